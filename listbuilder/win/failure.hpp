@@ -1,0 +1,23 @@
+// A Win32 failure as a value: what was being done, on which file, and the system's error code.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace orvane {
+
+struct Failure {
+    std::wstring action;  // in French, e.g. L"Impossible d'ajouter les lignes à la liste"
+    std::wstring file;    // may be empty
+    DWORD code = 0;       // GetLastError() at the failing call; 0 when the failure is our own
+    std::wstring reason;  // used when code is 0
+};
+
+// "action\n\nFichier : file\nCause : system text" in the user's language (FormatMessageW).
+std::wstring FailureText(const Failure& failure);
+
+// The program's own message box, titled "Orvane".
+void ReportFailure(HWND owner, const Failure& failure);
+
+}  // namespace orvane

@@ -1,0 +1,50 @@
+// Helpers for end-to-end tests: start a built program under Wine, find its windows, read them, wait on them.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// A Unix path of the build (a compile definition) as Wine sees it through drive Z:.
+std::wstring WinPath(const char* unix_path);
+
+// Polls cond every 10 ms until it holds or the time is up. Returns whether it held.
+bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 10s);
+
+class Process {
+public:
+    // Starts exe with the given command line (which should begin with the program's name).
+    static Process Start(const std::wstring& exe, const std::wstring& command_line);
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&&) = delete;
+    ~Process();  // ends the process if it is still running
+
+    DWORD id() const { return id_; }
+    bool Running() const;
+    // Waits for the end; returns the exit code, or STILL_ACTIVE if the time ran out.
+    DWORD WaitExit(std::chrono::milliseconds limit = 10s) const;
+
+private:
+    Process(HANDLE process, DWORD id) : process_(process), id_(id) {}
+    HANDLE process_;
+    DWORD id_;
+};
+
+// The first visible top-level window of process pid with the class (and the caption, when given),
+// waiting for it to appear. nullptr if none appeared in time.
+HWND WaitForWindow(DWORD pid, const wchar_t* class_name, const wchar_t* caption = nullptr,
+                   std::chrono::milliseconds limit = 10s);
+
+// The text of a window of another process (WM_GETTEXT, which also reads an EDIT).
+std::wstring TextOf(HWND window);
+
+// The texts of every child of a given class, joined with '\n' ("Static" gives a message box's message).
+std::wstring ChildTexts(HWND parent, const wchar_t* class_name);
+
+}  // namespace e2e
