@@ -1,1 +1,39 @@
-// Being written.
+// Turns a Failure into the French text of the program's message box.
+#include "win/failure.hpp"
+
+#include <memory>
+
+namespace orvane {
+namespace {
+
+std::wstring SystemText(DWORD code) {
+    wchar_t* buffer = nullptr;
+    // Language 0: the user's language, so the cause reads in French on a French system.
+    DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::unique_ptr<wchar_t, decltype(&LocalFree)> owner(buffer, &LocalFree);
+    if (length == 0 || buffer == nullptr) return L"erreur " + std::to_wstring(code);
+    std::wstring text(buffer, length);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::wstring FailureText(const Failure& failure) {
+    std::wstring text = failure.action;
+    std::wstring cause = failure.code != 0 ? SystemText(failure.code) : failure.reason;
+    if (!failure.file.empty() || !cause.empty()) text += L"\n";
+    if (!failure.file.empty()) text += L"\nFichier : " + failure.file;
+    if (!cause.empty()) text += L"\nCause : " + cause;
+    return text;
+}
+
+void ReportFailure(HWND owner, const Failure& failure) {
+    MessageBoxW(owner, FailureText(failure).c_str(), L"Orvane", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace orvane

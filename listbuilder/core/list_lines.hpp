@@ -1,0 +1,30 @@
+// The bytes of one append to the slideshow list file, built whole from lines already in the ANSI code page,
+// and the quoting of a path on a command line. Pure: no file or system call.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// What must come before new lines so that the first starts a line of its own, given the existing file's last
+// bytes (empty for an empty file). A hand edit can leave the last line without its end: "\r\n" then, or just
+// "\n" after a lone CR, which completes the CR LF rather than adding a blank line.
+std::string_view LineEndToComplete(std::string_view file_tail);
+
+// The whole operation: the completion above, then each line followed by CR LF. Zero lines give nothing, so an
+// append of nothing leaves the file as it was, even one whose last line has no end.
+std::string BuildAppendBytes(std::span<const std::string> encoded_lines, std::string_view file_tail);
+
+// False for a path holding NUL, CR or LF: written as it is, it would not stay one line of the file.
+bool FitsOnOneLine(std::wstring_view path);
+
+// argument quoted so that a program parsing its command line the usual way (CommandLineToArgvW) gets it back
+// as one argument: unchanged when it holds no blank or quote, else in quotes with backslashes doubled where
+// they precede a quote.
+std::wstring QuoteArgument(std::wstring_view argument);
+
+}  // namespace orvane
