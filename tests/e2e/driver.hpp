@@ -18,7 +18,7 @@ std::wstring WinPath(const char* unix_path);
 bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 10s);
 
 class Process {
-public:
+  public:
     // Starts exe with the given command line (which should begin with the program's name).
     static Process Start(const std::wstring& exe, const std::wstring& command_line);
     Process(Process&& other) noexcept;
@@ -30,7 +30,7 @@ public:
     // Waits for the end; returns the exit code, or STILL_ACTIVE if the time ran out.
     DWORD WaitExit(std::chrono::milliseconds limit = 10s) const;
 
-private:
+  private:
     Process(HANDLE process, DWORD id) : process_(process), id_(id) {}
     HANDLE process_;
     DWORD id_;

@@ -1,0 +1,76 @@
+#include "win/handoff_file.hpp"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "core/handoff.hpp"
+#include "win/failure.hpp"
+#include "win/unique_handle.hpp"
+
+namespace tessil {
+
+namespace {
+
+constexpr DWORD kChunk = 64 * 1024;
+// A double-byte code page spends up to two bytes on a character.
+constexpr std::size_t kMaxItemBytes = 2 * kMaxPathChars;
+
+std::wstring Decode(const std::string& bytes, const std::wstring& handoff_path) {
+    if (bytes.empty()) return L"";
+    const int size = static_cast<int>(bytes.size());
+    int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (length == 0) {
+        ThrowLastError(Exit::kHandoffBad,
+                       L"Le chemin écrit dans le fichier de transfert n'est pas un texte valide.",
+                       handoff_path);
+    }
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, text.data(), length);
+    return text;
+}
+
+}  // namespace
+
+std::wstring ReadSourcePath(const std::wstring& handoff_path) {
+    FirstItemReader reader(kMaxItemBytes);
+    {
+        UniqueHandle file(CreateFileW(handoff_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!file)
+            ThrowLastError(Exit::kHandoffUnread, L"Impossible d'ouvrir le fichier de transfert.",
+                           handoff_path);
+        std::vector<char> chunk(kChunk);
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(file.get(), chunk.data(), kChunk, &got, nullptr)) {
+                ThrowLastError(Exit::kHandoffUnread, L"Impossible de lire le fichier de transfert.",
+                               handoff_path);
+            }
+            if (got == 0 || reader.Feed(std::string_view(chunk.data(), got))) break;
+        }
+    }  // closed before anything is copied
+
+    switch (reader.error()) {
+        case FirstItemReader::Error::TooLong:
+            ThrowFailure(Exit::kHandoffBad, L"Le chemin écrit dans le fichier de transfert est trop long.",
+                         handoff_path, L"Il dépasse la longueur maximale d'un chemin Windows.");
+        case FirstItemReader::Error::HasNul:
+            ThrowFailure(Exit::kHandoffBad, L"Le chemin écrit dans le fichier de transfert n'est pas valide.",
+                         handoff_path, L"Il contient un caractère nul.");
+        case FirstItemReader::Error::None:
+            break;
+    }
+    std::wstring path = Decode(reader.item(), handoff_path);
+    if (path.empty()) {
+        ThrowFailure(Exit::kHandoffBad, L"Le fichier de transfert ne donne aucun chemin de fichier à copier.",
+                     handoff_path, L"Il est vide, ou sa première ligne est blanche.");
+    }
+    if (path.size() > kMaxPathChars) {
+        ThrowFailure(Exit::kHandoffBad, L"Le chemin écrit dans le fichier de transfert est trop long.",
+                     handoff_path, L"Il dépasse la longueur maximale d'un chemin Windows.");
+    }
+    return path;
+}
+
+}  // namespace tessil
