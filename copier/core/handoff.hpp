@@ -16,7 +16,7 @@ namespace tessil {
 //  - Otherwise the item runs to the first comma or line end; blanks at its end are dropped.
 //  - CR LF, a lone CR and a lone LF all end a line. A blank first line, or a file of blanks, gives "".
 class FirstItemReader {
-  public:
+public:
     enum class Error { None, TooLong, HasNul };
 
     explicit FirstItemReader(std::size_t max_bytes) : max_bytes_(max_bytes) {}
@@ -29,7 +29,7 @@ class FirstItemReader {
     // The item's bytes, in the file's code page. Meaningful once input has ended or Done() is true.
     const std::string& item() const { return item_; }
 
-  private:
+private:
     enum class State { Leading, Quoted, Unquoted, Done };
     void Append(char c);
     void Finish(Error error = Error::None);

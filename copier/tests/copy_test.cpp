@@ -42,7 +42,7 @@ std::string Pattern(std::size_t size) {
 }
 
 class CopyTest : public testing::Test {
-  protected:
+protected:
     TempFolder folder;
     std::wstring source = folder / L"photo.jpg";
     std::wstring target = folder / L"tempo.jpg";

@@ -30,7 +30,7 @@ std::string Ansi(const std::wstring& text) {
 }
 
 class JobTest : public testing::Test {
-  protected:
+protected:
     TempFolder folder;
     std::wstring handoff = folder / L"tempo.txt";
     std::wstring stem = folder / L"tempo";

@@ -7,7 +7,7 @@
 namespace tessil::test {
 
 class TempFolder {
-  public:
+public:
     TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -16,7 +16,7 @@ class TempFolder {
     const std::wstring& path() const { return path_; }
     std::wstring operator/(std::wstring_view name) const { return path_ + L"\\" + std::wstring(name); }
 
-  private:
+private:
     std::wstring path_;
 };
 

@@ -18,7 +18,7 @@ const wchar_t kTargetAction[] = L"Impossible d'écrire la copie.";
 
 // A file in the target's folder that is deleted unless it was moved into place.
 class TempFile {
-  public:
+public:
     explicit TempFile(const std::wstring& target) {
         std::size_t slash = target.find_last_of(L"\\/");
         std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
@@ -51,7 +51,7 @@ class TempFile {
         path_.clear();
     }
 
-  private:
+private:
     std::wstring path_;
     UniqueHandle handle_;
 };

@@ -6,7 +6,7 @@
 namespace tessil {
 
 class UniqueHandle {
-  public:
+public:
     UniqueHandle() = default;
     explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
     UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
@@ -30,7 +30,7 @@ class UniqueHandle {
         handle_ = handle;
     }
 
-  private:
+private:
     HANDLE handle_ = nullptr;
 };
 

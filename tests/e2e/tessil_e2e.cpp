@@ -42,7 +42,7 @@ void Remove(const std::wstring& path) {
 }
 
 class TessilRun : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         CreateDirectoryW(kSources.c_str(), nullptr);
         for (const wchar_t* name : {L"tempo.txt", L"tempo.jpg", L"tempo.gif", L"tempo"})
