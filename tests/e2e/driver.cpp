@@ -74,7 +74,10 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param) {
     GetWindowThreadProcessId(window, &pid);
     if (pid != query->pid || !IsWindowVisible(window)) return TRUE;
     wchar_t name[256];
-    if (GetClassNameW(window, name, 256) == 0 || wcscmp(name, query->class_name) != 0) return TRUE;
+    if (query->class_name != nullptr &&
+        (GetClassNameW(window, name, 256) == 0 || wcscmp(name, query->class_name) != 0)) {
+        return TRUE;
+    }
     if (query->caption != nullptr && TextOf(window) != query->caption) return TRUE;
     query->found = window;
     return FALSE;

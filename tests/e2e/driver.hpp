@@ -36,7 +36,7 @@ class Process {
     DWORD id_;
 };
 
-// The first visible top-level window of process pid with the class (and the caption, when given),
+// The first visible top-level window of process pid with the class and the caption (each, when given),
 // waiting for it to appear. nullptr if none appeared in time.
 HWND WaitForWindow(DWORD pid, const wchar_t* class_name, const wchar_t* caption = nullptr,
                    std::chrono::milliseconds limit = 10s);
