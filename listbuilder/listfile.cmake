@@ -15,6 +15,12 @@ if(WIN32)
   target_link_libraries(orvane_list_file_tests PRIVATE orvane_listfile GTest::gtest_main)
   discover_tests(orvane_list_file_tests)
 
+  add_executable(orvane_list_notepad_tests tests/list_notepad_test.cpp)
+  target_link_libraries(orvane_list_notepad_tests PRIVATE orvane_listfile GTest::gtest_main)
+  add_executable(list_args_probe tests/list_args_probe.cpp)
+  add_dependencies(orvane_list_notepad_tests list_args_probe)
+  discover_tests(orvane_list_notepad_tests RESOURCE_LOCK desktop)
+
   # A real disk-full failure: a small tmpfs mounted around the test (skipped where mounting is not allowed).
   set(LIST_SMALL_DISK ${CMAKE_CURRENT_BINARY_DIR}/list-small-disk)
   add_executable(orvane_list_disk_full_tests tests/list_disk_full_test.cpp)

@@ -18,7 +18,7 @@ using test::TempFolder;
 using test::WriteBytes;
 
 class ListFile : public testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(folder_.ok()); }
 
     AppendResult Append(std::vector<std::wstring> lines) { return AppendLines(list_, lines); }
@@ -169,7 +169,7 @@ TEST_F(ListFile, ReadersMayReadDuringAppend) {
 
 // The write step made to fail part-way, the way a disk filling up does: some bytes go, then an error.
 class ShortWrite : public ListFile {
-  protected:
+protected:
     AppendResult AppendFailing(std::vector<std::wstring> lines) {
         calls_ = 0;
         return AppendLines(list_, lines,

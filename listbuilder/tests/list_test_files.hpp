@@ -33,7 +33,7 @@ inline void RemoveTree(const std::wstring& folder) {
 
 // A fresh folder under base (GetTempPathW by default), named after the process and a counter.
 class TempFolder {
-  public:
+public:
     explicit TempFolder(std::wstring base = {}) {
         if (base.empty()) {
             wchar_t temp[MAX_PATH + 1];
@@ -58,7 +58,7 @@ class TempFolder {
     const std::wstring& path() const { return path_; }
     std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
 
-  private:
+private:
     std::wstring path_;
 };
 

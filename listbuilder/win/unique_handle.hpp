@@ -10,7 +10,7 @@
 namespace orvane {
 
 class UniqueHandle {
-  public:
+public:
     UniqueHandle() = default;
     explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
     UniqueHandle(const UniqueHandle&) = delete;
@@ -32,7 +32,7 @@ class UniqueHandle {
         if (IsValid(old)) CloseHandle(old);
     }
 
-  private:
+private:
     HANDLE handle_ = nullptr;
 };
 
