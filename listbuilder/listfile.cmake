@@ -22,14 +22,10 @@ if(WIN32)
   discover_tests(orvane_list_notepad_tests RESOURCE_LOCK desktop)
 
   # A real disk-full failure: a small tmpfs mounted around the test (skipped where mounting is not allowed).
-  set(LIST_SMALL_DISK ${CMAKE_CURRENT_BINARY_DIR}/list-small-disk)
+  add_small_disk(list 256k)
   add_executable(orvane_list_disk_full_tests tests/list_disk_full_test.cpp)
   target_link_libraries(orvane_list_disk_full_tests PRIVATE orvane_listfile GTest::gtest_main)
-  target_compile_definitions(orvane_list_disk_full_tests PRIVATE LIST_SMALL_DISK="${LIST_SMALL_DISK}")
+  target_compile_definitions(orvane_list_disk_full_tests PRIVATE LIST_SMALL_DISK="${SMALL_DISK_list}")
   # Each case fills the one small disk: they take turns.
-  discover_tests(orvane_list_disk_full_tests FIXTURES_REQUIRED list_small_disk RESOURCE_LOCK list_small_disk)
-  add_test(NAME list_small_disk_up COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/list_small_disk.sh up ${LIST_SMALL_DISK} 256k)
-  add_test(NAME list_small_disk_down COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/list_small_disk.sh down ${LIST_SMALL_DISK})
-  set_tests_properties(list_small_disk_up PROPERTIES FIXTURES_SETUP list_small_disk TIMEOUT 30)
-  set_tests_properties(list_small_disk_down PROPERTIES FIXTURES_CLEANUP list_small_disk TIMEOUT 30)
+  discover_tests(orvane_list_disk_full_tests FIXTURES_REQUIRED small_disk_list RESOURCE_LOCK small_disk_list)
 endif()

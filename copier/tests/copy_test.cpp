@@ -196,17 +196,19 @@ TEST_F(CopyTest, PathsLongerThanMaxPath) {
 }
 
 TEST_F(CopyTest, DiskFullMidCopyLeavesTheEarlierCopyWhole) {
-    const std::wstring drive = SMALL_DRIVE;
-    if (GetDriveTypeW((drive + L"\\").c_str()) == DRIVE_NO_ROOT_DIR) GTEST_SKIP() << "no small drive to fill";
-    const std::wstring small_target = drive + L"\\tempo.jpg";
+    // The small disk is a Unix folder, reached through drive Z:.
+    std::wstring disk = L"Z:";
+    for (const char* p = SMALL_DISK; *p != '\0'; ++p) disk += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
+    if (!Exists(disk + L"\\mounted")) GTEST_SKIP() << "no small disk to fill";
+    const std::wstring small_target = disk + L"\\tempo.jpg";
     const std::string earlier = Pattern(300 * 1024);
     WriteBytes(small_target, earlier);
-    WriteBytes(source, Pattern(3 * 1024 * 1024));  // more than the drive holds beside the earlier copy
+    WriteBytes(source, Pattern(3 * 1024 * 1024));  // more than the disk holds beside the earlier copy
     DWORD code = 0;
     EXPECT_EQ(CopyExit(source, small_target, &code), Exit::kTargetUnwritten);
     EXPECT_EQ(code, static_cast<DWORD>(ERROR_DISK_FULL));
     EXPECT_TRUE(ReadBytes(small_target) == earlier);
-    EXPECT_EQ(ListNames(drive), L"tempo.jpg");
+    EXPECT_EQ(ListNames(disk), L"mounted tempo.jpg");
     DeleteFileW(small_target.c_str());
 }
 
