@@ -1,0 +1,30 @@
+// Pattern lists: the fixed list of each image type, and matching a file name against a list.
+#pragma once
+
+#include <string_view>
+
+namespace orvane {
+
+// Patterns joined by ';' with no spaces, in the order the menu entries store them.
+inline constexpr std::wstring_view kIcocurPatterns = L"*.ico;*.cur";
+inline constexpr std::wstring_view kMetaimPatterns = L"*.wmf";
+inline constexpr std::wstring_view kBitimPatterns = L"*.bmp;*.dib;*.rle";
+inline constexpr std::wstring_view kJpegimPatterns = L"*.jpg;*.jif";
+inline constexpr std::wstring_view kPhotimPatterns = L"*.pcd";
+inline constexpr std::wstring_view kGifimPatterns = L"*.gif";
+inline constexpr std::wstring_view kAutimPatterns =
+    L"*.tga;*.pcx;*.pic;*.ras;*.mac;*.lbm;*.iff;*.tif;*.fbm;*.pbm;*.pgm;*.gem;*.cpt;*.hrz";
+// The all-images list, which file-by-file mode stores too.
+inline constexpr std::wstring_view kTouimPatterns =
+    L"*.gif;*.tga;*.pcx;*.bmp;*.dib;*.wmf;*.pic;*.ras;*.rle;*.mac;*.lbm;*.iff;*.jpg;*.jif;*.tif;*.pcd;*.fbm;*"
+    L".pbm;"
+    L"*.pgm;*.gem;*.ico;*.cur;*.cpt;*.hrz";
+
+// Whether name matches one pattern: '*' is any run of characters, every other character stands for itself,
+// ASCII letters match regardless of case (as file names do).
+bool MatchesPattern(std::wstring_view name, std::wstring_view pattern);
+
+// Whether name matches at least one pattern of a ';'-joined list. An empty list matches nothing.
+bool MatchesPatternList(std::wstring_view name, std::wstring_view list);
+
+}  // namespace orvane

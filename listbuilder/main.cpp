@@ -1,0 +1,24 @@
+// Orvane's entry point: create the window Principale, run its start sequence, then its message loop.
+#include <windows.h>
+
+#include "win/failure.hpp"
+#include "win/paths.hpp"
+#include "win/principale.hpp"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    orvane::Principale principale({orvane::kListFile, orvane::kNotepad});
+    if (auto failure = principale.Create()) {
+        orvane::ReportFailure(nullptr, *failure);
+        return 1;
+    }
+    principale.Load();
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The dialog manager gives the window Tab navigation and the access key of "&Confirmer".
+        if (principale.hwnd() == nullptr || !IsDialogMessageW(principale.hwnd(), &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,49 @@
+// Resource and control identifiers of Orvane, shared by the resource script, the window and the tests.
+#pragma once
+
+#define IDI_ORVANE 1
+#define IDR_MENU 100
+
+// Menu entries. Entries with children carry an identifier too (MENUEX), so an opened submenu maps to its
+// entry.
+#define IDM_SAISIE 200
+#define IDM_DOSSIER 201
+#define IDM_CHOIM 202
+#define IDM_ICOCUR 203
+#define IDM_METAIM 204
+#define IDM_BITIM 205
+#define IDM_JPEGIM 206
+#define IDM_PHOTIM 207
+#define IDM_GIFIM 208
+#define IDM_AUTIM 209
+#define IDM_TOUIM 210
+#define IDM_FICHIER 211
+#define IDM_REAMENAGEMENT 220
+#define IDM_MOD 221
+#define IDM_SUPR 222
+#define IDM_QUITTER 230
+
+// Controls, so other processes can find each one with GetDlgItem.
+#define IDC_TEXT2 1001
+#define IDC_FILE1 1002
+#define IDC_COMMAND1 1003
+#define IDC_PICTURE4 1004
+#define IDC_PICTURE3 1005
+#define IDC_PICTURE2 1006
+#define IDC_PICTURE1 1007
+#define IDC_DIR1 1008
+#define IDC_DRIVE1 1009
+#define IDC_TEXT1 1010
+#define IDC_LABEL2 1011
+#define IDC_LABEL1 1012
+
+// Texts of the window and its controls.
+#define IDS_CAPTION 300
+#define IDS_TEXT2 301
+#define IDS_COMMAND1 302
+#define IDS_LABEL2 303
+#define IDS_LABEL1 304
+#define IDS_OUT_OF_MEMORY 305
+#define IDS_START_FAILED 306
+#define IDS_REFUSED 307
+#define IDS_REFUSED_REASON 308

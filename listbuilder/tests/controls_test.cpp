@@ -1,0 +1,204 @@
+// Our own stand-ins for the controls Win32 lacks, against real temporary folders under Wine.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "win/dir_list.hpp"
+#include "win/drive_list.hpp"
+#include "win/file_list.hpp"
+#include "win/fonts.hpp"
+
+namespace orvane {
+namespace {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        wchar_t base[MAX_PATH];
+        GetTempPathW(MAX_PATH, base);
+        path_ = std::wstring(base) + L"orvane-controls-" + std::to_wstring(GetCurrentProcessId());
+        Remove(path_);
+        CreateDirectoryW(path_.c_str(), nullptr);
+    }
+    ~TempFolder() { Remove(path_); }
+    const std::wstring& path() const { return path_; }
+    std::wstring File(const std::wstring& name, DWORD attributes = FILE_ATTRIBUTE_NORMAL) const {
+        const std::wstring full = path_ + L"\\" + name;
+        HANDLE file =
+            CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << name;
+        CloseHandle(file);
+        return full;
+    }
+    std::wstring Folder(const std::wstring& name) const {
+        const std::wstring full = path_ + L"\\" + name;
+        EXPECT_TRUE(CreateDirectoryW(full.c_str(), nullptr)) << name;
+        return full;
+    }
+
+private:
+    static void Remove(const std::wstring& folder) {
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = found.cFileName;
+                if (name == L"." || name == L"..") continue;
+                const std::wstring full = folder + L"\\" + name;
+                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                    Remove(full);
+                } else {
+                    DeleteFileW(full.c_str());
+                }
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryW(folder.c_str());
+    }
+    std::wstring path_;
+};
+
+class ControlsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        parent_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(parent_, nullptr);
+        font_ = SerifFont(975, true, 96);
+    }
+    void TearDown() override { DestroyWindow(parent_); }
+    HWND parent_ = nullptr;
+    UniqueFont font_;
+    TempFolder folder_;
+};
+
+TEST_F(ControlsTest, FileListOffersMatchingPlainFilesOnly) {
+    folder_.File(L"a.gif");
+    folder_.File(L"B.GIF");
+    folder_.File(L"c.bmp");
+    folder_.File(L"x.html");
+    folder_.File(L"hidden.gif", FILE_ATTRIBUTE_HIDDEN);
+    folder_.File(L"system.gif", FILE_ATTRIBUTE_SYSTEM);
+    folder_.Folder(L"folder.gif");
+    FileList list;
+    ASSERT_FALSE(list.Create(parent_, 1, RECT{0, 0, 10, 10}));
+    EXPECT_FALSE(IsWindowVisible(list.hwnd()));
+    ASSERT_FALSE(list.SetPath(folder_.path()));
+
+    struct Case {
+        const wchar_t* pattern;
+        std::set<std::wstring> names;
+    };
+    const Case cases[] = {
+        {L"*.gif", {L"a.gif", L"B.GIF"}},
+        {L"*.bmp;*.gif", {L"a.gif", L"B.GIF", L"c.bmp"}},
+        {L"*.htm", {}},
+        {L"", {}},
+        {L"*.@#@", {}},
+        {L"*", {L"a.gif", L"B.GIF", L"c.bmp", L"x.html"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(list.SetPattern(c.pattern));
+        EXPECT_EQ(std::set<std::wstring>(list.Names().begin(), list.Names().end()), c.names) << c.pattern;
+        EXPECT_EQ(SendMessageW(list.hwnd(), LB_GETCOUNT, 0, 0), static_cast<LRESULT>(c.names.size()));
+    }
+}
+
+TEST_F(ControlsTest, FileListReportsAFolderItCannotRead) {
+    FileList list;
+    ASSERT_FALSE(list.Create(parent_, 1, RECT{0, 0, 10, 10}));
+    const auto failure = list.SetPath(folder_.path() + L"\\missing");
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->code, 0u);
+}
+
+TEST_F(ControlsTest, DirListShowsTheTreeDownToTheOpenFolderThenItsSubfolders) {
+    folder_.Folder(L"zeta");
+    folder_.Folder(L"Alpha");
+    folder_.File(L"not-a-folder.txt");
+    DirList list;
+    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200},
+                             DirList::Look{RGB(255, 255, 128), RGB(0, 128, 0), font_.get()}));
+    ASSERT_FALSE(list.SetPath(folder_.path() + L"\\"));
+    EXPECT_EQ(lstrcmpiW(list.Path().c_str(), folder_.path().c_str()), 0) << list.Path();
+    const auto& entries = list.Entries();
+    ASSERT_GE(entries.size(), 3u);
+    EXPECT_EQ(entries.front().size(), 3u);  // the drive's root, "x:\"
+    EXPECT_EQ(entries.front().back(), L'\\');
+    EXPECT_EQ(lstrcmpiW(entries[entries.size() - 2].c_str(), (folder_.path() + L"\\Alpha").c_str()), 0);
+    EXPECT_EQ(lstrcmpiW(entries.back().c_str(), (folder_.path() + L"\\zeta").c_str()), 0);
+    EXPECT_EQ(SendMessageW(list.hwnd(), LB_GETCOUNT, 0, 0), static_cast<LRESULT>(entries.size()));
+    // The open folder is the selected entry, just above its subfolders.
+    EXPECT_EQ(SendMessageW(list.hwnd(), LB_GETCURSEL, 0, 0), static_cast<LRESULT>(entries.size() - 3));
+}
+
+TEST_F(ControlsTest, DirListPathsOfARootAndOfADrive) {
+    DirList list;
+    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, DirList::Look{0, 0, font_.get()}));
+    ASSERT_FALSE(list.SetPath(L"C:\\"));
+    EXPECT_EQ(list.Path(), L"c:\\");
+    // A drive alone opens that drive's current folder.
+    ASSERT_TRUE(SetCurrentDirectoryW(folder_.path().c_str()));
+    ASSERT_FALSE(list.SetPath(folder_.path().substr(0, 2)));
+    EXPECT_EQ(lstrcmpiW(list.Path().c_str(), folder_.path().c_str()), 0) << list.Path();
+}
+
+TEST_F(ControlsTest, DirListKeepsItsFolderWhenAPathCannotBeOpened) {
+    DirList list;
+    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, DirList::Look{0, 0, font_.get()}));
+    ASSERT_FALSE(list.SetPath(folder_.path()));
+    const std::wstring before = list.Path();
+    const auto entries = list.Entries();
+    for (const std::wstring& bad : {folder_.path() + L"\\missing", folder_.File(L"file.txt")}) {
+        EXPECT_TRUE(list.SetPath(bad)) << bad;
+        EXPECT_EQ(list.Path(), before);
+        EXPECT_EQ(list.Entries(), entries);
+    }
+}
+
+TEST_F(ControlsTest, DriveListHoldsTheDrivesAndSelectsTheCurrentOne) {
+    ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\"));
+    DriveList list;
+    ASSERT_FALSE(list.Create(parent_, 3, RECT{0, 0, 150, 24},
+                             DriveList::Look{RGB(128, 255, 255), RGB(0, 0, 255), font_.get()}));
+    EXPECT_EQ(list.Drive(), L"c:");
+    const LRESULT count = SendMessageW(list.hwnd(), CB_GETCOUNT, 0, 0);
+    const DWORD drives = GetLogicalDrives();
+    int expected = 0;
+    for (DWORD bits = drives; bits != 0; bits &= bits - 1) ++expected;
+    EXPECT_EQ(count, expected);
+}
+
+TEST(Fonts, SerifSizesFallBackToASerifFace) {
+    struct Case {
+        int centipoints;
+        bool bold;
+        int height_at_96;
+    };
+    for (const Case& c :
+         {Case{975, true, 13}, Case{975, false, 13}, Case{675, true, 9}, Case{1200, true, 16}}) {
+        UniqueFont font = SerifFont(c.centipoints, c.bold, 96);
+        ASSERT_TRUE(font);
+        WindowDc screen(nullptr);
+        Selection selected(screen.get(), font.get());
+        TEXTMETRICW metrics{};
+        ASSERT_TRUE(GetTextMetricsW(screen.get(), &metrics));
+        wchar_t face[LF_FACESIZE] = L"";
+        GetTextFaceW(screen.get(), LF_FACESIZE, face);
+        EXPECT_EQ(metrics.tmPitchAndFamily & 0xF0, FF_ROMAN) << face;
+        // Wine's TrueType scaling puts the em height one pixel either side of the one asked for.
+        EXPECT_NEAR(metrics.tmHeight - metrics.tmInternalLeading, c.height_at_96, 1) << face;
+        EXPECT_EQ(metrics.tmWeight >= FW_BOLD, c.bold) << face;
+        std::string narrow(face, face + wcslen(face));
+        testing::Test::RecordProperty("face", narrow);
+        std::printf("serif face for %d/100 pt: %s\n", c.centipoints, narrow.c_str());
+    }
+}
+
+}  // namespace
+}  // namespace orvane

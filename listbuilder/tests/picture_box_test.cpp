@@ -1,0 +1,91 @@
+// The picture box keeps what it drew: a repaint into another DC draws the same lines, erasing clears them.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "win/fonts.hpp"
+#include "win/gdi.hpp"
+#include "win/picture_box.hpp"
+
+namespace orvane {
+namespace {
+
+constexpr COLORREF kBack = RGB(255, 255, 192);
+constexpr COLORREF kInk = RGB(192, 0, 0);
+constexpr int kWidth = 120;
+constexpr int kHeight = 200;
+
+class PictureBoxTest : public testing::Test {
+protected:
+    void SetUp() override {
+        font_ = SerifFont(975, true, 96);
+        ASSERT_TRUE(font_);
+        parent_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kWidth + 20, kHeight + 20, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(parent_, nullptr);
+        ASSERT_FALSE(
+            box_.Create(parent_, 7, RECT{0, 0, kWidth, kHeight}, PictureBox::Look{kBack, kInk, font_.get()}));
+    }
+    void TearDown() override { DestroyWindow(parent_); }
+
+    // Ink pixels per band of 8 pixels down the client area, as WM_PRINTCLIENT draws it.
+    std::vector<int> InkByBand() {
+        WindowDc screen(nullptr);
+        HDC memory = CreateCompatibleDC(screen.get());
+        UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), kWidth, kHeight));
+        std::vector<int> bands(kHeight / 8, 0);
+        {
+            Selection selected(memory, bitmap.get());
+            SendMessageW(box_.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+            RECT client;
+            GetClientRect(box_.hwnd(), &client);
+            for (int y = 0; y < client.bottom && y / 8 < static_cast<int>(bands.size()); ++y) {
+                for (int x = 0; x < client.right; ++x) {
+                    const COLORREF pixel = GetPixel(memory, x, y);
+                    if (pixel != kBack) ++bands[static_cast<size_t>(y / 8)];
+                }
+            }
+        }
+        DeleteDC(memory);
+        return bands;
+    }
+
+    UniqueFont font_;
+    HWND parent_ = nullptr;
+    PictureBox box_;
+};
+
+TEST_F(PictureBoxTest, LinesGoDownFromTheDrawingPositionAndStartAtTheLeftEdge) {
+    box_.SetDrawingPosition(POINT{5, 3});
+    box_.DrawLine(L" un");
+    box_.DrawLine(L" deux");
+    ASSERT_EQ(box_.Lines().size(), 2u);
+    EXPECT_EQ(box_.Lines()[0].at.x, 5);
+    EXPECT_EQ(box_.Lines()[0].at.y, 3);
+    EXPECT_EQ(box_.Lines()[1].at.x, 0);
+    EXPECT_GT(box_.Lines()[1].at.y, 3 + 8);
+    EXPECT_EQ(box_.DrawingPosition().x, 0);
+    EXPECT_EQ(box_.DrawingPosition().y, 2 * box_.Lines()[1].at.y - 3);
+}
+
+TEST_F(PictureBoxTest, RepaintDrawsTheKeptLinesAndEraseLeavesOnlyTheBackground) {
+    for (int band : InkByBand()) EXPECT_EQ(band, 0);
+
+    box_.DrawLine(L"Wxyz.gif");
+    const std::vector<int> drawn = InkByBand();
+    EXPECT_GT(drawn[0] + drawn[1], 10);
+    for (size_t i = 4; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], 0) << "band " << i;
+
+    box_.Erase();
+    EXPECT_TRUE(box_.Lines().empty());
+    for (int band : InkByBand()) EXPECT_EQ(band, 0);
+}
+
+TEST_F(PictureBoxTest, ALineWiderThanTheBoxIsCutAtItsEdge) {
+    box_.DrawLine(std::wstring(200, L'W'));
+    const std::vector<int> drawn = InkByBand();
+    EXPECT_GT(drawn[0] + drawn[1], 10);
+    for (size_t i = 4; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], 0) << "the line must not wrap, band " << i;
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,100 @@
+// DriveList: the drives from GetLogicalDriveStrings, drawn in the list's own colours.
+#include "win/drive_list.hpp"
+
+#include <cwctype>
+#include <vector>
+
+#include "res/resource.h"
+#include "win/window.hpp"
+
+namespace orvane {
+
+namespace {
+
+// "C:\" becomes "c:", the way a drive list names a drive.
+std::wstring DriveEntry(const wchar_t* root) {
+    std::wstring entry;
+    entry += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(root[0])));
+    entry += L':';
+    return entry;
+}
+
+}  // namespace
+
+std::optional<Failure> DriveList::Create(HWND parent, int id, RECT place, const Look& look) {
+    look_ = look;
+    back_brush_.reset(CreateSolidBrush(look.back));
+    // The height given to a combo box includes its dropped list; the field's height follows the font.
+    constexpr int kDroppedHeight = 160;
+    hwnd_ = CreateWindowExW(0, L"COMBOBOX", L"",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST |
+                                CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                            place.left, place.top, place.right - place.left, kDroppedHeight, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                            nullptr);
+    if (hwnd_ == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"COMBOBOX", GetLastError(), L""};
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(look.font), FALSE);
+
+    std::vector<wchar_t> roots(512);
+    const DWORD length = GetLogicalDriveStringsW(static_cast<DWORD>(roots.size()), roots.data());
+    if (length == 0 || length > roots.size()) {
+        return Failure{ResourceString(IDS_START_FAILED), L"", GetLastError(), L""};
+    }
+    wchar_t current[MAX_PATH] = L"";
+    GetCurrentDirectoryW(MAX_PATH, current);
+    const std::wstring current_drive = current[0] != L'\0' ? DriveEntry(current) : std::wstring();
+    for (const wchar_t* root = roots.data(); *root != L'\0'; root += wcslen(root) + 1) {
+        const std::wstring entry = DriveEntry(root);
+        const LRESULT index = SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        if (entry == current_drive) SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+    return std::nullopt;
+}
+
+std::wstring DriveList::Drive() const {
+    const LRESULT index = SendMessageW(hwnd_, CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR) return L"";
+    std::wstring text(
+        static_cast<size_t>(SendMessageW(hwnd_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0)), L'\0');
+    SendMessageW(hwnd_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    return text;
+}
+
+void DriveList::Measure(MEASUREITEMSTRUCT& item) const {
+    // Sent while the combo box is being created, before hwnd_ is known: measure on the screen's DC.
+    WindowDc dc(nullptr);
+    Selection font(dc.get(), look_.font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    item.itemHeight = static_cast<UINT>(metrics.tmHeight + 2);
+}
+
+void DriveList::Draw(const DRAWITEMSTRUCT& item) const {
+    HDC dc = item.hDC;
+    RECT box = item.rcItem;
+    // In the dropped list the highlighted entry uses the system's highlight; the field keeps the list's
+    // colours.
+    const bool highlighted = (item.itemState & ODS_SELECTED) != 0 && (item.itemState & ODS_COMBOBOXEDIT) == 0;
+    FillRect(dc, &box, highlighted ? GetSysColorBrush(COLOR_HIGHLIGHT) : back_brush_.get());
+    if (item.itemID != static_cast<UINT>(-1)) {
+        const auto length = SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
+        std::wstring text(length > 0 ? static_cast<size_t>(length) : 0, L'\0');
+        SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+        Selection font(dc, look_.font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : look_.text);
+        RECT inner = box;
+        inner.left += 2;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    }
+    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) DrawFocusRect(dc, &box);
+}
+
+HBRUSH DriveList::Colour(HDC dc) const {
+    SetTextColor(dc, look_.text);
+    SetBkColor(dc, look_.back);
+    return back_brush_.get();
+}
+
+}  // namespace orvane

@@ -1,0 +1,16 @@
+// The serif fonts of the controls: "MS Serif" where the system has it, another serif face otherwise.
+#pragma once
+
+#include <windows.h>
+
+#include "win/gdi.hpp"
+
+namespace orvane {
+
+inline constexpr wchar_t kSerifFace[] = L"MS Serif";
+
+// A size in hundredths of a point, at the given DPI. The family makes the font mapper fall back to a serif
+// face of the same size and weight where the named face is missing.
+UniqueFont SerifFont(int centipoints, bool bold, int dpi);
+
+}  // namespace orvane

@@ -1,0 +1,91 @@
+// PictureBox: keeping and redrawing the lines drawn on a listing column.
+#include "win/picture_box.hpp"
+
+namespace orvane {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"OrvanePictureBox";
+
+}  // namespace
+
+std::optional<Failure> PictureBox::Create(HWND parent, int id, RECT place, const Look& look) {
+    look_ = look;
+    back_brush_.reset(CreateSolidBrush(look.back));
+    WNDCLASSEXW window_class{};
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.lpszClassName = kClassName;
+    if (auto failure = Register(window_class)) return failure;
+    // The platform's default border for a picture box is the sunken 3-D edge.
+    return Window::Create(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, place,
+                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+}
+
+void PictureBox::DrawLine(std::wstring text) {
+    const int height = LineHeight();
+    RECT band{0, position_.y, 0, position_.y + height};
+    lines_.push_back(Line{position_, std::move(text)});
+    position_ = POINT{0, position_.y + height};
+    if (hwnd() != nullptr) {
+        GetClientRect(hwnd(), &band);
+        band.top = lines_.back().at.y;
+        band.bottom = band.top + height;
+        InvalidateRect(hwnd(), &band, TRUE);
+    }
+}
+
+void PictureBox::Erase() {
+    lines_.clear();
+    if (hwnd() != nullptr) InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+LRESULT PictureBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;  // Paint fills the background with the lines, without flicker
+        case WM_PAINT:
+            return Paint();
+        case WM_PRINTCLIENT:
+            return PrintClient(reinterpret_cast<HDC>(wparam));
+        default:
+            return Default(message, wparam, lparam);
+    }
+}
+
+LRESULT PictureBox::Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd(), &paint);
+    if (dc != nullptr) Draw(dc);
+    EndPaint(hwnd(), &paint);
+    return 0;
+}
+
+LRESULT PictureBox::PrintClient(HDC dc) {
+    Draw(dc);
+    return 0;
+}
+
+void PictureBox::Draw(HDC dc) const {
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    FillRect(dc, &client, back_brush_.get());
+    Selection font(dc, look_.font);
+    SetTextColor(dc, look_.text);
+    SetBkMode(dc, TRANSPARENT);
+    // ExtTextOut clips at the client edge: a name wider than the column is cut, neither wrapped nor
+    // shortened.
+    for (const Line& line : lines_) {
+        ExtTextOutW(dc, line.at.x, line.at.y, ETO_CLIPPED, &client, line.text.data(),
+                    static_cast<UINT>(line.text.size()), nullptr);
+    }
+}
+
+int PictureBox::LineHeight() const {
+    WindowDc dc(hwnd());
+    Selection font(dc.get(), look_.font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    return metrics.tmHeight + metrics.tmExternalLeading;
+}
+
+}  // namespace orvane

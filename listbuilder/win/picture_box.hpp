@@ -1,0 +1,53 @@
+// A picture box: a bordered panel that draws lines of text from a drawing position and keeps them, so a
+// repaint (WM_PAINT, WM_PRINTCLIENT) draws them again; erasing replaces the picture with an empty one.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win/failure.hpp"
+#include "win/gdi.hpp"
+#include "win/window.hpp"
+
+namespace orvane {
+
+class PictureBox final : public Window {
+public:
+    struct Look {
+        COLORREF back;
+        COLORREF text;
+        HFONT font;  // owned by the caller, alive as long as the box
+    };
+    struct Line {
+        POINT at;
+        std::wstring text;
+    };
+
+    PictureBox() = default;
+    std::optional<Failure> Create(HWND parent, int id, RECT place, const Look& look);
+
+    // The drawing position, in pixels from the top-left corner of the client area.
+    void SetDrawingPosition(POINT at) { position_ = at; }
+    POINT DrawingPosition() const { return position_; }
+    // Draws text at the drawing position, then moves it back to the left edge, one text line lower.
+    void DrawLine(std::wstring text);
+    void Erase();
+    const std::vector<Line>& Lines() const { return lines_; }
+
+private:
+    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+    LRESULT Paint();
+    LRESULT PrintClient(HDC dc);
+    void Draw(HDC dc) const;
+    int LineHeight() const;
+
+    Look look_{};
+    UniqueBrush back_brush_;
+    POINT position_{0, 0};
+    std::vector<Line> lines_;
+};
+
+}  // namespace orvane

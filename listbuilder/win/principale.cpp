@@ -1,0 +1,455 @@
+// Principale: building the window and its controls, dispatching its messages to the named handlers.
+#include "win/principale.hpp"
+
+#include <commctrl.h>
+
+#include "core/patterns.hpp"
+#include "core/twips.hpp"
+#include "res/resource.h"
+#include "win/fonts.hpp"
+#include "win/list_file.hpp"
+
+namespace orvane {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"OrvanePrincipale";
+constexpr UINT kText2Clicked = WM_APP + 1;
+
+constexpr COLORREF kBackground = RGB(0, 192, 192);
+constexpr COLORREF kText2Back = RGB(128, 255, 255);
+constexpr COLORREF kText2Text = RGB(0, 0, 128);
+constexpr COLORREF kCommand1Back = RGB(255, 0, 0);
+constexpr COLORREF kPictureBack = RGB(255, 255, 192);
+constexpr COLORREF kPictureText = RGB(192, 0, 0);
+constexpr COLORREF kDir1Back = RGB(255, 255, 128);
+constexpr COLORREF kDir1Text = RGB(0, 128, 0);
+constexpr COLORREF kDrive1Back = RGB(128, 255, 255);
+constexpr COLORREF kDrive1Text = RGB(0, 0, 255);
+constexpr COLORREF kLabel2Back = RGB(192, 255, 192);
+constexpr COLORREF kLabel2Text = RGB(0, 128, 0);
+constexpr COLORREF kLabel1Back = RGB(255, 192, 192);
+constexpr COLORREF kLabel1Text = RGB(192, 0, 0);
+
+// The platform's default font for a window and its text boxes: the system's message font.
+UniqueFont DefaultFont() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        return UniqueFont(CreateFontIndirectW(&metrics.lfMessageFont));
+    }
+    return UniqueFont();
+}
+
+HMENU ControlId(int id) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+int ScreenDpi() {
+    WindowDc screen(nullptr);
+    const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
+    return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+const Principale::Command Principale::kMenuCommands[] = {
+    {IDM_ICOCUR, &Principale::icocur_Click},   {IDM_METAIM, &Principale::metaim_Click},
+    {IDM_BITIM, &Principale::bitim_Click},     {IDM_JPEGIM, &Principale::jpegim_Click},
+    {IDM_PHOTIM, &Principale::photim_Click},   {IDM_GIFIM, &Principale::gifim_Click},
+    {IDM_AUTIM, &Principale::autim_Click},     {IDM_TOUIM, &Principale::touim_Click},
+    {IDM_FICHIER, &Principale::Fichier_Click}, {IDM_MOD, &Principale::mod_Click},
+    {IDM_SUPR, &Principale::supr_Click},       {IDM_QUITTER, &Principale::Quitter_Click},
+};
+
+// Saisie and choim have no handler.
+const Principale::Command Principale::kSubmenuClicks[] = {
+    {IDM_DOSSIER, &Principale::Dossier_Click},
+    {IDM_REAMENAGEMENT, &Principale::Reamenagement_Click},
+};
+
+Principale::Principale(Paths paths) : paths_(std::move(paths)) {}
+
+std::optional<Failure> Principale::Create() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW window_class{};
+    window_class.hInstance = instance;
+    window_class.hIcon = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORVANE), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR | LR_SHARED));
+    window_class.hIconSm = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORVANE), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR | LR_SHARED));
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.lpszClassName = kClassName;
+    if (auto failure = Register(window_class)) return failure;
+
+    dpi_ = ScreenDpi();
+    default_font_ = DefaultFont();
+    serif_975_bold_ = SerifFont(975, true, dpi_);
+    serif_975_ = SerifFont(975, false, dpi_);
+    serif_675_bold_ = SerifFont(675, true, dpi_);
+    serif_12_bold_ = SerifFont(1200, true, dpi_);
+    background_brush_.reset(CreateSolidBrush(kBackground));
+    text2_brush_.reset(CreateSolidBrush(kText2Back));
+    command1_brush_.reset(CreateSolidBrush(kCommand1Back));
+    label1_brush_.reset(CreateSolidBrush(kLabel1Back));
+    label2_brush_.reset(CreateSolidBrush(kLabel2Back));
+
+    HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MENU));
+    if (menu == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"", GetLastError(), L""};
+    submenus_ = SubmenuEntries(menu);
+    // Created hidden; the start sequence shows it. WS_EX_CONTROLPARENT lets the dialog manager tab through.
+    if (auto failure = Window::Create(WS_EX_CONTROLPARENT, kClassName, ResourceString(IDS_CAPTION).c_str(),
+                                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                      StoredPlace(870, 1620, 9180, 6690), nullptr, menu)) {
+        DestroyMenu(menu);
+        return failure;
+    }
+    return CreateControls();
+}
+
+void Principale::Load() {
+    h = 7200;
+    w = 9600;
+    hc = ScreenTwips(GetSystemMetrics(SM_CYSCREEN), dpi_);
+    wc = ScreenTwips(GetSystemMetrics(SM_CXSCREEN), dpi_);
+    // The screen-proportional layout is not written yet: the window and its controls keep their stored
+    // places.
+    Apply(kLoadHides);
+    ShowWindow(hwnd(), SW_SHOW);
+    UpdateWindow(hwnd());
+}
+
+RECT Principale::StoredPlace(int left, int top, int width, int height) const {
+    const int x = TwipsToPixels(left, dpi_);
+    const int y = TwipsToPixels(top, dpi_);
+    return RECT{x, y, x + TwipsToPixels(width, dpi_), y + TwipsToPixels(height, dpi_)};
+}
+
+std::optional<Failure> Principale::CreateControls() {
+    // The controls are created in the order the window stores them; ArrangeTabOrder then sets the tab order.
+    if (auto f = CreateEdit(text2_, IDC_TEXT2, IDS_TEXT2, ES_MULTILINE, StoredPlace(8280, 600, 1092, 612),
+                            serif_975_bold_.get()))
+        return f;
+    SetWindowSubclass(text2_, Text2Subclass, 0, 0);
+    if (auto f = file1_.Create(hwnd(), IDC_FILE1, StoredPlace(2520, 960, 975, 60))) return f;
+    SendMessageW(file1_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(default_font_.get()), FALSE);
+    if (auto f = CreateCommand1(StoredPlace(8280, 120, 1092, 372))) return f;
+    const PictureBox::Look column{kPictureBack, kPictureText, serif_675_bold_.get()};
+    if (auto f = picture4_.Create(hwnd(), IDC_PICTURE4, StoredPlace(7800, 1320, 1620, 5172), column))
+        return f;
+    if (auto f = picture3_.Create(hwnd(), IDC_PICTURE3, StoredPlace(6120, 1320, 1596, 5172), column))
+        return f;
+    if (auto f = picture2_.Create(hwnd(), IDC_PICTURE2, StoredPlace(4440, 1320, 1596, 5172), column))
+        return f;
+    if (auto f = picture1_.Create(hwnd(), IDC_PICTURE1, StoredPlace(2760, 1320, 1596, 5172), column))
+        return f;
+    if (auto f = dir1_.Create(hwnd(), IDC_DIR1, StoredPlace(240, 960, 1932, 5568),
+                              DirList::Look{kDir1Back, kDir1Text, serif_975_bold_.get()}))
+        return f;
+    if (auto f = drive1_.Create(hwnd(), IDC_DRIVE1, StoredPlace(240, 550, 1935, 360),
+                                DriveList::Look{kDrive1Back, kDrive1Text, serif_975_bold_.get()}))
+        return f;
+    if (auto f = CreateEdit(text1_, IDC_TEXT1, 0, ES_AUTOHSCROLL, StoredPlace(720, 3360, 5412, 288),
+                            default_font_.get()))
+        return f;
+    if (auto f = CreateStatic(label2_, IDC_LABEL2, IDS_LABEL2, StoredPlace(240, 120, 1932, 372),
+                              serif_12_bold_.get()))
+        return f;
+    if (auto f = CreateStatic(label1_, IDC_LABEL1, IDS_LABEL1, StoredPlace(2760, 120, 5292, 1092),
+                              serif_12_bold_.get()))
+        return f;
+    ArrangeTabOrder();
+    return std::nullopt;
+}
+
+std::optional<Failure> Principale::CreateStatic(HWND& control, int id, UINT text, RECT place, HFONT font) {
+    // SS_LEFT wraps the caption at word boundaries; a static never takes the focus.
+    control = CreateWindowExW(0, L"STATIC", ResourceString(text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
+                              place.left, place.top, place.right - place.left, place.bottom - place.top,
+                              hwnd(), ControlId(id), GetModuleHandleW(nullptr), nullptr);
+    if (control == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"STATIC", GetLastError(), L""};
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return std::nullopt;
+}
+
+std::optional<Failure> Principale::CreateEdit(HWND& control, int id, UINT text, DWORD style, RECT place,
+                                              HFONT font) {
+    const std::wstring caption = text != 0 ? ResourceString(text) : std::wstring();
+    control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", caption.c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, hwnd(), ControlId(id),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (control == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"EDIT", GetLastError(), L""};
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return std::nullopt;
+}
+
+std::optional<Failure> Principale::CreateCommand1(RECT place) {
+    // Visual styles paint a push button in the theme's colours: owner-draw is the way to show it red.
+    command1_ = CreateWindowExW(0, L"BUTTON", ResourceString(IDS_COMMAND1).c_str(),
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, place.left, place.top,
+                                place.right - place.left, place.bottom - place.top, hwnd(),
+                                ControlId(IDC_COMMAND1), GetModuleHandleW(nullptr), nullptr);
+    if (command1_ == nullptr)
+        return Failure{ResourceString(IDS_START_FAILED), L"BUTTON", GetLastError(), L""};
+    SendMessageW(command1_, WM_SETFONT, reinterpret_cast<WPARAM>(serif_975_.get()), FALSE);
+    return std::nullopt;
+}
+
+void Principale::ArrangeTabOrder() {
+    // Tab follows the Z order of the children: put them in tab-index order, 0 on top.
+    const HWND order[] = {text1_,           drive1_.hwnd(), dir1_.hwnd(),     picture1_.hwnd(),
+                          label1_,          label2_,        picture2_.hwnd(), picture3_.hwnd(),
+                          picture4_.hwnd(), command1_,      file1_.hwnd(),    text2_};
+    HWND previous = HWND_TOP;
+    for (HWND control : order) {
+        SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = control;
+    }
+}
+
+HWND Principale::ControlWindow(Control control) const {
+    switch (control) {
+        case Control::Text1:
+            return text1_;
+        case Control::Text2:
+            return text2_;
+        case Control::Command1:
+            return command1_;
+        case Control::Label1:
+            return label1_;
+        case Control::Label2:
+            return label2_;
+        case Control::Drive1:
+            return drive1_.hwnd();
+        case Control::Dir1:
+            return dir1_.hwnd();
+        case Control::Picture1:
+            return picture1_.hwnd();
+        case Control::Picture2:
+            return picture2_.hwnd();
+        case Control::Picture3:
+            return picture3_.hwnd();
+        case Control::Picture4:
+            return picture4_.hwnd();
+    }
+    return nullptr;
+}
+
+void Principale::Apply(std::span<const VisibilityStep> steps) {
+    for (const VisibilityStep& step : steps)
+        ShowWindow(ControlWindow(step.control), step.visible ? SW_SHOWNA : SW_HIDE);
+    // Keys must not go on to a control that was just hidden.
+    HWND focus = GetFocus();
+    if (focus != nullptr && focus != hwnd() && IsChild(hwnd(), focus) && !IsWindowVisible(focus))
+        SetFocus(hwnd());
+}
+
+LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return OnEraseBackground(reinterpret_cast<HDC>(wparam));
+        case WM_INITMENUPOPUP:
+            return OnInitMenuPopup(reinterpret_cast<HMENU>(wparam), HIWORD(lparam) != 0);
+        case WM_COMMAND:
+            return OnCommand(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            return OnControlColour(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+        case WM_MEASUREITEM:
+            return OnMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam));
+        case WM_DRAWITEM:
+            return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+        case kText2Clicked:
+            Text2_Click();
+            return 0;
+        case WM_DESTROY:
+            return OnDestroy();
+        default:
+            return Default(message, wparam, lparam);
+    }
+}
+
+LRESULT Principale::OnDestroy() {
+    PostQuitMessage(0);
+    return 0;
+}
+
+LRESULT Principale::OnEraseBackground(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    FillRect(dc, &client, background_brush_.get());
+    return 1;
+}
+
+LRESULT Principale::OnInitMenuPopup(HMENU submenu, bool system_menu) {
+    if (system_menu) return 0;
+    const std::optional<UINT> entry = EntryOf(submenus_, submenu);
+    if (!entry) return 0;
+    for (const Command& command : kSubmenuClicks) {
+        if (command.id == *entry) (this->*command.click)();
+    }
+    return 0;
+}
+
+LRESULT Principale::OnCommand(UINT id, UINT code, HWND control) {
+    if (control == nullptr && code == 0) {
+        for (const Command& command : kMenuCommands) {
+            if (command.id == id) (this->*command.click)();
+        }
+    } else if (control == command1_ && code == BN_CLICKED) {
+        Command1_Click();
+    }
+    return 0;
+}
+
+LRESULT Principale::OnControlColour(HDC dc, HWND control) {
+    const auto paint = [dc](COLORREF text, COLORREF back, HBRUSH brush) {
+        SetTextColor(dc, text);
+        SetBkColor(dc, back);
+        return reinterpret_cast<LRESULT>(brush);
+    };
+    if (control == text2_) return paint(kText2Text, kText2Back, text2_brush_.get());
+    if (control == label1_) return paint(kLabel1Text, kLabel1Back, label1_brush_.get());
+    if (control == label2_) return paint(kLabel2Text, kLabel2Back, label2_brush_.get());
+    if (control == dir1_.hwnd()) return reinterpret_cast<LRESULT>(dir1_.Colour(dc));
+    COMBOBOXINFO drive_parts{};
+    drive_parts.cbSize = sizeof drive_parts;
+    if (GetComboBoxInfo(drive1_.hwnd(), &drive_parts) && control == drive_parts.hwndList) {
+        return reinterpret_cast<LRESULT>(drive1_.Colour(dc));
+    }
+    return Default(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+}
+
+LRESULT Principale::OnMeasureItem(MEASUREITEMSTRUCT& item) {
+    if (item.CtlID == IDC_DRIVE1) drive1_.Measure(item);
+    return TRUE;
+}
+
+LRESULT Principale::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.CtlID == IDC_DRIVE1) drive1_.Draw(item);
+    if (item.CtlID == IDC_COMMAND1) DrawCommand1(item);
+    return TRUE;
+}
+
+void Principale::DrawCommand1(const DRAWITEMSTRUCT& item) const {
+    HDC dc = item.hDC;
+    RECT box = item.rcItem;
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(dc, &box, command1_brush_.get());
+    DrawEdge(dc, &box, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    wchar_t caption[64] = L"";
+    GetWindowTextW(item.hwndItem, caption, 64);
+    Selection font(dc, serif_975_.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    RECT text = box;
+    if (pressed) OffsetRect(&text, 1, 1);
+    // The '&' underlines the access key, unless the user has not used the keyboard yet (ODS_NOACCEL).
+    const UINT prefix = (item.itemState & ODS_NOACCEL) != 0 ? DT_HIDEPREFIX : 0;
+    DrawTextW(dc, caption, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | prefix);
+    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
+        RECT focus = box;
+        InflateRect(&focus, -4, -4);
+        DrawFocusRect(dc, &focus);
+    }
+}
+
+LRESULT CALLBACK Principale::Text2Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                           UINT_PTR id, DWORD_PTR) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // Posted, not handled here: closing the window destroys this text box while it handles the click.
+            PostMessageW(GetParent(window), kText2Clicked, 0, 0);
+            return 0;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, Text2Subclass, id);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
+void Principale::CacheTout() {
+    Apply(kCacheTout);
+}
+
+void Principale::Reamenagement_Click() {
+    CacheTout();
+}
+
+void Principale::Dossier_Click() {
+    Apply(kDossier);
+}
+
+void Principale::icocur_Click() {
+    filtre = kIcocurPatterns;
+}
+void Principale::metaim_Click() {
+    filtre = kMetaimPatterns;
+}
+void Principale::bitim_Click() {
+    filtre = kBitimPatterns;
+}
+void Principale::jpegim_Click() {
+    filtre = kJpegimPatterns;
+}
+void Principale::photim_Click() {
+    filtre = kPhotimPatterns;
+}
+void Principale::gifim_Click() {
+    filtre = kGifimPatterns;
+}
+void Principale::autim_Click() {
+    filtre = kAutimPatterns;
+}
+void Principale::touim_Click() {
+    filtre = kTouimPatterns;
+}
+
+void Principale::Fichier_Click() {
+    Apply(kFichier);
+    // File-by-file mode's open-file loop is not written yet: this Click only enters the mode.
+}
+
+void Principale::mod_Click() {
+    if (auto failure = OpenInNotepad(paths_.notepad, paths_.list_file)) ReportFailure(hwnd(), *failure);
+}
+
+void Principale::supr_Click() {
+    DeleteListFile(paths_.list_file);
+}
+
+void Principale::Quitter_Click() {
+    DestroyWindow(hwnd());
+}
+
+void Principale::Command1_Click() {
+    std::vector<std::wstring> lines;
+    lines.reserve(static_cast<size_t>(nombre));
+    for (std::int32_t k = 1; k <= nombre; ++k) {
+        nom = chemin + L'\\' + liste[static_cast<size_t>(k - 1)];
+        lines.push_back(nom);
+    }
+    const AppendResult result = AppendLines(paths_.list_file, lines);
+    // A failure is reported instead of the confirmation, and the window stays in folder mode.
+    if (result.failure) {
+        ReportFailure(hwnd(), *result.failure);
+        return;
+    }
+    if (!result.refused.empty()) {
+        ReportFailure(hwnd(), Failure{ResourceString(IDS_REFUSED), result.refused.front(), 0,
+                                      ResourceString(IDS_REFUSED_REASON)});
+        return;
+    }
+    Apply(kConfirmed);
+}
+
+void Principale::Text2_Click() {
+    DestroyWindow(hwnd());
+}
+
+}  // namespace orvane

@@ -1,0 +1,132 @@
+// Principale, Orvane's only window: its thirteen controls, the menu and its Clicks, the modes, the state
+// record every handler shares, and the start sequence.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/modes.hpp"
+#include "win/common_dialog.hpp"
+#include "win/dir_list.hpp"
+#include "win/drive_list.hpp"
+#include "win/failure.hpp"
+#include "win/file_list.hpp"
+#include "win/gdi.hpp"
+#include "win/menu.hpp"
+#include "win/picture_box.hpp"
+#include "win/window.hpp"
+
+namespace orvane {
+
+class Principale final : public Window {
+public:
+    // The slideshow list file and Notepad; tests may point them elsewhere.
+    struct Paths {
+        std::wstring list_file;
+        std::wstring notepad;
+    };
+
+    explicit Principale(Paths paths);
+    // Creates the window hidden, with its controls at their stored places.
+    std::optional<Failure> Create();
+    // The start sequence: ends with the window shown in blank mode.
+    void Load();
+
+    // The window state record. Sizes are 32-bit: a 16-bit twip count overflows past 2184 pixels.
+    std::int32_t nombre = 0;
+    std::wstring chemin;
+    std::wstring nom;
+    std::int32_t h = 0;
+    std::int32_t w = 0;
+    std::int32_t hc = 0;
+    std::int32_t wc = 0;
+    std::wstring filtre;
+
+private:
+    struct Command {
+        UINT id;
+        void (Principale::*click)();
+    };
+    static const Command kMenuCommands[];
+    static const Command kSubmenuClicks[];
+
+    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+    LRESULT OnDestroy();
+    LRESULT OnEraseBackground(HDC dc);
+    LRESULT OnInitMenuPopup(HMENU submenu, bool system_menu);
+    LRESULT OnCommand(UINT id, UINT code, HWND control);
+    LRESULT OnControlColour(HDC dc, HWND control);
+    LRESULT OnMeasureItem(MEASUREITEMSTRUCT& item);
+    LRESULT OnDrawItem(const DRAWITEMSTRUCT& item);
+
+    std::optional<Failure> CreateControls();
+    std::optional<Failure> CreateStatic(HWND& control, int id, UINT text, RECT place, HFONT font);
+    std::optional<Failure> CreateEdit(HWND& control, int id, UINT text, DWORD style, RECT place, HFONT font);
+    std::optional<Failure> CreateCommand1(RECT place);
+    RECT StoredPlace(int left, int top, int width, int height) const;
+    void ArrangeTabOrder();
+    HWND ControlWindow(Control control) const;
+    void Apply(std::span<const VisibilityStep> steps);
+    void DrawCommand1(const DRAWITEMSTRUCT& item) const;
+
+    // Shared procedure and event handlers, named after the domain.
+    void CacheTout();
+    void Reamenagement_Click();
+    void Dossier_Click();
+    void icocur_Click();
+    void metaim_Click();
+    void bitim_Click();
+    void jpegim_Click();
+    void photim_Click();
+    void gifim_Click();
+    void autim_Click();
+    void touim_Click();
+    void Fichier_Click();
+    void mod_Click();
+    void supr_Click();
+    void Quitter_Click();
+    void Command1_Click();
+    void Text2_Click();
+
+    static LRESULT CALLBACK Text2Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                          UINT_PTR id, DWORD_PTR data);
+
+    Paths paths_;
+    int dpi_ = 96;
+    // Entries 1 to 100 of the listing are liste[0] to liste[99]; an empty entry holds nothing.
+    std::array<std::wstring, 100> liste;
+
+    std::vector<SubmenuEntry> submenus_;
+    UniqueFont default_font_;
+    UniqueFont serif_975_bold_;
+    UniqueFont serif_975_;
+    UniqueFont serif_675_bold_;
+    UniqueFont serif_12_bold_;
+    UniqueBrush background_brush_;
+    UniqueBrush text2_brush_;
+    UniqueBrush command1_brush_;
+    UniqueBrush label1_brush_;
+    UniqueBrush label2_brush_;
+
+    HWND text1_ = nullptr;
+    HWND text2_ = nullptr;
+    HWND command1_ = nullptr;
+    HWND label1_ = nullptr;
+    HWND label2_ = nullptr;
+    FileList file1_;
+    DriveList drive1_;
+    DirList dir1_;
+    PictureBox picture1_;
+    PictureBox picture2_;
+    PictureBox picture3_;
+    PictureBox picture4_;
+    CommonDialog common_dialog1_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,70 @@
+// Window: attaching the object at WM_NCCREATE, dispatching, and the exception boundary.
+#include "win/window.hpp"
+
+#include <string>
+
+#include "res/resource.h"
+
+namespace orvane {
+
+Window::~Window() {
+    // A window outliving its object would call into freed memory: detach and destroy it.
+    if (hwnd_ != nullptr) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+std::optional<Failure> Window::Register(WNDCLASSEXW window_class) {
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = Procedure;
+    if (window_class.hInstance == nullptr) window_class.hInstance = GetModuleHandleW(nullptr);
+    if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        return Failure{ResourceString(IDS_START_FAILED), window_class.lpszClassName, GetLastError(), L""};
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> Window::Create(DWORD ex_style, const wchar_t* class_name, const wchar_t* caption,
+                                      DWORD style, RECT place, HWND parent, HMENU menu_or_id) {
+    HWND window =
+        CreateWindowExW(ex_style, class_name, caption, style, place.left, place.top, place.right - place.left,
+                        place.bottom - place.top, parent, menu_or_id, GetModuleHandleW(nullptr), this);
+    if (window == nullptr) return Failure{ResourceString(IDS_START_FAILED), class_name, GetLastError(), L""};
+    return std::nullopt;
+}
+
+LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    Window* self = nullptr;
+    if (message == WM_NCCREATE) {
+        self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        self->hwnd_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+
+    LRESULT result = 0;
+    try {
+        result = self->Handle(message, wparam, lparam);
+    } catch (...) {
+        // Only allocation can throw here; the handler's state changes are made after its allocations.
+        ReportFailure(window, Failure{ResourceString(IDS_OUT_OF_MEMORY), L"", ERROR_NOT_ENOUGH_MEMORY, L""});
+        result = DefWindowProcW(window, message, wparam, lparam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+    }
+    return result;
+}
+
+std::wstring ResourceString(UINT id) {
+    const wchar_t* text = nullptr;
+    // A length of 0 asks for a read-only pointer into the resource itself, which is not null-terminated.
+    const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
+}  // namespace orvane
