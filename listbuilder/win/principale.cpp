@@ -298,7 +298,8 @@ LRESULT Principale::OnCommand(UINT id, UINT code, HWND control) {
         for (const Command& command : kMenuCommands) {
             if (command.id == id) (this->*command.click)();
         }
-    } else if (control == command1_ && code == BN_CLICKED) {
+    } else if (control == command1_ && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) {
+        // An owner-drawn button reports a second quick click as a double-click: it is a press all the same.
         Command1_Click();
     }
     return 0;

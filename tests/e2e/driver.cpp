@@ -134,3 +134,187 @@ std::wstring ChildTexts(HWND parent, const wchar_t* class_name) {
 }
 
 }  // namespace e2e
+
+namespace e2e {
+
+bool BringToFront(HWND window, std::chrono::milliseconds limit) {
+    return WaitUntil(
+        [&] {
+            if (GetForegroundWindow() == window) return true;
+            SetForegroundWindow(window);
+            return GetForegroundWindow() == window;
+        },
+        limit);
+}
+
+namespace {
+
+INPUT KeyInput(WORD virtual_key, bool up, bool extended) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtual_key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    return input;
+}
+
+void Send(INPUT input) {
+    SendInput(1, &input, sizeof input);
+}
+
+INPUT MouseInput(DWORD flags, LONG x = 0, LONG y = 0) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = x;
+    input.mi.dy = y;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+}  // namespace
+
+void PressKey(WORD virtual_key, bool extended) {
+    Send(KeyInput(virtual_key, false, extended));
+    std::this_thread::sleep_for(20ms);
+    Send(KeyInput(virtual_key, true, extended));
+    std::this_thread::sleep_for(20ms);
+}
+
+void PressAltKey(WORD virtual_key) {
+    Send(KeyInput(VK_MENU, false, false));
+    std::this_thread::sleep_for(20ms);
+    PressKey(virtual_key);
+    Send(KeyInput(VK_MENU, true, false));
+    std::this_thread::sleep_for(20ms);
+}
+
+bool ClickAt(POINT screen, bool double_click) {
+    // Absolute coordinates run from 0 to 65535 across the primary screen.
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    const LONG x = static_cast<LONG>((screen.x * 65535 + width / 2) / (width - 1));
+    const LONG y = static_cast<LONG>((screen.y * 65535 + height / 2) / (height - 1));
+    Send(MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y));
+    const bool there = WaitUntil(
+        [&] {
+            POINT at{};
+            GetCursorPos(&at);
+            return at.x == screen.x && at.y == screen.y;
+        },
+        2s);
+    if (!there) return false;
+    for (int i = 0; i < (double_click ? 2 : 1); ++i) {
+        Send(MouseInput(MOUSEEVENTF_LEFTDOWN));
+        std::this_thread::sleep_for(30ms);
+        Send(MouseInput(MOUSEEVENTF_LEFTUP));
+        std::this_thread::sleep_for(30ms);
+    }
+    return true;
+}
+
+POINT CentreOf(HWND window) {
+    RECT box{};
+    GetWindowRect(window, &box);
+    return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+std::optional<POINT> CloseButtonOf(HWND window) {
+    RECT box{};
+    GetWindowRect(window, &box);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    // Scan the title bar from the right; the first HTCLOSE point, moved to the middle of its run, is the
+    // button.
+    for (int y = box.top + 2; y < box.top + caption + GetSystemMetrics(SM_CYFRAME) + 2; y += 2) {
+        int right = -1;
+        for (int x = box.right - 1; x > box.left; --x) {
+            DWORD_PTR hit = 0;
+            SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 1000, &hit);
+            if (hit == HTCLOSE && right < 0) right = x;
+            if (hit != HTCLOSE && right >= 0) return POINT{(x + 1 + right) / 2, y};
+        }
+    }
+    return std::nullopt;
+}
+
+COLORREF ScreenPixel(POINT screen) {
+    HDC dc = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(dc, screen.x, screen.y);
+    ReleaseDC(nullptr, dc);
+    return pixel;
+}
+
+bool SaveScreenshot(const std::wstring& path) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap =
+        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool saved = false;
+    if (bitmap != nullptr) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+        SelectObject(memory, previous);
+        const DWORD row = static_cast<DWORD>((width * 3 + 3) & ~3);
+        header.biSizeImage = row * static_cast<DWORD>(height);
+        BITMAPFILEHEADER file_header{};
+        file_header.bfType = 0x4D42;
+        file_header.bfOffBits = sizeof file_header + sizeof header;
+        file_header.bfSize = file_header.bfOffBits + header.biSizeImage;
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            DWORD written = 0;
+            saved = WriteFile(file, &file_header, sizeof file_header, &written, nullptr) &&
+                    WriteFile(file, &header, sizeof header, &written, nullptr) &&
+                    WriteFile(file, bits, header.biSizeImage, &written, nullptr) &&
+                    written == header.biSizeImage;
+            CloseHandle(file);
+        }
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return saved;
+}
+
+namespace {
+
+struct MenuQuery {
+    DWORD pid;
+    int count = 0;
+};
+
+BOOL CALLBACK CountMenu(HWND window, LPARAM param) {
+    auto* query = reinterpret_cast<MenuQuery*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wchar_t name[64];
+    if (pid == query->pid && IsWindowVisible(window) && GetClassNameW(window, name, 64) != 0 &&
+        wcscmp(name, L"#32768") == 0) {
+        ++query->count;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+int VisibleMenuCount(DWORD pid) {
+    MenuQuery query{pid};
+    EnumWindows(CountMenu, reinterpret_cast<LPARAM>(&query));
+    return query.count;
+}
+
+HWND Control(HWND parent, int id) {
+    return GetDlgItem(parent, id);
+}
+
+}  // namespace e2e

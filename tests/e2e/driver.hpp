@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace e2e {
@@ -18,7 +19,7 @@ std::wstring WinPath(const char* unix_path);
 bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 10s);
 
 class Process {
-  public:
+public:
     // Starts exe with the given command line (which should begin with the program's name).
     static Process Start(const std::wstring& exe, const std::wstring& command_line);
     Process(Process&& other) noexcept;
@@ -30,7 +31,7 @@ class Process {
     // Waits for the end; returns the exit code, or STILL_ACTIVE if the time ran out.
     DWORD WaitExit(std::chrono::milliseconds limit = 10s) const;
 
-  private:
+private:
     Process(HANDLE process, DWORD id) : process_(process), id_(id) {}
     HANDLE process_;
     DWORD id_;
@@ -46,5 +47,32 @@ std::wstring TextOf(HWND window);
 
 // The texts of every child of a given class, joined with '\n' ("Static" gives a message box's message).
 std::wstring ChildTexts(HWND parent, const wchar_t* class_name);
+
+// --- Real input and the screen, for driving a program's window as a user would.
+
+// Brings a top-level window to the foreground and waits until it is there.
+bool BringToFront(HWND window, std::chrono::milliseconds limit = 5s);
+
+// One key stroke, down then up (arrows and the like need extended = true).
+void PressKey(WORD virtual_key, bool extended = false);
+// Alt down, the key, Alt up: opens a menu by its access key, or presses a control's access key.
+void PressAltKey(WORD virtual_key);
+
+// Moves the pointer, waits until it is there, then presses and releases the left button a few ms apart.
+bool ClickAt(POINT screen, bool double_click = false);
+// The centre of a window, in screen coordinates.
+POINT CentreOf(HWND window);
+// A point of the window's title bar where a click closes it (found by WM_NCHITTEST), if there is one.
+std::optional<POINT> CloseButtonOf(HWND window);
+
+// The colour of one pixel of the screen, as the user sees it.
+COLORREF ScreenPixel(POINT screen);
+// Saves the whole screen as a 24-bit BMP (for a person to look at after a run).
+bool SaveScreenshot(const std::wstring& path);
+
+// The visible popup menus (class "#32768") of process pid.
+int VisibleMenuCount(DWORD pid);
+// The child of parent with this control id, visible or not.
+HWND Control(HWND parent, int id);
 
 }  // namespace e2e

@@ -1,0 +1,79 @@
+// Orvane.exe started fresh for each case, and the user's moves on it: menus by their access keys, clicks.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "driver.hpp"
+#include "resource.h"
+
+namespace orvane_e2e {
+
+using namespace e2e;
+
+inline constexpr wchar_t kCaption[] = L" Création de la liste d'un diaporama";
+inline constexpr wchar_t kClass[] = L"OrvanePrincipale";
+inline const std::wstring kListFile = L"c:\\windows\\temp\\diaporama.ima";
+inline constexpr COLORREF kBackground = RGB(0, 192, 192);
+
+// The working controls, in the order of the modes' table.
+inline constexpr std::array<int, 11> kWorkingIds = {IDC_TEXT1,    IDC_TEXT2,    IDC_COMMAND1, IDC_LABEL1,
+                                                    IDC_LABEL2,   IDC_DRIVE1,   IDC_DIR1,     IDC_PICTURE1,
+                                                    IDC_PICTURE2, IDC_PICTURE3, IDC_PICTURE4};
+using Visibility = std::array<bool, 11>;
+//                                      Text1  Text2  Cmd1   Lab1   Lab2   Drive1 Dir1   Pic1   Pic2   Pic3
+//                                      Pic4
+inline constexpr Visibility kBlank{};
+inline constexpr Visibility kFolder{false, false, true, true, true, true, true, true, true, true, true};
+inline constexpr Visibility kConfirmed{false, true, false, true, true, true, true, true, true, true, true};
+inline constexpr Visibility kFileByFile{true,  false, false, false, false, false,
+                                        false, false, false, false, false};
+
+std::string Describe(const Visibility& visibility);
+
+enum class Move {
+    OpenSaisie,         // "&Saisie" opened and closed again
+    OpenDossier,        // down to the submenu of "&Dossier complet (100 images maximum)"
+    ReachChoix,         // down to the submenu of "Choix d'images"
+    ChooseIcocur,       // "Icônes et curseurs" chosen
+    Fichier,            // "&Fichier par fichier" chosen
+    OpenReamenagement,  // "&Réaménagement" opened and closed without a choice
+    Modifier,           // "&Modifier"
+    Supprimer,          // "&Supprimer"
+    ClickCommand1,      // "&Confirmer" clicked
+    AltCCommand1,       // "&Confirmer" by its access key
+};
+const char* NameOf(Move move);
+
+class Orvane : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    HWND ControlOf(int id) const { return Control(window_, id); }
+    Visibility Visible() const;
+    // Waits for the visibility set, since input is handled after SendInput returns.
+    testing::AssertionResult Reaches(const Visibility& expected) const;
+    void Do(Move move);
+    // Escapes out of every open menu and out of the menu bar.
+    void CloseMenus();
+    bool InMenuMode() const;
+    void OpenMenus(WORD top_key, std::initializer_list<std::pair<WORD, bool>> keys);
+    // A message box of Orvane's, if one is up.
+    HWND MessageBox(std::chrono::milliseconds limit) const {
+        return WaitForWindow(process_->id(), L"#32770", nullptr, limit);
+    }
+    std::wstring Shot(const char* name) const;
+
+    std::optional<Process> process_;
+    HWND window_ = nullptr;
+};
+
+// The client area of a window of another process, in screen coordinates.
+RECT ClientOnScreen(HWND window);
+
+}  // namespace orvane_e2e

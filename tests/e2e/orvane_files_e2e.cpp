@@ -1,0 +1,124 @@
+// The list file through Orvane's window: "&Modifier" opens it in Notepad, "&Supprimer" deletes it quietly,
+// "&Confirmer" appends, and a failed append is reported while the program goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orvane_app.hpp"
+
+namespace orvane_e2e {
+namespace {
+
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void WriteList(const std::string& bytes) {
+    HANDLE file = CreateFileW(kListFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+class ListFile : public Orvane {
+protected:
+    void SetUp() override {
+        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(kListFile.c_str());
+        Orvane::SetUp();
+    }
+    void TearDown() override {
+        Orvane::TearDown();
+        DeleteFileW(kListFile.c_str());
+    }
+    // Proves the window handled everything sent before: a later menu move takes effect, and no box is up.
+    void ExpectQuietAndResponsive() {
+        Do(Move::OpenDossier);
+        EXPECT_TRUE(Reaches(kFolder));
+        EXPECT_EQ(MessageBox(0ms), nullptr) << "a message box appeared";
+        EXPECT_TRUE(process_->Running());
+    }
+};
+
+TEST_F(ListFile, ModifierStartsNotepadMaximisedOnTheFile) {
+    WriteList("c:\\images\\a.gif\r\n");
+    Do(Move::Modifier);
+    HWND notepad = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            notepad = FindWindowW(L"Notepad", nullptr);
+            return notepad != nullptr && TextOf(notepad).find(L"diaporama") != std::wstring::npos;
+        },
+        10s))
+        << "no Notepad on diaporama.ima";
+    EXPECT_TRUE(IsZoomed(notepad));
+    EXPECT_TRUE(Reaches(kBlank));
+    EXPECT_EQ(MessageBox(0ms), nullptr);
+
+    DWORD pid = 0;
+    GetWindowThreadProcessId(notepad, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    PostMessageW(notepad, WM_CLOSE, 0, 0);
+    if (process != nullptr) {
+        EXPECT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+        CloseHandle(process);
+    }
+    EXPECT_TRUE(process_->Running());
+}
+
+TEST_F(ListFile, SupprimerDeletesTheFile) {
+    WriteList("c:\\images\\a.gif\r\n");
+    Do(Move::Supprimer);
+    EXPECT_TRUE(WaitUntil([] { return !Exists(kListFile); }, 5s));
+    ExpectQuietAndResponsive();
+}
+
+TEST_F(ListFile, SupprimerWithoutAFileStaysQuiet) {
+    ASSERT_FALSE(Exists(kListFile));
+    Do(Move::Supprimer);
+    ExpectQuietAndResponsive();
+}
+
+TEST_F(ListFile, ConfirmerOfAnEmptyListingCreatesAnEmptyFile) {
+    Do(Move::OpenDossier);
+    Do(Move::ClickCommand1);
+    ASSERT_TRUE(Reaches(kConfirmed));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(kListFile.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow, 0u);
+}
+
+TEST_F(ListFile, AFailedAppendIsReportedAndTheWindowGoesOn) {
+    // Held open with no sharing, the file cannot be opened for the append.
+    HANDLE held = CreateFileW(kListFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Do(Move::OpenDossier);
+    Do(Move::ClickCommand1);
+    HWND box = MessageBox(5s);
+    ASSERT_NE(box, nullptr) << "no report of the failed append";
+    EXPECT_EQ(TextOf(box), L"Orvane");
+    EXPECT_NE(ChildTexts(box, L"Static").find(L"diaporama.ima"), std::wstring::npos)
+        << ChildTexts(box, L"Static");
+    // No sign of success: still folder mode, "&Confirmer" shown, the confirmation box hidden.
+    EXPECT_EQ(Visible(), kFolder) << Describe(Visible());
+
+    ASSERT_TRUE(BringToFront(box));
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5s));
+    EXPECT_TRUE(process_->Running());
+    EXPECT_EQ(Visible(), kFolder) << Describe(Visible());
+
+    // Once the file is free again, the same press confirms.
+    CloseHandle(held);
+    // The same press again, on the same spot soon after: an owner-drawn button reports it as a double-click.
+    Do(Move::ClickCommand1);
+    EXPECT_TRUE(Reaches(kConfirmed));
+    HWND second = MessageBox(0ms);
+    EXPECT_EQ(second, nullptr) << (second != nullptr ? ChildTexts(second, L"Static") : L"");
+}
+
+}  // namespace
+}  // namespace orvane_e2e
