@@ -170,6 +170,51 @@ TEST_F(Orvane, ClicksOnOtherControlsDoNotEndIt) {
     EXPECT_TRUE(IsWindow(window_));
 }
 
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+TEST_F(Orvane, TabFollowsTheTabIndexPastLabelsAndHiddenControls) {
+    Do(Move::OpenDossier);
+    ASSERT_TRUE(Reaches(kFolder));
+    ASSERT_TRUE(BringToFront(window_));
+    // Folder mode: Drive1 (1), Dir1 (2), Command1 (9); the labels take no focus, Text1 and Text2 are hidden.
+    const HWND cycle[] = {ControlOf(IDC_DRIVE1), ControlOf(IDC_DIR1), ControlOf(IDC_COMMAND1),
+                          ControlOf(IDC_DRIVE1)};
+    for (HWND expected : cycle) {
+        PressKey(VK_TAB);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == expected; }, 3s))
+            << "focus on id " << GetDlgCtrlID(FocusOf(window_)) << ", expected " << GetDlgCtrlID(expected);
+    }
+}
+
+TEST_F(Orvane, ConfirmerDrawsItsFocus) {
+    Do(Move::OpenDossier);
+    ASSERT_TRUE(Reaches(kFolder));
+    HWND command = ControlOf(IDC_COMMAND1);
+    const RECT box = ClientOnScreen(command);
+    // The focus rectangle runs 4 pixels inside the edge: along that line the button is all red until it has
+    // focus.
+    const auto off_red = [&] {
+        int count = 0;
+        for (int y = box.top + 6; y < box.bottom - 6; ++y)
+            count += ScreenPixel(POINT{box.left + 4, y}) != RGB(255, 0, 0);
+        return count;
+    };
+    EXPECT_EQ(off_red(), 0);
+    ASSERT_TRUE(BringToFront(window_));
+    for (int i = 0; i < 3 && FocusOf(window_) != command; ++i) {
+        PressKey(VK_TAB);
+        WaitUntil([&] { return FocusOf(window_) == command; }, 1s);
+    }
+    ASSERT_EQ(FocusOf(window_), command);
+    EXPECT_TRUE(WaitUntil([&] { return off_red() > 0; }, 3s)) << "no focus rectangle";
+    Shot("confirmer-focused");
+}
+
 enum class Exit { Quitter, Text2Click, Text2DoubleClick, TitleBarClose };
 
 class Exits : public Orvane, public testing::WithParamInterface<Exit> {};
