@@ -171,6 +171,10 @@ INPUT MouseInput(DWORD flags, LONG x = 0, LONG y = 0) {
     return input;
 }
 
+// A press that follows the pointer's arrival at once is sometimes lost (on a title bar's close button
+// about one time in four): give the window a moment to see the pointer arrive.
+constexpr auto kSettle = 100ms;
+
 }  // namespace
 
 void PressKey(WORD virtual_key, bool extended) {
@@ -188,21 +192,25 @@ void PressAltKey(WORD virtual_key) {
     std::this_thread::sleep_for(20ms);
 }
 
-bool ClickAt(POINT screen, bool double_click) {
+bool MoveTo(POINT screen) {
     // Absolute coordinates run from 0 to 65535 across the primary screen.
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     const LONG x = static_cast<LONG>((screen.x * 65535 + width / 2) / (width - 1));
     const LONG y = static_cast<LONG>((screen.y * 65535 + height / 2) / (height - 1));
     Send(MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y));
-    const bool there = WaitUntil(
+    return WaitUntil(
         [&] {
             POINT at{};
             GetCursorPos(&at);
             return at.x == screen.x && at.y == screen.y;
         },
         2s);
-    if (!there) return false;
+}
+
+bool ClickAt(POINT screen, bool double_click) {
+    if (!MoveTo(screen)) return false;
+    std::this_thread::sleep_for(kSettle);
     for (int i = 0; i < (double_click ? 2 : 1); ++i) {
         Send(MouseInput(MOUSEEVENTF_LEFTDOWN));
         std::this_thread::sleep_for(30ms);

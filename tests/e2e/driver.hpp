@@ -58,6 +58,8 @@ void PressKey(WORD virtual_key, bool extended = false);
 // Alt down, the key, Alt up: opens a menu by its access key, or presses a control's access key.
 void PressAltKey(WORD virtual_key);
 
+// Moves the pointer and waits until GetCursorPos reports it there.
+bool MoveTo(POINT screen);
 // Moves the pointer, waits until it is there, then presses and releases the left button a few ms apart.
 bool ClickAt(POINT screen, bool double_click = false);
 // The centre of a window, in screen coordinates.

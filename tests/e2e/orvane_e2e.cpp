@@ -235,6 +235,7 @@ TEST_P(Exits, EndTheProgram) {
         case Exit::TitleBarClose: {
             const std::optional<POINT> close = CloseButtonOf(window_);
             ASSERT_TRUE(close) << "no close button in the title bar";
+            ASSERT_TRUE(MoveTo(CentreOf(window_)));
             ASSERT_TRUE(ClickAt(*close));
             break;
         }

@@ -22,7 +22,7 @@ void WriteList(const std::string& bytes) {
     CloseHandle(file);
 }
 
-class ListFile : public Orvane {
+class OrvaneListFile : public Orvane {
 protected:
     void SetUp() override {
         SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(ListFile, ModifierStartsNotepadMaximisedOnTheFile) {
+TEST_F(OrvaneListFile, ModifierStartsNotepadMaximisedOnTheFile) {
     WriteList("c:\\images\\a.gif\r\n");
     Do(Move::Modifier);
     HWND notepad = nullptr;
@@ -68,20 +68,20 @@ TEST_F(ListFile, ModifierStartsNotepadMaximisedOnTheFile) {
     EXPECT_TRUE(process_->Running());
 }
 
-TEST_F(ListFile, SupprimerDeletesTheFile) {
+TEST_F(OrvaneListFile, SupprimerDeletesTheFile) {
     WriteList("c:\\images\\a.gif\r\n");
     Do(Move::Supprimer);
     EXPECT_TRUE(WaitUntil([] { return !Exists(kListFile); }, 5s));
     ExpectQuietAndResponsive();
 }
 
-TEST_F(ListFile, SupprimerWithoutAFileStaysQuiet) {
+TEST_F(OrvaneListFile, SupprimerWithoutAFileStaysQuiet) {
     ASSERT_FALSE(Exists(kListFile));
     Do(Move::Supprimer);
     ExpectQuietAndResponsive();
 }
 
-TEST_F(ListFile, ConfirmerOfAnEmptyListingCreatesAnEmptyFile) {
+TEST_F(OrvaneListFile, ConfirmerOfAnEmptyListingCreatesAnEmptyFile) {
     Do(Move::OpenDossier);
     Do(Move::ClickCommand1);
     ASSERT_TRUE(Reaches(kConfirmed));
@@ -90,7 +90,7 @@ TEST_F(ListFile, ConfirmerOfAnEmptyListingCreatesAnEmptyFile) {
     EXPECT_EQ(data.nFileSizeLow, 0u);
 }
 
-TEST_F(ListFile, AFailedAppendIsReportedAndTheWindowGoesOn) {
+TEST_F(OrvaneListFile, AFailedAppendIsReportedAndTheWindowGoesOn) {
     // Held open with no sharing, the file cannot be opened for the append.
     HANDLE held = CreateFileW(kListFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
