@@ -16,7 +16,7 @@ if(WIN32)
   discover_tests(orvane_list_file_tests)
 
   add_executable(orvane_list_notepad_tests tests/list_notepad_test.cpp)
-  target_link_libraries(orvane_list_notepad_tests PRIVATE orvane_listfile GTest::gtest_main)
+  target_link_libraries(orvane_list_notepad_tests PRIVATE orvane_listfile e2e_driver GTest::gtest_main)
   add_executable(list_args_probe tests/list_args_probe.cpp)
   add_dependencies(orvane_list_notepad_tests list_args_probe)
   discover_tests(orvane_list_notepad_tests RESOURCE_LOCK desktop)

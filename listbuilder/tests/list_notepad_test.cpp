@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
 #include <string>
-#include <thread>
 
+#include "driver.hpp"
 #include "tests/list_test_files.hpp"
 #include "win/list_file.hpp"
 #include "win/paths.hpp"
@@ -17,6 +16,8 @@
 namespace orvane {
 namespace {
 
+using e2e::TextOf;
+using e2e::WaitUntil;
 using test::Exists;
 using test::TempFolder;
 using test::WriteBytes;
@@ -34,55 +35,17 @@ std::set<DWORD> NotepadProcesses() {
     return ids;
 }
 
-struct Search {
-    DWORD pid;
-    const wchar_t* class_name;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<Search*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    wchar_t class_name[64] = {};
-    GetClassNameW(window, class_name, 64);
-    if (pid == search->pid && lstrcmpW(class_name, search->class_name) == 0 && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-template <typename Cond>
-bool WaitUntil(Cond cond) {
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
-        if (cond()) return true;
-    }
-    return false;
-}
-
-HWND FindWindowOf(DWORD pid, const wchar_t* class_name) {
-    Search search{pid, class_name};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[1024] = {};
-    SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 // The one Notepad the call under test started: a process that was not there before.
 DWORD NewNotepad(const std::set<DWORD>& before) {
     DWORD id = 0;
-    WaitUntil([&] {
-        for (DWORD pid : NotepadProcesses()) {
-            if (!before.count(pid)) id = pid;
-        }
-        return id != 0;
-    });
+    WaitUntil(
+        [&] {
+            for (DWORD pid : NotepadProcesses()) {
+                if (!before.count(pid)) id = pid;
+            }
+            return id != 0;
+        },
+        std::chrono::seconds(15));
     return id;
 }
 
@@ -114,11 +77,13 @@ TEST_F(Notepad, OpensListWithBlanksInItsPathMaximised) {
 
     HWND window = nullptr;
     // Its caption names the file once it is loaded: the path reached Notepad as one argument.
-    ASSERT_TRUE(WaitUntil([&] {
-        window = FindWindowOf(pid_, L"Notepad");
-        return window != nullptr && TextOf(window).find(L"ma liste du diaporama") != std::wstring::npos;
-    })) << "caption: "
-        << (window ? testing::PrintToString(TextOf(window)) : "no window");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            window = e2e::WaitForWindow(pid_, L"Notepad", nullptr, std::chrono::milliseconds(0));
+            return window != nullptr && TextOf(window).find(L"ma liste du diaporama") != std::wstring::npos;
+        },
+        std::chrono::seconds(15)))
+        << "caption: " << (window ? testing::PrintToString(TextOf(window)) : "no window");
     EXPECT_TRUE(IsZoomed(window));
     HWND edit = FindWindowExW(window, nullptr, L"Edit", nullptr);
     ASSERT_NE(edit, nullptr);
@@ -152,7 +117,8 @@ TEST_F(Notepad, ListPathArrivesAsOneArgumentWithShowMaximised) {
         std::wstring list = folder_ / name;
         ASSERT_FALSE(OpenInNotepad(probe, list));
         std::optional<std::string> report;
-        ASSERT_TRUE(WaitUntil([&] { return (report = test::ReadBytes(list + L".args")).has_value(); }));
+        ASSERT_TRUE(WaitUntil([&] { return (report = test::ReadBytes(list + L".args")).has_value(); },
+                              std::chrono::seconds(15)));
         std::wstring text(reinterpret_cast<const wchar_t*>(report->data()), report->size() / sizeof(wchar_t));
         EXPECT_EQ(text, L"2\n" + list + L"\n" + std::to_wstring(STARTF_USESHOWWINDOW) + L"\n" +
                             std::to_wstring(SW_SHOWMAXIMIZED));
