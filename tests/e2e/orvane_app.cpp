@@ -86,7 +86,10 @@ bool Orvane::InMenuMode() const {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
-    return GetGUIThreadInfo(thread, &info) && (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0;
+    if (!GetGUIThreadInfo(thread, &info)) return false;
+    // The mode flags can clear while the menu loop still holds the capture: a click then only ends the loop.
+    return (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0 ||
+           info.hwndMenuOwner != nullptr || info.hwndCapture != nullptr;
 }
 
 void Orvane::CloseMenus() {

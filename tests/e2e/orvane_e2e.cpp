@@ -181,9 +181,11 @@ TEST_F(Orvane, TabFollowsTheTabIndexPastLabelsAndHiddenControls) {
     Do(Move::OpenDossier);
     ASSERT_TRUE(Reaches(kFolder));
     ASSERT_TRUE(BringToFront(window_));
-    // Folder mode: Drive1 (1), Dir1 (2), Command1 (9); the labels take no focus, Text1 and Text2 are hidden.
-    const HWND cycle[] = {ControlOf(IDC_DRIVE1), ControlOf(IDC_DIR1), ControlOf(IDC_COMMAND1),
-                          ControlOf(IDC_DRIVE1)};
+    // Folder mode: Drive1 (1), Dir1 (2), Picture1 (3), Picture2 to Picture4 (6 to 8), Command1 (9); the
+    // labels (4, 5) take no focus, Text1 (0) and Text2 (11) are hidden.
+    const HWND cycle[] = {ControlOf(IDC_DRIVE1),   ControlOf(IDC_DIR1),     ControlOf(IDC_PICTURE1),
+                          ControlOf(IDC_PICTURE2), ControlOf(IDC_PICTURE3), ControlOf(IDC_PICTURE4),
+                          ControlOf(IDC_COMMAND1), ControlOf(IDC_DRIVE1)};
     for (HWND expected : cycle) {
         PressKey(VK_TAB);
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == expected; }, 3s))
@@ -206,7 +208,7 @@ TEST_F(Orvane, ConfirmerDrawsItsFocus) {
     };
     EXPECT_EQ(off_red(), 0);
     ASSERT_TRUE(BringToFront(window_));
-    for (int i = 0; i < 3 && FocusOf(window_) != command; ++i) {
+    for (int i = 0; i < 8 && FocusOf(window_) != command; ++i) {
         PressKey(VK_TAB);
         WaitUntil([&] { return FocusOf(window_) == command; }, 1s);
     }
