@@ -209,7 +209,9 @@ bool MoveTo(POINT screen) {
 }
 
 bool ClickAt(POINT screen, bool double_click) {
-    if (!MoveTo(screen)) return false;
+    // Arrive by a real move even when the pointer is already there: a window that appeared under a resting
+    // pointer has not seen it yet.
+    if (!MoveTo(POINT{screen.x + 1, screen.y + 1}) || !MoveTo(screen)) return false;
     std::this_thread::sleep_for(kSettle);
     for (int i = 0; i < (double_click ? 2 : 1); ++i) {
         Send(MouseInput(MOUSEEVENTF_LEFTDOWN));
