@@ -19,7 +19,7 @@ if(WIN32)
   target_link_libraries(orvane_list_notepad_tests PRIVATE orvane_listfile e2e_driver GTest::gtest_main)
   add_executable(list_args_probe tests/list_args_probe.cpp)
   add_dependencies(orvane_list_notepad_tests list_args_probe)
-  discover_tests(orvane_list_notepad_tests RESOURCE_LOCK desktop)
+  discover_desktop_tests(orvane_list_notepad_tests)
 
   # A real disk-full failure: a small tmpfs mounted around the test (skipped where mounting is not allowed).
   add_small_disk(list 256k)
