@@ -9,6 +9,12 @@
 namespace orvane_e2e {
 namespace {
 
+// The pixel once painting has had its moment: the window paints after it becomes visible, not with it.
+COLORREF PaintedPixel(POINT screen, COLORREF expected) {
+    WaitUntil([&] { return ScreenPixel(screen) == expected; }, 2s);
+    return ScreenPixel(screen);
+}
+
 TEST_F(Orvane, StartsInBlankModeWithOnlyCaptionMenuAndBackground) {
     EXPECT_EQ(TextOf(window_), kCaption);
     EXPECT_TRUE(Reaches(kBlank));
@@ -20,8 +26,9 @@ TEST_F(Orvane, StartsInBlankModeWithOnlyCaptionMenuAndBackground) {
     EXPECT_TRUE(info.hwndFocus == nullptr || info.hwndFocus == window_);
 
     // Every sampled pixel of the client area, as the screen shows it, is the background colour.
-    Shot("blank");
     const RECT client = ClientOnScreen(window_);
+    PaintedPixel(POINT{client.left + 1, client.top + 1}, kBackground);
+    Shot("blank");
     ASSERT_GT(client.right - client.left, 100);
     int sampled = 0;
     for (int y = client.top + 1; y < client.bottom - 1; y += 7) {
@@ -124,23 +131,27 @@ TEST_F(Orvane, ColoursShowOnScreen) {
         {IDC_PICTURE4, RGB(255, 255, 192)},
     };
     for (const Case& c : folder_cases) {
-        EXPECT_EQ(ScreenPixel(BackgroundPointOf(ControlOf(c.id), window_)), c.colour) << "control " << c.id;
+        EXPECT_EQ(PaintedPixel(BackgroundPointOf(ControlOf(c.id), window_), c.colour), c.colour)
+            << "control " << c.id;
     }
     // The drive list's field, right of its drive's name and left of its button.
     const RECT drive = ClientOnScreen(ControlOf(IDC_DRIVE1));
-    EXPECT_EQ(ScreenPixel(POINT{(drive.left + drive.right) / 2, (drive.top + drive.bottom) / 2}),
+    EXPECT_EQ(PaintedPixel(POINT{(drive.left + drive.right) / 2, (drive.top + drive.bottom) / 2},
+                           RGB(128, 255, 255)),
               RGB(128, 255, 255));
     // The owner-drawn "&Confirmer" is red inside its edge (its stored place runs past the client area's
     // right).
     const RECT command = ClientOnScreen(ControlOf(IDC_COMMAND1));
-    EXPECT_EQ(ScreenPixel(POINT{command.left + 4, command.top + 4}), RGB(255, 0, 0));
-    EXPECT_EQ(ScreenPixel(BackgroundPointOf(ControlOf(IDC_COMMAND1), window_)), RGB(255, 0, 0));
+    EXPECT_EQ(PaintedPixel(POINT{command.left + 4, command.top + 4}, RGB(255, 0, 0)), RGB(255, 0, 0));
+    EXPECT_EQ(PaintedPixel(BackgroundPointOf(ControlOf(IDC_COMMAND1), window_), RGB(255, 0, 0)),
+              RGB(255, 0, 0));
 
     Do(Move::AltCCommand1);
     ASSERT_TRUE(Reaches(kConfirmed));
     Shot("confirmed-mode");
     EXPECT_EQ(TextOf(ControlOf(IDC_TEXT2)), L"Saisie confirmée\r\n");
-    EXPECT_EQ(ScreenPixel(BackgroundPointOf(ControlOf(IDC_TEXT2), window_)), RGB(128, 255, 255));
+    EXPECT_EQ(PaintedPixel(BackgroundPointOf(ControlOf(IDC_TEXT2), window_), RGB(128, 255, 255)),
+              RGB(128, 255, 255));
 }
 
 TEST_F(Orvane, ControlsCarryTheirTexts) {
