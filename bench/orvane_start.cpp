@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "driver.hpp"
+#include "median.hpp"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -19,25 +22,6 @@ struct Program {
     std::wstring exe;
     const wchar_t* window_class;
 };
-
-struct Query {
-    DWORD pid;
-    const wchar_t* window_class;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK Match(HWND window, LPARAM param) {
-    auto* query = reinterpret_cast<Query*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    wchar_t name[64];
-    if (pid == query->pid && IsWindowVisible(window) && GetClassNameW(window, name, 64) != 0 &&
-        wcscmp(name, query->window_class) == 0) {
-        query->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 // Seconds from the start until the window is visible; negative when it never appeared.
 double TimeToWindow(const Program& program) {
@@ -50,39 +34,28 @@ double TimeToWindow(const Program& program) {
                         &startup, &info)) {
         return -1;
     }
-    Query query{info.dwProcessId, program.window_class};
+    HWND found = nullptr;
     double seconds = -1;
+    // Polled far more often than e2e::WaitForWindow does: the figure is a few tens of milliseconds.
     while (Clock::now() - start < std::chrono::seconds(20)) {
-        EnumWindows(Match, reinterpret_cast<LPARAM>(&query));
-        if (query.found != nullptr) {
+        found = e2e::FindWindowOf(info.dwProcessId, program.window_class);
+        if (found != nullptr) {
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    if (query.found != nullptr) PostMessageW(query.found, WM_CLOSE, 0, 0);
+    if (found != nullptr) PostMessageW(found, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(info.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
     return seconds;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::wstring WinPath(const char* unix_path) {
-    std::wstring path = L"Z:";
-    for (const char* p = unix_path; *p != '\0'; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
-    return path;
-}
-
 }  // namespace
 
 int main() {
-    const Program orvane{"Orvane", WinPath(ORVANE_EXE), L"OrvanePrincipale"};
+    const Program orvane{"Orvane", e2e::WinPath(ORVANE_EXE), L"OrvanePrincipale"};
     const Program notepad{"Notepad", L"c:\\windows\\notepad.exe", L"Notepad"};
     // One untimed start of each, so neither pays alone for what the first start of any program loads.
     TimeToWindow(orvane);

@@ -1,12 +1,16 @@
 // Tessil against the system's own copy (cmd /c copy) on a 512 MiB file, alternating, and Tessil's peak memory
 // on 1 GB hand-off files. Prints medians and ratios; run by scripts/bench.
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "driver.hpp"
+#include "median.hpp"
 
 namespace {
 
@@ -16,12 +20,6 @@ const std::wstring kSource = kFolder + L"\\source.bin";
 const std::wstring kHandoff = kTemp + L"\\tempo.txt";
 const std::wstring kTarget = kTemp + L"\\tempo.bin";
 const std::wstring kCmdTarget = kFolder + L"\\copy.bin";
-
-std::wstring WinPath(const char* unix_path) {
-    std::wstring path = L"Z:";
-    for (const char* p = unix_path; *p != '\0'; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
-    return path;
-}
 
 bool WriteFileOf(const std::wstring& path, const std::string& head, char fill,
                  unsigned long long fill_bytes) {
@@ -92,12 +90,6 @@ RunResult Run(const std::wstring& exe, const std::wstring& command_line, DWORD s
     return result;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 std::string Ansi(const std::wstring& text) {
     std::string bytes;
     for (wchar_t c : text) bytes += static_cast<char>(c);  // these paths are plain ASCII
@@ -107,10 +99,10 @@ std::string Ansi(const std::wstring& text) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const int rounds = argc > 1 ? _wtoi(argv[1]) : 7;
+    const int rounds = argc > 1 ? _wtoi(argv[1]) : 9;
     const unsigned long long size = 512ull << 20;
-    const std::wstring tessil = WinPath(TESSIL_EXE);
-    const std::wstring tessil_noflush = WinPath(TESSIL_NOFLUSH_EXE);
+    const std::wstring tessil = e2e::WinPath(TESSIL_EXE);
+    const std::wstring tessil_noflush = e2e::WinPath(TESSIL_NOFLUSH_EXE);
     wchar_t cmd[MAX_PATH];
     GetSystemDirectoryW(cmd, MAX_PATH);
     const std::wstring cmd_exe = std::wstring(cmd) + L"\\cmd.exe";
@@ -124,9 +116,22 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<double> with_flush, without_flush, system_copy;
     // Round 0 warms the cache and lets the source's own write-back settle; it is not counted.
     for (int i = 0; i <= rounds; ++i) {
-        RunResult a = Run(tessil, L"Tessil.exe");
-        RunResult b = Run(cmd_exe, L"cmd.exe /c copy /y " + kSource + L" " + kCmdTarget + L" >nul");
-        RunResult c = Run(tessil_noflush, L"Tessil.exe");
+        // Each copy leaves dirty pages that the next one competes with: the order turns every round, so
+        // that each contender follows each other as often.
+        RunResult a, b, c;
+        for (int k = 0; k < 3; ++k) {
+            switch ((i + k) % 3) {
+                case 0:
+                    a = Run(tessil, L"Tessil.exe");
+                    break;
+                case 1:
+                    b = Run(cmd_exe, L"cmd.exe /c copy /y " + kSource + L" " + kCmdTarget + L" >nul");
+                    break;
+                default:
+                    c = Run(tessil_noflush, L"Tessil.exe");
+                    break;
+            }
+        }
         if (a.exit_code != 0 || b.exit_code != 0 || c.exit_code != 0) {
             std::fwprintf(stderr, L"a run failed: %lu %lu %lu\n", a.exit_code, b.exit_code, c.exit_code);
             return 1;

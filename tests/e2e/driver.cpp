@@ -85,16 +85,17 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param) {
 
 }  // namespace
 
+HWND FindWindowOf(DWORD pid, const wchar_t* class_name, const wchar_t* caption) {
+    FindQuery query{pid, class_name, caption};
+    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
 HWND WaitForWindow(DWORD pid, const wchar_t* class_name, const wchar_t* caption,
                    std::chrono::milliseconds limit) {
-    FindQuery query{pid, class_name, caption};
-    WaitUntil(
-        [&] {
-            EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&query));
-            return query.found != nullptr;
-        },
-        limit);
-    return query.found;
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindWindowOf(pid, class_name, caption)) != nullptr; }, limit);
+    return found;
 }
 
 std::wstring TextOf(HWND window) {

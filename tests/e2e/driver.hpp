@@ -1,4 +1,5 @@
-// Helpers for end-to-end tests: start a built program under Wine, find its windows, read them, wait on them.
+// Driving built programs under Wine, for end-to-end tests and benchmarks: start them, find their windows,
+// read them, wait on them, send them real input.
 #pragma once
 
 #include <windows.h>
@@ -37,8 +38,11 @@ private:
     DWORD id_;
 };
 
-// The first visible top-level window of process pid with the class and the caption (each, when given),
-// waiting for it to appear. nullptr if none appeared in time.
+// The first visible top-level window of process pid with the class and the caption (each, when given), or
+// nullptr.
+HWND FindWindowOf(DWORD pid, const wchar_t* class_name, const wchar_t* caption = nullptr);
+
+// The same, waiting for it to appear. nullptr if none appeared in time.
 HWND WaitForWindow(DWORD pid, const wchar_t* class_name, const wchar_t* caption = nullptr,
                    std::chrono::milliseconds limit = 10s);
 
