@@ -26,12 +26,11 @@ std::optional<Failure> DriveList::Create(HWND parent, int id, RECT place, const 
     back_brush_.reset(CreateSolidBrush(look.back));
     // The height given to a combo box includes its dropped list; the field's height follows the font.
     constexpr int kDroppedHeight = 160;
-    hwnd_ = CreateWindowExW(0, L"COMBOBOX", L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST |
-                                CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-                            place.left, place.top, place.right - place.left, kDroppedHeight, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                            nullptr);
+    hwnd_ = CreateWindowExW(
+        0, L"COMBOBOX", L"",
+        WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+        place.left, place.top, place.right - place.left, kDroppedHeight, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (hwnd_ == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"COMBOBOX", GetLastError(), L""};
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(look.font), FALSE);
 

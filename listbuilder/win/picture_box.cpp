@@ -17,9 +17,8 @@ std::optional<Failure> PictureBox::Create(HWND parent, int id, RECT place, const
     window_class.lpszClassName = kClassName;
     if (auto failure = Register(window_class)) return failure;
     // The platform's default border for a picture box is the sunken 3-D edge.
-    return Window::Create(WS_EX_CLIENTEDGE, kClassName, L"",
-                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, place, parent,
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+    return Window::Create(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS, place,
+                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
 void PictureBox::DrawLine(std::wstring text) {

@@ -15,6 +15,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"OrvanePrincipale";
 constexpr UINT kText2Clicked = WM_APP + 1;
+constexpr UINT kCreateControls = WM_APP + 2;
 
 constexpr COLORREF kBackground = RGB(0, 192, 192);
 constexpr COLORREF kText2Back = RGB(128, 255, 255);
@@ -104,7 +105,7 @@ std::optional<Failure> Principale::Create() {
         DestroyMenu(menu);
         return failure;
     }
-    return CreateControls();
+    return std::nullopt;
 }
 
 void Principale::Load() {
@@ -114,9 +115,23 @@ void Principale::Load() {
     wc = ScreenTwips(GetSystemMetrics(SM_CXSCREEN), dpi_);
     // The screen-proportional layout is not written yet: the window and its controls keep their stored
     // places.
-    Apply(kLoadHides);
     ShowWindow(hwnd(), SW_SHOW);
     UpdateWindow(hwnd());
+    // Blank mode shows none of the working controls, so the window goes on screen first and they are made,
+    // hidden, right after. A posted message is handled before any input: no handler runs without them.
+    PostMessageW(hwnd(), kCreateControls, 0, 0);
+}
+
+LRESULT Principale::OnCreateControls() {
+    if (auto failure = CreateControls()) {
+        // The window cannot work without them: say why, and end.
+        ReportFailure(hwnd(), *failure);
+        exit_code_ = 1;
+        DestroyWindow(hwnd());
+        return 0;
+    }
+    Apply(kLoadHides);
+    return 0;
 }
 
 RECT Principale::StoredPlace(int left, int top, int width, int height) const {
@@ -164,9 +179,9 @@ std::optional<Failure> Principale::CreateControls() {
 
 std::optional<Failure> Principale::CreateStatic(HWND& control, int id, UINT text, RECT place, HFONT font) {
     // SS_LEFT wraps the caption at word boundaries; a static never takes the focus.
-    control = CreateWindowExW(0, L"STATIC", ResourceString(text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
-                              place.left, place.top, place.right - place.left, place.bottom - place.top,
-                              hwnd(), ControlId(id), GetModuleHandleW(nullptr), nullptr);
+    control = CreateWindowExW(0, L"STATIC", ResourceString(text).c_str(), WS_CHILD | SS_LEFT, place.left,
+                              place.top, place.right - place.left, place.bottom - place.top, hwnd(),
+                              ControlId(id), GetModuleHandleW(nullptr), nullptr);
     if (control == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"STATIC", GetLastError(), L""};
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return std::nullopt;
@@ -175,10 +190,9 @@ std::optional<Failure> Principale::CreateStatic(HWND& control, int id, UINT text
 std::optional<Failure> Principale::CreateEdit(HWND& control, int id, UINT text, DWORD style, RECT place,
                                               HFONT font) {
     const std::wstring caption = text != 0 ? ResourceString(text) : std::wstring();
-    control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", caption.c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, place.left, place.top,
-                              place.right - place.left, place.bottom - place.top, hwnd(), ControlId(id),
-                              GetModuleHandleW(nullptr), nullptr);
+    control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", caption.c_str(), WS_CHILD | WS_TABSTOP | style,
+                              place.left, place.top, place.right - place.left, place.bottom - place.top,
+                              hwnd(), ControlId(id), GetModuleHandleW(nullptr), nullptr);
     if (control == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"EDIT", GetLastError(), L""};
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return std::nullopt;
@@ -187,7 +201,7 @@ std::optional<Failure> Principale::CreateEdit(HWND& control, int id, UINT text, 
 std::optional<Failure> Principale::CreateCommand1(RECT place) {
     // Visual styles paint a push button in the theme's colours: owner-draw is the way to show it red.
     command1_ = CreateWindowExW(0, L"BUTTON", ResourceString(IDS_COMMAND1).c_str(),
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, place.left, place.top,
+                                WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, place.left, place.top,
                                 place.right - place.left, place.bottom - place.top, hwnd(),
                                 ControlId(IDC_COMMAND1), GetModuleHandleW(nullptr), nullptr);
     if (command1_ == nullptr)
@@ -264,6 +278,8 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case kText2Clicked:
             Text2_Click();
             return 0;
+        case kCreateControls:
+            return OnCreateControls();
         case WM_DESTROY:
             return OnDestroy();
         default:
@@ -272,7 +288,7 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT Principale::OnDestroy() {
-    PostQuitMessage(0);
+    PostQuitMessage(exit_code_);
     return 0;
 }
 

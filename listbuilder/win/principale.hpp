@@ -33,9 +33,10 @@ public:
     };
 
     explicit Principale(Paths paths);
-    // Creates the window hidden, with its controls at their stored places.
+    // Creates the window hidden.
     std::optional<Failure> Create();
-    // The start sequence: ends with the window shown in blank mode.
+    // The start sequence: ends with the window shown in blank mode. Its working controls follow, made hidden
+    // by the first message the window handles.
     void Load();
 
     // The window state record. Sizes are 32-bit: a 16-bit twip count overflows past 2184 pixels.
@@ -57,6 +58,7 @@ private:
     static const Command kSubmenuClicks[];
 
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+    LRESULT OnCreateControls();
     LRESULT OnDestroy();
     LRESULT OnEraseBackground(HDC dc);
     LRESULT OnInitMenuPopup(HMENU submenu, bool system_menu);
@@ -99,6 +101,7 @@ private:
 
     Paths paths_;
     int dpi_ = 96;
+    int exit_code_ = 0;
     // Entries 1 to 100 of the listing are liste[0] to liste[99]; an empty entry holds nothing.
     std::array<std::wstring, 100> liste;
 

@@ -56,6 +56,13 @@ void Orvane::SetUp() {
     ASSERT_NE(process_->id(), 0u) << "Orvane.exe did not start";
     window_ = WaitForWindow(process_->id(), kClass, kCaption);
     ASSERT_NE(window_, nullptr) << "no window captioned \" Création de la liste d'un diaporama\"";
+    // The hidden working controls follow the window's first showing.
+    ASSERT_TRUE(WaitUntil([&] {
+        for (int id : kWorkingIds) {
+            if (ControlOf(id) == nullptr) return false;
+        }
+        return true;
+    }));
     ASSERT_TRUE(BringToFront(window_));
 }
 
