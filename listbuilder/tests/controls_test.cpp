@@ -122,8 +122,8 @@ TEST_F(ControlsTest, DirListShowsTheTreeDownToTheOpenFolderThenItsSubfolders) {
     folder_.Folder(L"Alpha");
     folder_.File(L"not-a-folder.txt");
     DirList list;
-    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200},
-                             DirList::Look{RGB(255, 255, 128), RGB(0, 128, 0), font_.get()}));
+    ASSERT_FALSE(
+        list.Create(parent_, 2, RECT{0, 0, 200, 200}, Look{RGB(255, 255, 128), RGB(0, 128, 0), font_.get()}));
     ASSERT_FALSE(list.SetPath(folder_.path() + L"\\"));
     EXPECT_EQ(lstrcmpiW(list.Path().c_str(), folder_.path().c_str()), 0) << list.Path();
     const auto& entries = list.Entries();
@@ -139,7 +139,7 @@ TEST_F(ControlsTest, DirListShowsTheTreeDownToTheOpenFolderThenItsSubfolders) {
 
 TEST_F(ControlsTest, DirListPathsOfARootAndOfADrive) {
     DirList list;
-    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, DirList::Look{0, 0, font_.get()}));
+    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, Look{0, 0, font_.get()}));
     ASSERT_FALSE(list.SetPath(L"C:\\"));
     EXPECT_EQ(list.Path(), L"c:\\");
     // A drive alone opens that drive's current folder.
@@ -150,7 +150,7 @@ TEST_F(ControlsTest, DirListPathsOfARootAndOfADrive) {
 
 TEST_F(ControlsTest, DirListKeepsItsFolderWhenAPathCannotBeOpened) {
     DirList list;
-    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, DirList::Look{0, 0, font_.get()}));
+    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, Look{0, 0, font_.get()}));
     ASSERT_FALSE(list.SetPath(folder_.path()));
     const std::wstring before = list.Path();
     const auto entries = list.Entries();
@@ -164,8 +164,8 @@ TEST_F(ControlsTest, DirListKeepsItsFolderWhenAPathCannotBeOpened) {
 TEST_F(ControlsTest, DriveListHoldsTheDrivesAndSelectsTheCurrentOne) {
     ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\"));
     DriveList list;
-    ASSERT_FALSE(list.Create(parent_, 3, RECT{0, 0, 150, 24},
-                             DriveList::Look{RGB(128, 255, 255), RGB(0, 0, 255), font_.get()}));
+    ASSERT_FALSE(
+        list.Create(parent_, 3, RECT{0, 0, 150, 24}, Look{RGB(128, 255, 255), RGB(0, 0, 255), font_.get()}));
     EXPECT_EQ(list.Drive(), L"c:");
     const LRESULT count = SendMessageW(list.hwnd(), CB_GETCOUNT, 0, 0);
     const DWORD drives = GetLogicalDrives();

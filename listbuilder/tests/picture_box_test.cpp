@@ -22,8 +22,7 @@ protected:
         parent_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kWidth + 20, kHeight + 20, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(parent_, nullptr);
-        ASSERT_FALSE(
-            box_.Create(parent_, 7, RECT{0, 0, kWidth, kHeight}, PictureBox::Look{kBack, kInk, font_.get()}));
+        ASSERT_FALSE(box_.Create(parent_, 7, RECT{0, 0, kWidth, kHeight}, Look{kBack, kInk, font_.get()}));
     }
     void TearDown() override { DestroyWindow(parent_); }
 

@@ -16,12 +16,6 @@ namespace orvane {
 
 class DirList {
 public:
-    struct Look {
-        COLORREF back;
-        COLORREF text;
-        HFONT font;  // owned by the caller, alive as long as the list
-    };
-
     // Opens the current folder.
     std::optional<Failure> Create(HWND parent, int id, RECT place, const Look& look);
     HWND hwnd() const { return hwnd_; }

@@ -14,12 +14,6 @@ namespace orvane {
 
 class DriveList {
 public:
-    struct Look {
-        COLORREF back;
-        COLORREF text;
-        HFONT font;  // owned by the caller, alive as long as the list
-    };
-
     // Fills the list with the drives and selects the current drive.
     std::optional<Failure> Create(HWND parent, int id, RECT place, const Look& look);
     HWND hwnd() const { return hwnd_; }

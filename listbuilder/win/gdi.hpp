@@ -67,4 +67,11 @@ private:
     HGDIOBJ previous_;
 };
 
+// The colours and font a control draws with. The font belongs to the caller and outlives the control.
+struct Look {
+    COLORREF back;
+    COLORREF text;
+    HFONT font;
+};
+
 }  // namespace orvane

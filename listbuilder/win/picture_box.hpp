@@ -16,11 +16,6 @@ namespace orvane {
 
 class PictureBox final : public Window {
 public:
-    struct Look {
-        COLORREF back;
-        COLORREF text;
-        HFONT font;  // owned by the caller, alive as long as the box
-    };
     struct Line {
         POINT at;
         std::wstring text;

@@ -149,7 +149,7 @@ std::optional<Failure> Principale::CreateControls() {
     if (auto f = file1_.Create(hwnd(), IDC_FILE1, StoredPlace(2520, 960, 975, 60))) return f;
     SendMessageW(file1_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(default_font_.get()), FALSE);
     if (auto f = CreateCommand1(StoredPlace(8280, 120, 1092, 372))) return f;
-    const PictureBox::Look column{kPictureBack, kPictureText, serif_675_bold_.get()};
+    const Look column{kPictureBack, kPictureText, serif_675_bold_.get()};
     if (auto f = picture4_.Create(hwnd(), IDC_PICTURE4, StoredPlace(7800, 1320, 1620, 5172), column))
         return f;
     if (auto f = picture3_.Create(hwnd(), IDC_PICTURE3, StoredPlace(6120, 1320, 1596, 5172), column))
@@ -159,10 +159,10 @@ std::optional<Failure> Principale::CreateControls() {
     if (auto f = picture1_.Create(hwnd(), IDC_PICTURE1, StoredPlace(2760, 1320, 1596, 5172), column))
         return f;
     if (auto f = dir1_.Create(hwnd(), IDC_DIR1, StoredPlace(240, 960, 1932, 5568),
-                              DirList::Look{kDir1Back, kDir1Text, serif_975_bold_.get()}))
+                              Look{kDir1Back, kDir1Text, serif_975_bold_.get()}))
         return f;
     if (auto f = drive1_.Create(hwnd(), IDC_DRIVE1, StoredPlace(240, 550, 1935, 360),
-                                DriveList::Look{kDrive1Back, kDrive1Text, serif_975_bold_.get()}))
+                                Look{kDrive1Back, kDrive1Text, serif_975_bold_.get()}))
         return f;
     if (auto f = CreateEdit(text1_, IDC_TEXT1, 0, ES_AUTOHSCROLL, StoredPlace(720, 3360, 5412, 288),
                             default_font_.get()))
