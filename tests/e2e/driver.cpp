@@ -199,14 +199,19 @@ bool MoveTo(POINT screen) {
     const int height = GetSystemMetrics(SM_CYSCREEN);
     const LONG x = static_cast<LONG>((screen.x * 65535 + width / 2) / (width - 1));
     const LONG y = static_cast<LONG>((screen.y * 65535 + height / 2) / (height - 1));
-    Send(MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y));
-    return WaitUntil(
-        [&] {
-            POINT at{};
-            GetCursorPos(&at);
-            return at.x == screen.x && at.y == screen.y;
-        },
-        2s);
+    // A move can be lost while Wine is busy elsewhere; sent again it is harmless, being absolute.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Send(MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y));
+        const bool arrived = WaitUntil(
+            [&] {
+                POINT at{};
+                GetCursorPos(&at);
+                return at.x == screen.x && at.y == screen.y;
+            },
+            500ms);
+        if (arrived) return true;
+    }
+    return false;
 }
 
 bool ClickAt(POINT screen, bool double_click) {
