@@ -107,8 +107,7 @@ bool TargetIsSource(const std::wstring& path, const std::wstring& shown,
     return false;
 }
 
-}  // namespace
-
+// path as the wide file API takes it: a long one made absolute and given the \\?\ prefix.
 std::wstring ForFileApi(const std::wstring& path) {
     // Below this length every API takes the path as it is, relative ones included.
     constexpr std::size_t kShortEnough = 240;
@@ -124,6 +123,8 @@ std::wstring ForFileApi(const std::wstring& path) {
     if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
 }
+
+}  // namespace
 
 CopyOutcome CopyWhole(const std::wstring& source, const std::wstring& target, CopyOptions options) {
     const std::wstring source_path = ForFileApi(source);

@@ -16,7 +16,4 @@ struct CopyOptions {
 // nothing is written and the result is kSameFile.
 CopyOutcome CopyWhole(const std::wstring& source, const std::wstring& target, CopyOptions options = {});
 
-// path as the wide file API takes it: a long one made absolute and given the \\?\ prefix.
-std::wstring ForFileApi(const std::wstring& path);
-
 }  // namespace tessil

@@ -458,8 +458,7 @@ void Principale::Command1_Click() {
         return;
     }
     if (!result.refused.empty()) {
-        ReportFailure(hwnd(), Failure{ResourceString(IDS_REFUSED), result.refused.front(), 0,
-                                      ResourceString(IDS_REFUSED_REASON)});
+        ReportFailure(hwnd(), RefusedPathsFailure(result.refused));
         return;
     }
     Apply(kConfirmed);
