@@ -1,5 +1,6 @@
 #include "driver.hpp"
 
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -138,14 +139,88 @@ std::wstring ChildTexts(HWND parent, const wchar_t* class_name) {
 
 namespace e2e {
 
+namespace {
+
+GUITHREADINFO ThreadInfoOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return info;
+    GUITHREADINFO none{};
+    none.cbSize = sizeof none;
+    return none;
+}
+
+bool IsFront(HWND window) {
+    return GetForegroundWindow() == window && ThreadInfoOf(window).hwndActive == window;
+}
+
+std::string Hex(const void* handle) {
+    char text[32];
+    snprintf(text, sizeof text, "%p", handle);
+    return text;
+}
+
+// A point of the title bar away from its buttons, where a press only activates the window.
+std::optional<POINT> CaptionPointOf(HWND window) {
+    RECT box{};
+    if (!GetWindowRect(window, &box)) return std::nullopt;
+    const int y = box.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    for (int x = box.left + (box.right - box.left) / 3; x < box.right - 1; x += 8) {
+        DWORD_PTR hit = 0;
+        if (SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 2000, &hit) &&
+            hit == HTCAPTION) {
+            return POINT{x, y};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool BringToFront(HWND window, std::chrono::milliseconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    bool clicked = false;
+    auto asked = start - 1s;
     return WaitUntil(
         [&] {
-            if (GetForegroundWindow() == window) return true;
-            SetForegroundWindow(window);
-            return GetForegroundWindow() == window;
+            if (IsFront(window)) return true;
+            const auto now = std::chrono::steady_clock::now();
+            if (now - asked >= 500ms) {
+                SetForegroundWindow(window);
+                asked = now;
+            }
+            // Asking has not done it for a while: a press on the title bar activates a window as a user
+            // would.
+            if (!clicked && now - start >= 3s && !InMenuMode(window)) {
+                if (const std::optional<POINT> caption = CaptionPointOf(window)) ClickAt(*caption);
+                clicked = true;
+            }
+            return IsFront(window);
         },
         limit);
+}
+
+bool InMenuMode(HWND window) {
+    const GUITHREADINFO info = ThreadInfoOf(window);
+    // The mode flags can clear while the menu loop still holds the capture: a click then only ends the loop.
+    return (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0 ||
+           info.hwndMenuOwner != nullptr || info.hwndCapture != nullptr;
+}
+
+std::string InputState(HWND window) {
+    const GUITHREADINFO info = ThreadInfoOf(window);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    std::string text = "window " + Hex(window) + ", foreground " + Hex(GetForegroundWindow()) + ", active " +
+                       Hex(info.hwndActive) + ", focus " + Hex(info.hwndFocus) + " (id " +
+                       std::to_string(info.hwndFocus != nullptr ? GetDlgCtrlID(info.hwndFocus) : 0) +
+                       "), capture " + Hex(info.hwndCapture) + ", menu mode " +
+                       (InMenuMode(window) ? "yes" : "no") + ", open menus " +
+                       std::to_string(pid != 0 ? VisibleMenuCount(pid) : 0) + ", pointer at " +
+                       std::to_string(cursor.x) + "," + std::to_string(cursor.y);
+    return text;
 }
 
 namespace {
@@ -200,7 +275,7 @@ bool MoveTo(POINT screen) {
     const LONG x = static_cast<LONG>((screen.x * 65535 + width / 2) / (width - 1));
     const LONG y = static_cast<LONG>((screen.y * 65535 + height / 2) / (height - 1));
     // A move can be lost while Wine is busy elsewhere; sent again it is harmless, being absolute.
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         Send(MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y));
         const bool arrived = WaitUntil(
             [&] {
@@ -208,7 +283,7 @@ bool MoveTo(POINT screen) {
                 GetCursorPos(&at);
                 return at.x == screen.x && at.y == screen.y;
             },
-            500ms);
+            1s);
         if (arrived) return true;
     }
     return false;

@@ -13,11 +13,15 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
+// How long a step may take to show its effect. Generous: on a slow or busy machine a menu takes seconds to
+// open, and a deadline that runs out reads as a fault of the program.
+inline constexpr std::chrono::milliseconds kPatience = 20s;
+
 // A Unix path of the build (a compile definition) as Wine sees it through drive Z:.
 std::wstring WinPath(const char* unix_path);
 
 // Polls cond every 10 ms until it holds or the time is up. Returns whether it held.
-bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 10s);
+bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = kPatience);
 
 class Process {
 public:
@@ -30,7 +34,7 @@ public:
     DWORD id() const { return id_; }
     bool Running() const;
     // Waits for the end; returns the exit code, or STILL_ACTIVE if the time ran out.
-    DWORD WaitExit(std::chrono::milliseconds limit = 10s) const;
+    DWORD WaitExit(std::chrono::milliseconds limit = kPatience) const;
 
 private:
     Process(HANDLE process, DWORD id) : process_(process), id_(id) {}
@@ -44,7 +48,7 @@ HWND FindWindowOf(DWORD pid, const wchar_t* class_name, const wchar_t* caption =
 
 // The same, waiting for it to appear. nullptr if none appeared in time.
 HWND WaitForWindow(DWORD pid, const wchar_t* class_name, const wchar_t* caption = nullptr,
-                   std::chrono::milliseconds limit = 10s);
+                   std::chrono::milliseconds limit = kPatience);
 
 // The text of a window of another process (WM_GETTEXT, which also reads an EDIT).
 std::wstring TextOf(HWND window);
@@ -54,17 +58,25 @@ std::wstring ChildTexts(HWND parent, const wchar_t* class_name);
 
 // --- Real input and the screen, for driving a program's window as a user would.
 
-// Brings a top-level window to the foreground and waits until it is there.
-bool BringToFront(HWND window, std::chrono::milliseconds limit = 5s);
+// Brings a top-level window to the foreground and waits until it is there and active in its own thread. Asks
+// again while it is not, and clicks its title bar if asking does not do it: both are harmless when repeated.
+bool BringToFront(HWND window, std::chrono::milliseconds limit = kPatience);
+
+// What the input of window's thread looks like now (foreground, active, focus, capture, menu mode, open
+// menus, pointer), for a failure message that must tell a lost input from a fault of the program.
+std::string InputState(HWND window);
+// Whether window's thread is in a menu loop or its menu still holds the capture.
+bool InMenuMode(HWND window);
 
 // One key stroke, down then up (arrows and the like need extended = true).
 void PressKey(WORD virtual_key, bool extended = false);
 // Alt down, the key, Alt up: opens a menu by its access key, or presses a control's access key.
 void PressAltKey(WORD virtual_key);
 
-// Moves the pointer and waits until GetCursorPos reports it there.
+// Moves the pointer and waits until GetCursorPos reports it there, sending the move again while it is not.
 bool MoveTo(POINT screen);
-// Moves the pointer, waits until it is there, then presses and releases the left button a few ms apart.
+// Moves the pointer, waits until it is there, then presses and releases the left button a few ms apart. The
+// click itself is never sent again: it might have arrived late and would act twice.
 bool ClickAt(POINT screen, bool double_click = false);
 // The centre of a window, in screen coordinates.
 POINT CentreOf(HWND window);

@@ -1,6 +1,7 @@
 // Starting Orvane, reading its controls' visibility, and the menu moves by real key strokes.
 #include "orvane_app.hpp"
 
+#include <cstdio>
 #include <thread>
 
 namespace orvane_e2e {
@@ -62,14 +63,14 @@ void Orvane::SetUp() {
             if (ControlOf(id) == nullptr) return false;
         }
         return true;
-    }));
-    ASSERT_TRUE(BringToFront(window_));
+    })) << "the working controls were not made";
+    ASSERT_TRUE(BringToFront(window_)) << "the window did not come to the front: " << InputState(window_);
 }
 
 void Orvane::TearDown() {
     if (process_ && process_->Running() && window_ != nullptr && IsWindow(window_)) {
         PostMessageW(window_, WM_CLOSE, 0, 0);
-        process_->WaitExit(5s);
+        process_->WaitExit();
     }
     process_.reset();
 }
@@ -84,42 +85,64 @@ Visibility Orvane::Visible() const {
 }
 
 testing::AssertionResult Orvane::Reaches(const Visibility& expected) const {
-    if (WaitUntil([&] { return Visible() == expected; }, 5s)) return testing::AssertionSuccess();
+    if (WaitUntil([&] { return Visible() == expected; })) return testing::AssertionSuccess();
     return testing::AssertionFailure()
-           << "visible: " << Describe(Visible()) << "; expected: " << Describe(expected);
+           << "visible: " << Describe(Visible()) << "; expected: " << Describe(expected) << " ("
+           << InputState(window_) << ")";
 }
 
 bool Orvane::InMenuMode() const {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
-    if (!GetGUIThreadInfo(thread, &info)) return false;
-    // The mode flags can clear while the menu loop still holds the capture: a click then only ends the loop.
-    return (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0 ||
-           info.hwndMenuOwner != nullptr || info.hwndCapture != nullptr;
+    return e2e::InMenuMode(window_);
+}
+
+bool Orvane::MenusClosed() const {
+    return VisibleMenuCount(process_->id()) == 0 && !InMenuMode();
 }
 
 void Orvane::CloseMenus() {
-    for (int i = 0; i < 6 && (VisibleMenuCount(process_->id()) > 0 || InMenuMode()); ++i) {
+    // Escape closes one level at a time; sent while a menu is still open, it only ever closes menus.
+    for (int i = 0; i < 8 && !MenusClosed(); ++i) {
         const int before = VisibleMenuCount(process_->id());
         PressKey(VK_ESCAPE);
-        WaitUntil([&] { return VisibleMenuCount(process_->id()) < before || !InMenuMode(); }, 2s);
+        WaitUntil([&] { return VisibleMenuCount(process_->id()) < before || MenusClosed(); }, 5s);
     }
-    ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == 0 && !InMenuMode(); }, 2s))
-        << "the menus did not close";
+    ASSERT_TRUE(WaitUntil([&] { return MenusClosed(); }))
+        << "sent Escape; the menus stayed: " << InputState(window_);
 }
 
 void Orvane::OpenMenus(WORD top_key, std::initializer_list<std::pair<WORD, bool>> keys) {
-    ASSERT_TRUE(BringToFront(window_));
-    PressAltKey(top_key);
-    ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == 1; }, 3s)) << "no menu opened";
+    const char letter[2] = {static_cast<char>(top_key), '\0'};
+    // Opening a menu that did not open is harmless to ask again; a lost Alt + key leaves no trace but a
+    // thread outside its menu loop.
+    bool opened = false;
+    for (int attempt = 1; attempt <= 3 && !opened; ++attempt) {
+        if (!MenusClosed()) {
+            CloseMenus();
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_TRUE(BringToFront(window_)) << "the window did not come to the front: " << InputState(window_);
+        PressAltKey(top_key);
+        opened =
+            WaitUntil([&] { return VisibleMenuCount(process_->id()) == 1; }, attempt < 3 ? 10s : kPatience);
+        if (!opened && attempt < 3) {
+            std::printf("[ resend   ] Alt+%s opened no menu in 10 s: %s\n", letter,
+                        InputState(window_).c_str());
+        }
+    }
+    ASSERT_TRUE(opened) << "sent Alt+" << letter << " three times; no menu opened: " << InputState(window_);
     int level = 1;
     for (const auto& [key, extended] : keys) {
         PressKey(key, extended);
         ++level;
-        ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == level; }, 3s))
-            << "submenu " << level << " did not open";
+        // Not sent again: a late key would go on to the submenu it opened, and act there.
+        ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == level; }))
+            << "sent key " << key << " for submenu " << level << "; it did not open: " << InputState(window_);
     }
+}
+
+void Orvane::WaitMenusGone(const char* sent) {
+    ASSERT_TRUE(WaitUntil([&] { return MenusClosed(); }))
+        << "sent " << sent << "; the menu did not close: " << InputState(window_);
 }
 
 void Orvane::Do(Move move) {
@@ -139,15 +162,15 @@ void Orvane::Do(Move move) {
             break;
         case Move::ChooseIcocur:
             OpenMenus('S', {{'D', false}, {VK_RIGHT, true}});
+            if (HasFatalFailure()) return;
             PressKey(VK_RETURN);
-            ASSERT_TRUE(
-                WaitUntil([&] { return VisibleMenuCount(process_->id()) == 0 && !InMenuMode(); }, 3s));
+            WaitMenusGone("Enter on \"Icônes et curseurs\"");
             break;
         case Move::Fichier:
             OpenMenus('S', {});
+            if (HasFatalFailure()) return;
             PressKey('F');
-            ASSERT_TRUE(
-                WaitUntil([&] { return VisibleMenuCount(process_->id()) == 0 && !InMenuMode(); }, 3s));
+            WaitMenusGone("F in \"&Saisie\"");
             break;
         case Move::OpenReamenagement:
             OpenMenus('R', {});
@@ -156,16 +179,21 @@ void Orvane::Do(Move move) {
         case Move::Modifier:
         case Move::Supprimer:
             OpenMenus('R', {});
+            if (HasFatalFailure()) return;
             PressKey(move == Move::Modifier ? 'M' : 'S');
-            ASSERT_TRUE(
-                WaitUntil([&] { return VisibleMenuCount(process_->id()) == 0 && !InMenuMode(); }, 3s));
+            WaitMenusGone(move == Move::Modifier ? "M in \"&Réaménagement\"" : "S in \"&Réaménagement\"");
             break;
-        case Move::ClickCommand1:
-            ASSERT_TRUE(BringToFront(window_));
-            ASSERT_TRUE(ClickAt(CentreOf(ControlOf(IDC_COMMAND1))));
+        case Move::ClickCommand1: {
+            ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
+            HWND command = ControlOf(IDC_COMMAND1);
+            ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(command) != FALSE; }))
+                << "\"&Confirmer\" is hidden";
+            ASSERT_TRUE(ClickAt(CentreOf(command)))
+                << "the pointer did not reach \"&Confirmer\": " << InputState(window_);
             break;
+        }
         case Move::AltCCommand1:
-            ASSERT_TRUE(BringToFront(window_));
+            ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
             PressAltKey('C');
             break;
     }

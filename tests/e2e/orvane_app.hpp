@@ -62,6 +62,9 @@ protected:
     // Escapes out of every open menu and out of the menu bar.
     void CloseMenus();
     bool InMenuMode() const;
+    bool MenusClosed() const;
+    // Fails, saying what was sent, unless every menu closes.
+    void WaitMenusGone(const char* sent);
     void OpenMenus(WORD top_key, std::initializer_list<std::pair<WORD, bool>> keys);
     // A message box of Orvane's, if one is up.
     HWND MessageBox(std::chrono::milliseconds limit) const {

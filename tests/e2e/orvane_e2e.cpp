@@ -11,7 +11,7 @@ namespace {
 
 // The pixel once painting has had its moment: the window paints after it becomes visible, not with it.
 COLORREF PaintedPixel(POINT screen, COLORREF expected) {
-    WaitUntil([&] { return ScreenPixel(screen) == expected; }, 2s);
+    WaitUntil([&] { return ScreenPixel(screen) == expected; }, 10s);
     return ScreenPixel(screen);
 }
 
@@ -171,7 +171,7 @@ TEST_F(Orvane, ClicksOnOtherControlsDoNotEndIt) {
     Do(Move::OpenDossier);
     ASSERT_TRUE(Reaches(kFolder));
     for (int id : {IDC_LABEL1, IDC_LABEL2, IDC_PICTURE1, IDC_PICTURE4}) {
-        ASSERT_TRUE(ClickAt(BackgroundPointOf(ControlOf(id), window_)));
+        ASSERT_TRUE(ClickAt(BackgroundPointOf(ControlOf(id), window_))) << InputState(window_);
     }
     Do(Move::Fichier);
     ASSERT_TRUE(Reaches(kFileByFile));
@@ -188,6 +188,20 @@ HWND FocusOf(HWND window) {
     return info.hwndFocus;
 }
 
+// One Tab, and the focus it moved. A Tab is never sent again: arriving late, it would move the focus twice.
+testing::AssertionResult TabMovesFocus(HWND window, HWND expected) {
+    const HWND before = FocusOf(window);
+    PressKey(VK_TAB);
+    if (WaitUntil([&] { return FocusOf(window) != before; })) {
+        if (FocusOf(window) == expected) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "sent Tab; focus moved to id " << GetDlgCtrlID(FocusOf(window))
+                                           << ", expected id " << GetDlgCtrlID(expected);
+    }
+    return testing::AssertionFailure()
+           << "sent Tab; the focus stayed on id " << GetDlgCtrlID(before) << " (expected id "
+           << GetDlgCtrlID(expected) << "): " << InputState(window);
+}
+
 TEST_F(Orvane, TabFollowsTheTabIndexPastLabelsAndHiddenControls) {
     Do(Move::OpenDossier);
     ASSERT_TRUE(Reaches(kFolder));
@@ -197,11 +211,7 @@ TEST_F(Orvane, TabFollowsTheTabIndexPastLabelsAndHiddenControls) {
     const HWND cycle[] = {ControlOf(IDC_DRIVE1),   ControlOf(IDC_DIR1),     ControlOf(IDC_PICTURE1),
                           ControlOf(IDC_PICTURE2), ControlOf(IDC_PICTURE3), ControlOf(IDC_PICTURE4),
                           ControlOf(IDC_COMMAND1), ControlOf(IDC_DRIVE1)};
-    for (HWND expected : cycle) {
-        PressKey(VK_TAB);
-        EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == expected; }, 3s))
-            << "focus on id " << GetDlgCtrlID(FocusOf(window_)) << ", expected " << GetDlgCtrlID(expected);
-    }
+    for (HWND expected : cycle) ASSERT_TRUE(TabMovesFocus(window_, expected));
 }
 
 TEST_F(Orvane, ConfirmerDrawsItsFocus) {
@@ -219,12 +229,11 @@ TEST_F(Orvane, ConfirmerDrawsItsFocus) {
     };
     EXPECT_EQ(off_red(), 0);
     ASSERT_TRUE(BringToFront(window_));
-    for (int i = 0; i < 8 && FocusOf(window_) != command; ++i) {
-        PressKey(VK_TAB);
-        WaitUntil([&] { return FocusOf(window_) == command; }, 1s);
-    }
-    ASSERT_EQ(FocusOf(window_), command);
-    EXPECT_TRUE(WaitUntil([&] { return off_red() > 0; }, 3s)) << "no focus rectangle";
+    // Drive1, Dir1, the four columns, then Command1.
+    const int path[] = {IDC_DRIVE1,   IDC_DIR1,     IDC_PICTURE1, IDC_PICTURE2,
+                        IDC_PICTURE3, IDC_PICTURE4, IDC_COMMAND1};
+    for (int id : path) ASSERT_TRUE(TabMovesFocus(window_, ControlOf(id)));
+    EXPECT_TRUE(WaitUntil([&] { return off_red() > 0; }, 10s)) << "no focus rectangle";
     Shot("confirmer-focused");
 }
 
@@ -235,15 +244,17 @@ class Exits : public Orvane, public testing::WithParamInterface<Exit> {};
 TEST_P(Exits, EndTheProgram) {
     switch (GetParam()) {
         case Exit::Quitter:
-            ASSERT_TRUE(BringToFront(window_));
+            ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
             PressAltKey('Q');
             break;
         case Exit::Text2Click:
         case Exit::Text2DoubleClick:
             Do(Move::OpenDossier);
+            ASSERT_TRUE(Reaches(kFolder));
             Do(Move::ClickCommand1);
             ASSERT_TRUE(Reaches(kConfirmed));
-            ASSERT_TRUE(ClickAt(CentreOf(ControlOf(IDC_TEXT2)), GetParam() == Exit::Text2DoubleClick));
+            ASSERT_TRUE(ClickAt(CentreOf(ControlOf(IDC_TEXT2)), GetParam() == Exit::Text2DoubleClick))
+                << "the pointer did not reach the confirmation box: " << InputState(window_);
             break;
         case Exit::TitleBarClose: {
             const std::optional<POINT> close = CloseButtonOf(window_);
@@ -253,7 +264,7 @@ TEST_P(Exits, EndTheProgram) {
             break;
         }
     }
-    EXPECT_EQ(process_->WaitExit(5s), 0u);
+    EXPECT_EQ(process_->WaitExit(), 0u) << "the program did not end: " << InputState(window_);
 }
 
 std::string ExitName(const testing::TestParamInfo<Exit>& info) {

@@ -51,7 +51,7 @@ TEST_F(OrvaneListFile, ModifierStartsNotepadMaximisedOnTheFile) {
             notepad = FindWindowW(L"Notepad", nullptr);
             return notepad != nullptr && TextOf(notepad).find(L"diaporama") != std::wstring::npos;
         },
-        10s))
+        kPatience))
         << "no Notepad on diaporama.ima";
     EXPECT_TRUE(IsZoomed(notepad));
     EXPECT_TRUE(Reaches(kBlank));
@@ -62,7 +62,7 @@ TEST_F(OrvaneListFile, ModifierStartsNotepadMaximisedOnTheFile) {
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
     PostMessageW(notepad, WM_CLOSE, 0, 0);
     if (process != nullptr) {
-        EXPECT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
         CloseHandle(process);
     }
     EXPECT_TRUE(process_->Running());
@@ -71,7 +71,7 @@ TEST_F(OrvaneListFile, ModifierStartsNotepadMaximisedOnTheFile) {
 TEST_F(OrvaneListFile, SupprimerDeletesTheFile) {
     WriteList("c:\\images\\a.gif\r\n");
     Do(Move::Supprimer);
-    EXPECT_TRUE(WaitUntil([] { return !Exists(kListFile); }, 5s));
+    EXPECT_TRUE(WaitUntil([] { return !Exists(kListFile); }));
     ExpectQuietAndResponsive();
 }
 
@@ -97,7 +97,7 @@ TEST_F(OrvaneListFile, AFailedAppendIsReportedAndTheWindowGoesOn) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     Do(Move::OpenDossier);
     Do(Move::ClickCommand1);
-    HWND box = MessageBox(5s);
+    HWND box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report of the failed append";
     EXPECT_EQ(TextOf(box), L"Orvane");
     EXPECT_NE(ChildTexts(box, L"Static").find(L"diaporama.ima"), std::wstring::npos)
@@ -105,9 +105,9 @@ TEST_F(OrvaneListFile, AFailedAppendIsReportedAndTheWindowGoesOn) {
     // No sign of success: still folder mode, "&Confirmer" shown, the confirmation box hidden.
     EXPECT_EQ(Visible(), kFolder) << Describe(Visible());
 
-    ASSERT_TRUE(BringToFront(box));
+    ASSERT_TRUE(BringToFront(box)) << InputState(box);
     PressKey(VK_RETURN);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "sent Enter to the box: " << InputState(box);
     EXPECT_TRUE(process_->Running());
     EXPECT_EQ(Visible(), kFolder) << Describe(Visible());
 

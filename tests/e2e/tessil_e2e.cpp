@@ -77,7 +77,7 @@ protected:
                 code = tessil.WaitExit(0ms);
                 return code != STILL_ACTIVE;
             },
-            20s);
+            40s);
         return code;
     }
 
