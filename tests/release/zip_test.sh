@@ -13,6 +13,7 @@ found=$(cd "$release" && ls | sort | tr '\n' ' ')
 expected="$name-installation.exe $name.zip $name.zip.sha256 "
 [ "$found" = "$expected" ] || fail "build/release holds '$found', expected '$expected'"
 
+[ -f "$release/$name.zip" ] && [ -f "$release/$name.zip.sha256" ] || finish
 # The SHA-256 file names the zip and holds its digest, in the form sha256sum -c reads.
 read -r digest named <"$release/$name.zip.sha256"
 [ "$named" = "$name.zip" ] || fail "the SHA-256 file names '$named', not $name.zip"
@@ -35,6 +36,11 @@ for exe in Orvane.exe Tessil.exe; do
   sections=$(LC_ALL=C "$objdump" -h "$dir/$exe" | awk '$2 ~ /^\./ { print $2 }' | tr '\n' ' ')
   [[ "$sections" == *.text* ]] || fail "$exe: objdump lists no sections"
   [[ "$sections" != *.debug* ]] || fail "$exe keeps debug sections: $sections"
+  # The version record's texts (UTF-16 in the resources) carry the version of the release.
+  for field in FileVersion ProductVersion; do
+    found=$(strings -a -el "$dir/$exe" | grep -A 1 -x "$field" | sed -n 2p)
+    [ "$found" = "$version" ] || fail "$exe's $field reads '$found', not $version"
+  done
   dlls=$(LC_ALL=C "$objdump" -p "$dir/$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
   [ -n "$dlls" ] || fail "$exe imports no DLL at all (objdump found no import table)"
   for dll in $dlls; do
