@@ -46,7 +46,7 @@ wine "$installer" /S </dev/null >/dev/null 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "the installer ended with status $status"
 
-files=$(cd "$instdir" 2>/dev/null && ls | sort | tr '\n' ' ')
+files=$(cd "$instdir" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ')
 expected="Desinstaller.exe LICENSE.txt LISEZMOI.txt Orvane.exe Tessil.exe "
 [ "$files" = "$expected" ] || fail "installed in $instdir: '$files', expected '$expected'"
 # The installed files are the released ones.

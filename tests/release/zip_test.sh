@@ -9,7 +9,7 @@ name="Orvane-Tessil-$version"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-found=$(cd "$release" && ls | sort | tr '\n' ' ')
+found=$(cd "$release" && ls | LC_ALL=C sort | tr '\n' ' ')
 expected="$name-installation.exe $name.zip $name.zip.sha256 "
 [ "$found" = "$expected" ] || fail "build/release holds '$found', expected '$expected'"
 
@@ -21,7 +21,7 @@ read -r digest named <"$release/$name.zip.sha256"
 (cd "$release" && sha256sum --quiet -c "$name.zip.sha256") || fail "sha256sum -c rejects the zip"
 
 unzip -q "$release/$name.zip" -d "$work" || fail "unzip failed"
-tree=$(cd "$work" && find . -mindepth 1 | sort | tr '\n' ' ')
+tree=$(cd "$work" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
 expected="./$name ./$name/LICENSE.txt ./$name/LISEZMOI.txt ./$name/Orvane.exe ./$name/Tessil.exe "
 [ "$tree" = "$expected" ] || fail "the zip's tree is '$tree', expected '$expected'"
 dir="$work/$name"
