@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The installer as a Windows user runs it, silently, in a fresh prefix (a copy of the build's booted one): it
+# installs for this user alone, the Start menu entry starts Orvane, the installed Tessil copies; the uninstaller
+# then leaves nothing of the programs, and keeps the user's files in c:\windows\temp.
+# Usage: installer_test.sh RELEASE_DIR VERSION_FILE BOOTED_PREFIX SCRATCH_PREFIX WINDOW_PROBE
+set -uo pipefail
+release=$1 version=$(head -n 1 "$2") booted=$3 prefix=$4 probe=$5
+. "$(dirname "$0")/checks.sh"
+name="Orvane-Tessil-$version"
+installer="$release/$name-installation.exe"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvane-Tessil'
+
+[ -f "$booted/.booted" ] || { echo "no booted prefix at $booted" >&2; exit 1; }
+rm -rf "$prefix"
+cp -a "$booted" "$prefix" || { echo "cannot copy $booted" >&2; exit 1; }
+# The copy is another folder, so its wineserver is its own. winemenubuilder would write the Start menu entry
+# into the Unix desktop's menus too.
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  [ -n "${KEEP_PREFIX:-}" ] || rm -rf "$prefix"
+}
+trap cleanup EXIT
+# A restart first, so what Wine itself makes at a restart (the uninstall check makes one) is there before.
+wineboot -r </dev/null >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1
+# A persistent server, warmed up with no pipe attached, as in the build's own session.
+wineserver -p </dev/null >/dev/null 2>&1
+wine cmd /c exit </dev/null >/dev/null 2>&1
+
+unix_path() { winepath -u "$1" 2>/dev/null; }
+win_var() { wine cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
+instdir=$(unix_path "$(win_var LOCALAPPDATA)\\Programs\\Orvane-Tessil")
+instdir=${instdir%/}
+shortcut=$(unix_path "$(win_var APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Orvane.lnk")
+temp="$prefix/drive_c/windows/temp"
+[ -n "$instdir" ] && [ -n "$shortcut" ] || { echo "cannot read the user's folders in the prefix" >&2; exit 1; }
+rm -f "$temp/diaporama.ima" "$temp/tempo.txt" "$temp/tempo.jpg"
+snapshot() { (cd "$prefix/drive_c" && find . | LC_ALL=C sort); }
+before=$(snapshot)
+
+# --- Install, silently, as this user.
+LC_ALL=C grep -aq 'requestedExecutionLevel level="asInvoker"' "$installer" ||
+  fail "the installer's manifest does not run it without administrator rights"
+wine "$installer" /S </dev/null >/dev/null 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "the installer ended with status $status"
+
+files=$(cd "$instdir" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ')
+expected="Desinstaller.exe LICENSE.txt LISEZMOI.txt Orvane.exe Tessil.exe "
+[ "$files" = "$expected" ] || fail "installed in $instdir: '$files', expected '$expected'"
+# The installed files are the released ones.
+for file in Orvane.exe Tessil.exe LISEZMOI.txt LICENSE.txt; do
+  cmp -s <(unzip -p "$release/$name.zip" "$name/$file") "$instdir/$file" ||
+    fail "the installed $file differs from the zip's"
+done
+[ -f "$shortcut" ] || fail "no Start menu entry at $shortcut"
+LC_ALL=C grep -aqi 'Orvane-Tessil\\Orvane.exe' "$shortcut" 2>/dev/null || fail "the Start menu entry does not lead to Orvane.exe"
+# Nothing for all users: no Program Files folder, no machine-wide entry.
+leaked=$(find "$prefix/drive_c/Program Files" "$prefix/drive_c/ProgramData" -iname '*orvane*' 2>/dev/null)
+[ -z "$leaked" ] || fail "installed for all users: $leaked"
+wine reg query "${key/HKCU/HKLM}" </dev/null >/dev/null 2>&1 && fail "an uninstall entry under HKLM"
+
+entry=$(wine reg query "$key" </dev/null 2>/dev/null | tr -d '\r' | sed 's/^ *//; s/    */ /g')
+for value in "DisplayName REG_SZ Orvane et Tessil" "DisplayVersion REG_SZ $version" \
+  "UninstallString REG_SZ \"$(win_var LOCALAPPDATA)\\Programs\\Orvane-Tessil\\Desinstaller.exe\""; do
+  grep -qxF "$value" <<<"$entry" || fail "the uninstall entry $key lacks '$value'; it reads: $entry"
+done
+
+# --- Orvane, started from its Start menu entry: its window appears, then closes as its title bar would.
+wine start /unix "$shortcut" </dev/null >/dev/null 2>&1
+if wine "$probe" wait 15 </dev/null; then
+  wine "$probe" close </dev/null || fail "Orvane did not end when its window was closed"
+else
+  fail "Orvane's window did not appear after starting the Start menu entry"
+fi
+
+# --- Tessil, installed, run as its caller runs it: the copy is made.
+mkdir -p "$prefix/drive_c/images"
+printf 'JFIF image bytes' >"$prefix/drive_c/images/photo.jpg"
+printf 'c:\\images\\photo.jpg\r\n' >"$temp/tempo.txt"
+(cd "$instdir" && wine ./Tessil.exe </dev/null >/dev/null 2>&1)
+status=$?
+[ "$status" -eq 0 ] || fail "the installed Tessil ended with status $status"
+cmp -s "$prefix/drive_c/images/photo.jpg" "$temp/tempo.jpg" || fail "the installed Tessil made no copy at c:\\windows\\temp\\tempo.jpg"
+# The list file, as a session of Orvane leaves it.
+printf 'c:\\images\\photo.jpg\r\n' >"$temp/diaporama.ima"
+
+# --- Uninstall, silently. The uninstaller hands over to a copy of itself and ends at once; that copy removes
+# the folder last.
+wine "$instdir/Desinstaller.exe" /S </dev/null >/dev/null 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "the uninstaller ended with status $status"
+for _ in $(seq 300); do [ -e "$instdir" ] || break; sleep 0.1; done
+[ -e "$instdir" ] && fail "the folder $instdir is left: $(ls -A "$instdir" | tr '\n' ' ')"
+[ -e "$shortcut" ] && fail "the Start menu entry is left"
+wine reg query "$key" </dev/null >/dev/null 2>&1 && fail "the uninstall entry $key is left"
+# Nothing else anywhere in the prefix once Windows has restarted (which deletes the uninstaller's copy of
+# itself in the user's Temp folder; the empty folder it ran in stays there), nor in the registry.
+wineboot -r </dev/null >/dev/null 2>&1
+wineserver -k >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1
+left=$(LC_ALL=C comm -13 <(echo "$before") <(snapshot) | grep -v -x -e './images' -e './images/photo.jpg' \
+  -e './windows/temp/diaporama.ima' -e './windows/temp/tempo.jpg' -e './windows/temp/tempo.txt' |
+  while read -r path; do
+    [[ "$path" =~ ^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$ ]] && [ -z "$(ls -A "$prefix/drive_c/$path")" ] || echo "$path"
+  done)
+[ -z "$left" ] || fail "left in c:\\ after uninstalling: $left"
+grep -il 'orvane\|tessil' "$prefix"/*.reg >/dev/null && fail "the registry still names the programs: $(grep -i 'orvane\|tessil' "$prefix"/*.reg)"
+
+# The user's data stays.
+cmp -s <(printf 'c:\\images\\photo.jpg\r\n') "$temp/diaporama.ima" || fail "the uninstaller touched the list file"
+cmp -s "$prefix/drive_c/images/photo.jpg" "$temp/tempo.jpg" || fail "the uninstaller touched Tessil's copy"
+[ -f "$temp/tempo.txt" ] || fail "the uninstaller removed the hand-off file"
+
+finish
