@@ -95,6 +95,8 @@ LRESULT Principale::OnDpiChanged(int dpi, const RECT& suggested) {
     }
     const int before = dpi_;
     dpi_ = dpi;
+    // Controls not yet made take their layout in this DPI's pixels.
+    layout_.pixel = static_cast<double>(kTwipsPerInch) / dpi_;
     // The controls keep drawing with the old fonts until they have the new ones: only then do those go.
     UniqueFont old_fonts[] = {std::move(default_font_), std::move(serif_975_bold_), std::move(serif_975_),
                               std::move(serif_675_bold_), std::move(serif_12_bold_)};
