@@ -96,4 +96,14 @@ HBRUSH DriveList::Colour(HDC dc) const {
     return back_brush_.get();
 }
 
+void DriveList::SetFont(HFONT font) {
+    look_.font = font;
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    MEASUREITEMSTRUCT item{};
+    Measure(item);
+    // -1 is the field, 0 the entries of the dropped list.
+    SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item.itemHeight);
+    SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, item.itemHeight);
+}
+
 }  // namespace orvane

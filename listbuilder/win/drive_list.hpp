@@ -23,6 +23,9 @@ public:
     void Measure(MEASUREITEMSTRUCT& item) const;
     void Draw(const DRAWITEMSTRUCT& item) const;
     HBRUSH Colour(HDC dc) const;
+    // A font for another DPI; the caller keeps the old one until this returns. The field and the entries take
+    // the height the new font gives them.
+    void SetFont(HFONT font);
 
 private:
     HWND hwnd_ = nullptr;

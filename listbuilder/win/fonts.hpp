@@ -13,4 +13,7 @@ inline constexpr wchar_t kSerifFace[] = L"MS Serif";
 // face of the same size and weight where the named face is missing.
 UniqueFont SerifFont(int centipoints, bool bold, int dpi);
 
+// The platform's default font for a window and its text boxes, the system's message font, at the given DPI.
+UniqueFont DefaultFont(int dpi);
+
 }  // namespace orvane

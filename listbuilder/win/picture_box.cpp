@@ -88,4 +88,9 @@ int PictureBox::LineHeight() const {
     return metrics.tmHeight + metrics.tmExternalLeading;
 }
 
+void PictureBox::SetFont(HFONT font) {
+    look_.font = font;
+    if (hwnd() != nullptr) InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
 }  // namespace orvane

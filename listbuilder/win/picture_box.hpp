@@ -31,6 +31,8 @@ public:
     void DrawLine(std::wstring text);
     void Erase();
     const std::vector<Line>& Lines() const { return lines_; }
+    // A font for another DPI; the caller keeps the old one until this returns.
+    void SetFont(HFONT font);
 
 private:
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;

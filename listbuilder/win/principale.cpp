@@ -32,16 +32,6 @@ constexpr COLORREF kLabel2Text = RGB(0, 128, 0);
 constexpr COLORREF kLabel1Back = RGB(255, 192, 192);
 constexpr COLORREF kLabel1Text = RGB(192, 0, 0);
 
-// The platform's default font for a window and its text boxes: the system's message font.
-UniqueFont DefaultFont() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-        return UniqueFont(CreateFontIndirectW(&metrics.lfMessageFont));
-    }
-    return UniqueFont();
-}
-
 HMENU ControlId(int id) {
     return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
 }
@@ -84,11 +74,7 @@ std::optional<Failure> Principale::Create() {
     if (auto failure = Register(window_class)) return failure;
 
     dpi_ = ScreenDpi();
-    default_font_ = DefaultFont();
-    serif_975_bold_ = SerifFont(975, true, dpi_);
-    serif_975_ = SerifFont(975, false, dpi_);
-    serif_675_bold_ = SerifFont(675, true, dpi_);
-    serif_12_bold_ = SerifFont(1200, true, dpi_);
+    MakeFonts();
     background_brush_.reset(CreateSolidBrush(kBackground));
     text2_brush_.reset(CreateSolidBrush(kText2Back));
     command1_brush_.reset(CreateSolidBrush(kCommand1Back));
@@ -113,10 +99,8 @@ void Principale::Load() {
     w = 9600;
     hc = ScreenTwips(GetSystemMetrics(SM_CYSCREEN), dpi_);
     wc = ScreenTwips(GetSystemMetrics(SM_CXSCREEN), dpi_);
-    // The screen-proportional layout is not written yet: the window and its controls keep their stored
-    // places.
-    ShowWindow(hwnd(), SW_SHOW);
-    UpdateWindow(hwnd());
+    // Sizes the controls, then gives the window its size and place and shows it.
+    LayOutWindow();
     // Blank mode shows none of the working controls, so the window goes on screen first and they are made,
     // hidden, right after. A posted message is handled before any input: no handler runs without them.
     PostMessageW(hwnd(), kCreateControls, 0, 0);
@@ -131,6 +115,7 @@ LRESULT Principale::OnCreateControls() {
         return 0;
     }
     Apply(kLoadHides);
+    LayOutControls();
     return 0;
 }
 
@@ -280,6 +265,8 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case kCreateControls:
             return OnCreateControls();
+        case WM_DPICHANGED:
+            return OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
         case WM_DESTROY:
             return OnDestroy();
         default:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/layout.hpp"
 #include "core/modes.hpp"
 #include "win/common_dialog.hpp"
 #include "win/dir_list.hpp"
@@ -77,6 +78,13 @@ private:
     void Apply(std::span<const VisibilityStep> steps);
     void DrawCommand1(const DRAWITEMSTRUCT& item) const;
 
+    // The layout (layout.cpp): blocks 1 and 2 at Load, block 3 once the controls exist; the fonts and places
+    // again when the window moves to a screen of another DPI.
+    void MakeFonts();
+    void LayOutWindow();
+    void LayOutControls();
+    LRESULT OnDpiChanged(int dpi, const RECT& suggested);
+
     // Shared procedure and event handlers, named after the domain.
     void CacheTout();
     void Reamenagement_Click();
@@ -104,6 +112,7 @@ private:
     int exit_code_ = 0;
     // Entries 1 to 100 of the listing are liste[0] to liste[99]; an empty entry holds nothing.
     std::array<std::wstring, 100> liste;
+    Layout layout_;
 
     std::vector<SubmenuEntry> submenus_;
     UniqueFont default_font_;

@@ -8,3 +8,25 @@ target_compile_definitions(orvane_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
 add_dependencies(orvane_e2e Orvane)
 # Some cases write c:\windows\temp\diaporama.ima, in the folder Tessil's tests use.
 discover_desktop_tests(orvane_e2e windows_temp)
+
+# The layout on the build's own desktop; then, each whole, on desktops of other sizes and DPIs, which a Wine
+# session reads only as its server starts: other-screen gives each a session of its own.
+add_executable(orvane_layout_e2e orvane_app.cpp orvane_layout_e2e.cpp)
+target_link_libraries(orvane_layout_e2e PRIVATE e2e_driver orvane_core GTest::gtest_main)
+target_include_directories(orvane_layout_e2e PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res)
+target_compile_definitions(orvane_layout_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
+                                                     ORVANE_SHOTS="${ORVANE_SHOTS}")
+add_dependencies(orvane_layout_e2e Orvane)
+discover_desktop_tests(orvane_layout_e2e)
+if(CMAKE_HOST_UNIX)
+  foreach(screen 800x600/96 1920x1080/96 1920x1080/144)
+    string(REPLACE "/" ";" screen ${screen})
+    list(GET screen 0 size)
+    list(GET screen 1 dpi)
+    add_test(NAME OrvaneLayoutOn${size}At${dpi}dpi
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/other-screen ${WINE_PREFIX} ${size} ${dpi}
+                     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:orvane_layout_e2e>)
+    set_tests_properties(OrvaneLayoutOn${size}At${dpi}dpi PROPERTIES LABELS desktop RESOURCE_LOCK desktop
+                                                                     TIMEOUT 300)
+  endforeach()
+endif()
