@@ -8,3 +8,8 @@ target_compile_definitions(orvane_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
 add_dependencies(orvane_e2e Orvane)
 # Some cases write c:\windows\temp\diaporama.ima, in the folder Tessil's tests use.
 discover_desktop_tests(orvane_e2e windows_temp)
+
+# Faults once seen in the window, each driven as it was met; one needs a window whose handlers throw.
+target_sources(orvane_e2e PRIVATE orvane_watch.cpp orvane_faults_e2e.cpp)
+target_compile_definitions(orvane_e2e PRIVATE ORVANE_UNCAUGHT_PROBE="$<TARGET_FILE:uncaught_probe>")
+add_dependencies(orvane_e2e uncaught_probe)
