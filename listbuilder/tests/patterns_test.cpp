@@ -50,9 +50,15 @@ TEST(PatternLists, EachIsStarDotThreeLettersWithoutSpaces) {
     }
 }
 
-TEST(PatternLists, AllImagesBeginsAndEndsInTheStoredOrder) {
-    EXPECT_EQ(std::wstring(kTouimPatterns.substr(0, 17)), L"*.gif;*.tga;*.pcx");
-    EXPECT_EQ(std::wstring(kTouimPatterns.substr(kTouimPatterns.size() - 11)), L"*.cpt;*.hrz");
+TEST(PatternLists, AllImagesIsTheTwentyFourPatternsInTheStoredOrder) {
+    const std::vector<std::wstring> expected = {
+        L"*.gif", L"*.tga", L"*.pcx", L"*.bmp", L"*.dib", L"*.wmf", L"*.pic", L"*.ras",
+        L"*.rle", L"*.mac", L"*.lbm", L"*.iff", L"*.jpg", L"*.jif", L"*.tif", L"*.pcd",
+        L"*.fbm", L"*.pbm", L"*.pgm", L"*.gem", L"*.ico", L"*.cur", L"*.cpt", L"*.hrz",
+    };
+    std::wstring joined;
+    for (const std::wstring& pattern : expected) joined += (joined.empty() ? L"" : L";") + pattern;
+    EXPECT_EQ(std::wstring(kTouimPatterns), joined);
 }
 
 TEST(Matching, OnePattern) {

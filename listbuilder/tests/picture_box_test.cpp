@@ -26,25 +26,30 @@ protected:
     }
     void TearDown() override { DestroyWindow(parent_); }
 
-    // Ink pixels per band of 8 pixels down the client area, as WM_PRINTCLIENT draws it.
-    std::vector<int> InkByBand() {
+    // Calls visit(y, pixel) for each pixel of the client area, as WM_PRINTCLIENT draws it.
+    template <class Visit>
+    void Printed(Visit visit) {
         WindowDc screen(nullptr);
         HDC memory = CreateCompatibleDC(screen.get());
         UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), kWidth, kHeight));
-        std::vector<int> bands(kHeight / 8, 0);
         {
             Selection selected(memory, bitmap.get());
             SendMessageW(box_.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
             RECT client;
             GetClientRect(box_.hwnd(), &client);
-            for (int y = 0; y < client.bottom && y / 8 < static_cast<int>(bands.size()); ++y) {
-                for (int x = 0; x < client.right; ++x) {
-                    const COLORREF pixel = GetPixel(memory, x, y);
-                    if (pixel != kBack) ++bands[static_cast<size_t>(y / 8)];
-                }
+            for (int y = 0; y < client.bottom; ++y) {
+                for (int x = 0; x < client.right; ++x) visit(y, GetPixel(memory, x, y));
             }
         }
         DeleteDC(memory);
+    }
+
+    // Ink pixels per band of 8 pixels down the client area.
+    std::vector<int> InkByBand() {
+        std::vector<int> bands(kHeight / 8, 0);
+        Printed([&](int y, COLORREF pixel) {
+            if (pixel != kBack && y / 8 < static_cast<int>(bands.size())) ++bands[static_cast<size_t>(y / 8)];
+        });
         return bands;
     }
 
@@ -77,6 +82,18 @@ TEST_F(PictureBoxTest, RepaintDrawsTheKeptLinesAndEraseLeavesOnlyTheBackground) 
     box_.Erase();
     EXPECT_TRUE(box_.Lines().empty());
     for (int band : InkByBand()) EXPECT_EQ(band, 0);
+}
+
+TEST_F(PictureBoxTest, DrawsInItsTextColourOnItsBackground) {
+    box_.DrawLine(L"Wxyz.gif");
+    int ink = 0;
+    int back = 0;
+    int other = 0;
+    Printed([&](int, COLORREF pixel) { ++(pixel == kInk ? ink : pixel == kBack ? back : other); });
+    // Smoothed edges of the letters may blend the two; the strokes themselves are the text colour.
+    EXPECT_GT(ink, 10);
+    EXPECT_GT(back, ink);
+    EXPECT_LE(other, ink);
 }
 
 TEST_F(PictureBoxTest, ALineWiderThanTheBoxIsCutAtItsEdge) {

@@ -255,7 +255,9 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
-            return OnControlColour(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+            return OnControlColour(message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+        case DM_GETDEFID:
+            return OnGetDefaultId();
         case WM_MEASUREITEM:
             return OnMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam));
         case WM_DRAWITEM:
@@ -308,7 +310,7 @@ LRESULT Principale::OnCommand(UINT id, UINT code, HWND control) {
     return 0;
 }
 
-LRESULT Principale::OnControlColour(HDC dc, HWND control) {
+LRESULT Principale::OnControlColour(UINT message, HDC dc, HWND control) {
     const auto paint = [dc](COLORREF text, COLORREF back, HBRUSH brush) {
         SetTextColor(dc, text);
         SetBkColor(dc, back);
@@ -323,7 +325,15 @@ LRESULT Principale::OnControlColour(HDC dc, HWND control) {
     if (GetComboBoxInfo(drive1_.hwnd(), &drive_parts) && control == drive_parts.hwndList) {
         return reinterpret_cast<LRESULT>(drive1_.Colour(dc));
     }
-    return Default(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+    // The platform's colours for the control's own kind: an edit's differ from a static's.
+    return Default(message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+}
+
+LRESULT Principale::OnGetDefaultId() {
+    // Enter makes the dialog manager press the default button. As in a dialog, a focused push button is the
+    // default; the manager does not make an owner-drawn one so by itself.
+    if (GetFocus() == command1_) return MAKELRESULT(IDC_COMMAND1, DC_HASDEFID);
+    return 0;
 }
 
 LRESULT Principale::OnMeasureItem(MEASUREITEMSTRUCT& item) {
@@ -365,9 +375,36 @@ LRESULT CALLBACK Principale::Text2Subclass(HWND window, UINT message, WPARAM wpa
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            // Posted, not handled here: closing the window destroys this text box while it handles the click.
-            PostMessageW(GetParent(window), kText2Clicked, 0, 0);
+            // A click is a press and a release on the box, as on a button: it holds the pointer in between. A
+            // double-click ends the program at its first click.
+            SetCapture(window);
             return 0;
+        case WM_MOUSEMOVE:
+            // No selection is dragged out while the box is pressed.
+            if (GetCapture() == window) return 0;
+            break;
+        case WM_LBUTTONUP:
+            if (GetCapture() == window) {
+                ReleaseCapture();
+                RECT client;
+                GetClientRect(window, &client);
+                // Posted, not handled here: closing the window destroys this text box while it handles the
+                // click.
+                const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+                if (PtInRect(&client, at)) PostMessageW(GetParent(window), kText2Clicked, 0, 0);
+            }
+            return 0;
+        case WM_GETDLGCODE: {
+            // A multi-line edit that takes Esc posts WM_CLOSE to its parent, as for closing a dialog. Esc
+            // goes to the dialog manager instead, which sends an IDCANCEL that no entry of this window
+            // answers.
+            LRESULT code = DefSubclassProc(window, message, wparam, lparam);
+            const auto* key = reinterpret_cast<const MSG*>(lparam);
+            if (key != nullptr && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
+                key->wParam == VK_ESCAPE)
+                code &= ~(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+            return code;
+        }
         case WM_NCDESTROY:
             RemoveWindowSubclass(window, Text2Subclass, id);
             break;

@@ -64,7 +64,8 @@ private:
     LRESULT OnEraseBackground(HDC dc);
     LRESULT OnInitMenuPopup(HMENU submenu, bool system_menu);
     LRESULT OnCommand(UINT id, UINT code, HWND control);
-    LRESULT OnControlColour(HDC dc, HWND control);
+    LRESULT OnControlColour(UINT message, HDC dc, HWND control);
+    LRESULT OnGetDefaultId();
     LRESULT OnMeasureItem(MEASUREITEMSTRUCT& item);
     LRESULT OnDrawItem(const DRAWITEMSTRUCT& item);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "res/resource.h"
+#include "win/uncaught.hpp"
 
 namespace orvane {
 
@@ -44,13 +45,13 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wparam, LPA
         self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     }
     if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    if (ReportUncaught(window, message)) return 0;
 
     LRESULT result = 0;
     try {
         result = self->Handle(message, wparam, lparam);
     } catch (...) {
-        // Only allocation can throw here; the handler's state changes are made after its allocations.
-        ReportFailure(window, Failure{ResourceString(IDS_OUT_OF_MEMORY), L"", ERROR_NOT_ENOUGH_MEMORY, L""});
+        KeepUncaught(window, message);
         result = DefWindowProcW(window, message, wparam, lparam);
     }
     if (message == WM_NCDESTROY) {

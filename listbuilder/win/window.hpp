@@ -25,7 +25,8 @@ protected:
     std::optional<Failure> Create(DWORD ex_style, const wchar_t* class_name, const wchar_t* caption,
                                   DWORD style, RECT place, HWND parent, HMENU menu_or_id);
 
-    // One message; runs inside a try block, so a thrown exception is reported and never leaves the procedure.
+    // One message; runs inside a try block, so a thrown exception never leaves the procedure: it is reported
+    // once the message has been handled, and the program ends (win/uncaught.hpp).
     virtual LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) = 0;
     LRESULT Default(UINT message, WPARAM wparam, LPARAM lparam) {
         return DefWindowProcW(hwnd_, message, wparam, lparam);

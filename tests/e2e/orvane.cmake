@@ -30,3 +30,8 @@ if(CMAKE_HOST_UNIX)
                                                                      TIMEOUT 300)
   endforeach()
 endif()
+
+# Faults once seen in the window, each driven as it was met; one needs a window whose handlers throw.
+target_sources(orvane_e2e PRIVATE orvane_watch.cpp orvane_faults_e2e.cpp)
+target_compile_definitions(orvane_e2e PRIVATE ORVANE_UNCAUGHT_PROBE="$<TARGET_FILE:uncaught_probe>")
+add_dependencies(orvane_e2e uncaught_probe)

@@ -2,9 +2,13 @@
 // path, the colours on screen, and the three ways out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "orvane_app.hpp"
+#include "orvane_watch.hpp"
 
 namespace orvane_e2e {
 namespace {
@@ -98,14 +102,61 @@ INSTANTIATE_TEST_SUITE_P(Orvane, MenuPaths, testing::ValuesIn(kPaths),
                              return std::string(info.param.name);
                          });
 
+// The entries of each open popup menu, from left to right, as the screen shows them: each popup holds
+// one highlighted entry (the first, or the one whose submenu is open) and its entries are all as tall.
+std::vector<int> EntriesOfOpenMenus(DWORD pid) {
+    std::vector<RECT> popups;
+    for (HWND popup : WindowsOf(pid, L"#32768")) {
+        RECT box{};
+        GetWindowRect(popup, &box);
+        popups.push_back(box);
+    }
+    std::sort(popups.begin(), popups.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    const COLORREF highlights[] = {GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_MENUHILIGHT)};
+    std::vector<int> entries;
+    for (const RECT& popup : popups) {
+        int longest = 0;
+        int run = 0;
+        for (int y = popup.top; y < popup.bottom; ++y) {
+            const COLORREF pixel = ScreenPixel(POINT{popup.left + 6, y});
+            run = pixel == highlights[0] || pixel == highlights[1] ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        // The frame round the entries is thinner than one entry.
+        entries.push_back(longest > 0 ? (popup.bottom - popup.top) / longest : 0);
+    }
+    return entries;
+}
+
+std::string Describe(const std::vector<int>& counts) {
+    std::string text;
+    for (int count : counts) text += (text.empty() ? "" : ", ") + std::to_string(count);
+    return "[" + text + "]";
+}
+
 TEST_F(Orvane, MenusOpenOneLevelForEachSubmenu) {
-    // Another process cannot read a menu's captions: the screenshots keep them for a person to check.
-    OpenMenus('S', {{'D', false}, {VK_RIGHT, true}});
-    Shot("menu-saisie-dossier-choix");
-    CloseMenus();
-    OpenMenus('R', {});
-    Shot("menu-reamenagement");
-    CloseMenus();
+    struct Case {
+        WORD top_key;
+        std::initializer_list<std::pair<WORD, bool>> keys;
+        std::vector<int> entries;
+        const char* shot;
+    };
+    const Case cases[] = {
+        // "&Saisie", "&Dossier complet (100 images maximum)", "Choix d'images".
+        {'S', {{'D', false}, {VK_RIGHT, true}}, {2, 2, 7}, "menu-saisie-dossier-choix"},
+        {'R', {}, {2}, "menu-reamenagement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        OpenMenus(c.top_key, c.keys);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(WaitUntil([&] { return EntriesOfOpenMenus(process_->id()) == c.entries; }, 10s))
+            << "entries on screen " << Describe(EntriesOfOpenMenus(process_->id())) << ", expected "
+            << Describe(c.entries);
+        // Another process cannot read a menu's captions: the screenshots keep them for a person to check.
+        Shot(c.shot);
+        CloseMenus();
+    }
     EXPECT_TRUE(process_->Running());
 }
 
@@ -116,43 +167,137 @@ POINT BackgroundPointOf(HWND control, HWND window) {
     return POINT{std::min(box.right, visible.right) - 4, std::min(box.bottom, visible.bottom) - 4};
 }
 
-TEST_F(Orvane, ColoursShowOnScreen) {
-    struct Case {
-        int id;
-        COLORREF colour;
-    };
-    Do(Move::OpenDossier);
-    ASSERT_TRUE(Reaches(kFolder));
-    Shot("folder-mode");
-    const Case folder_cases[] = {
-        {IDC_LABEL1, RGB(255, 192, 192)},   {IDC_LABEL2, RGB(192, 255, 192)},
-        {IDC_DIR1, RGB(255, 255, 128)},     {IDC_PICTURE1, RGB(255, 255, 192)},
-        {IDC_PICTURE2, RGB(255, 255, 192)}, {IDC_PICTURE3, RGB(255, 255, 192)},
-        {IDC_PICTURE4, RGB(255, 255, 192)},
-    };
-    for (const Case& c : folder_cases) {
-        EXPECT_EQ(PaintedPixel(BackgroundPointOf(ControlOf(c.id), window_), c.colour), c.colour)
-            << "control " << c.id;
+// How many pixels of a screen rectangle are exactly one colour, from one copy of the screen.
+int PixelsOf(RECT area, COLORREF colour) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return 0;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int count = 0;
+    if (bitmap != nullptr) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        SelectObject(memory, previous);
+        // A 32-bit DIB holds blue, green, red, unused.
+        const DWORD wanted = (static_cast<DWORD>(GetRValue(colour)) << 16) |
+                             (static_cast<DWORD>(GetGValue(colour)) << 8) | GetBValue(colour);
+        const auto* pixels = static_cast<const DWORD*>(bits);
+        for (int i = 0; i < width * height; ++i) count += (pixels[i] & 0xFFFFFF) == wanted;
+        DeleteObject(bitmap);
     }
-    // The drive list's field, right of its drive's name and left of its button.
-    const RECT drive = ClientOnScreen(ControlOf(IDC_DRIVE1));
-    EXPECT_EQ(PaintedPixel(POINT{(drive.left + drive.right) / 2, (drive.top + drive.bottom) / 2},
-                           RGB(128, 255, 255)),
-              RGB(128, 255, 255));
-    // The owner-drawn "&Confirmer" is red inside its edge (its stored place runs past the client area's
-    // right).
-    const RECT command = ClientOnScreen(ControlOf(IDC_COMMAND1));
-    EXPECT_EQ(PaintedPixel(POINT{command.left + 4, command.top + 4}, RGB(255, 0, 0)), RGB(255, 0, 0));
-    EXPECT_EQ(PaintedPixel(BackgroundPointOf(ControlOf(IDC_COMMAND1), window_), RGB(255, 0, 0)),
-              RGB(255, 0, 0));
-
-    Do(Move::AltCCommand1);
-    ASSERT_TRUE(Reaches(kConfirmed));
-    Shot("confirmed-mode");
-    EXPECT_EQ(TextOf(ControlOf(IDC_TEXT2)), L"Saisie confirmée\r\n");
-    EXPECT_EQ(PaintedPixel(BackgroundPointOf(ControlOf(IDC_TEXT2), window_), RGB(128, 255, 255)),
-              RGB(128, 255, 255));
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return count;
 }
+
+// The part of a control that the window's client area shows, in screen coordinates.
+RECT VisiblePartOf(HWND control, HWND window) {
+    const RECT box = ClientOnScreen(control);
+    const RECT visible = ClientOnScreen(window);
+    RECT part{};
+    IntersectRect(&part, &box, &visible);
+    return part;
+}
+
+enum class Where {
+    Corner,   // near the bottom-right corner, clear of the text
+    Centre,   // the middle: the drive list's field, right of the drive's name and left of its button
+    TopLeft,  // just inside the top-left edge
+};
+
+struct Colouring {
+    int id;
+    Where where;
+    COLORREF back;
+    std::optional<COLORREF> text;  // drawn somewhere on the control in exactly this colour
+};
+
+struct ColourMode {
+    const char* name;
+    std::vector<Move> moves;
+    Visibility mode;
+    const wchar_t* text1;  // set in Text1, as file-by-file mode sets the last file appended
+    std::vector<Colouring> controls;
+};
+
+class Colours : public Orvane, public testing::WithParamInterface<ColourMode> {};
+
+TEST_P(Colours, ShowOnScreen) {
+    for (Move move : GetParam().moves) {
+        Do(move);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(Reaches(GetParam().mode));
+    if (GetParam().text1 != nullptr) {
+        DWORD_PTR ignored = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(ControlOf(IDC_TEXT1), WM_SETTEXT, 0,
+                                        reinterpret_cast<LPARAM>(GetParam().text1), SMTO_ABORTIFHUNG, 2000,
+                                        &ignored));
+    }
+    Shot((std::string("colours-") + GetParam().name).c_str());
+    for (const Colouring& c : GetParam().controls) {
+        HWND control = ControlOf(c.id);
+        const RECT box = ClientOnScreen(control);
+        POINT at = BackgroundPointOf(control, window_);
+        if (c.where == Where::Centre) at = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        if (c.where == Where::TopLeft) at = POINT{box.left + 4, box.top + 4};
+        EXPECT_EQ(PaintedPixel(at, c.back), c.back) << "background of control " << c.id;
+        if (!c.text) continue;
+        // Letters of bold type hold a few pixels of the pure colour even where their edges are smoothed.
+        const RECT part = VisiblePartOf(control, window_);
+        WaitUntil([&] { return PixelsOf(part, *c.text) >= 8; }, 10s);
+        EXPECT_GE(PixelsOf(part, *c.text), 8) << "text of control " << c.id << " in " << std::hex << *c.text;
+    }
+}
+
+const ColourMode kColourModes[] = {
+    {"Folder",
+     {Move::OpenDossier},
+     kFolder,
+     nullptr,
+     {
+         {IDC_LABEL1, Where::Corner, RGB(255, 192, 192), RGB(192, 0, 0)},
+         {IDC_LABEL2, Where::Corner, RGB(192, 255, 192), RGB(0, 128, 0)},
+         {IDC_DIR1, Where::Corner, RGB(255, 255, 128), RGB(0, 128, 0)},
+         {IDC_DRIVE1, Where::Centre, RGB(128, 255, 255), RGB(0, 0, 255)},
+         // A listing column shows its text only once a folder is listed.
+         {IDC_PICTURE1, Where::Corner, RGB(255, 255, 192), std::nullopt},
+         {IDC_PICTURE2, Where::Corner, RGB(255, 255, 192), std::nullopt},
+         {IDC_PICTURE3, Where::Corner, RGB(255, 255, 192), std::nullopt},
+         {IDC_PICTURE4, Where::Corner, RGB(255, 255, 192), std::nullopt},
+         // The owner-drawn "&Confirmer" is red inside its edge (its stored place runs past the client
+         // area's right); its caption keeps the platform's button text colour.
+         {IDC_COMMAND1, Where::TopLeft, RGB(255, 0, 0), GetSysColor(COLOR_BTNTEXT)},
+         {IDC_COMMAND1, Where::Corner, RGB(255, 0, 0), std::nullopt},
+     }},
+    {"Confirmed",
+     {Move::OpenDossier, Move::AltCCommand1},
+     kConfirmed,
+     nullptr,
+     {{IDC_TEXT2, Where::Corner, RGB(128, 255, 255), RGB(0, 0, 128)}}},
+    // Text1 keeps the platform's colours for a text box.
+    {"FileByFile",
+     {Move::Fichier},
+     kFileByFile,
+     L"c:\\images\\WWW.gif",
+     {{IDC_TEXT1, Where::Corner, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orvane, Colours, testing::ValuesIn(kColourModes),
+                         [](const testing::TestParamInfo<ColourMode>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Orvane, ControlsCarryTheirTexts) {
     EXPECT_EQ(TextOf(ControlOf(IDC_COMMAND1)), L"&Confirmer");
@@ -162,6 +307,7 @@ TEST_F(Orvane, ControlsCarryTheirTexts) {
         L"   Voici la liste des images susceptibles d'être saisies.  Confirmez-la en cliquant  le bouton "
         L"ci-contre.");
     EXPECT_EQ(TextOf(ControlOf(IDC_TEXT1)), L"");
+    EXPECT_EQ(TextOf(ControlOf(IDC_TEXT2)), L"Saisie confirmée\r\n");
     HWND file1 = ControlOf(IDC_FILE1);
     ASSERT_NE(file1, nullptr);
     EXPECT_FALSE(IsWindowVisible(file1));
@@ -179,27 +325,6 @@ TEST_F(Orvane, ClicksOnOtherControlsDoNotEndIt) {
     // The clicks were handled before the last menu move, and the window is still there.
     EXPECT_TRUE(process_->Running());
     EXPECT_TRUE(IsWindow(window_));
-}
-
-HWND FocusOf(HWND window) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
-    return info.hwndFocus;
-}
-
-// One Tab, and the focus it moved. A Tab is never sent again: arriving late, it would move the focus twice.
-testing::AssertionResult TabMovesFocus(HWND window, HWND expected) {
-    const HWND before = FocusOf(window);
-    PressKey(VK_TAB);
-    if (WaitUntil([&] { return FocusOf(window) != before; })) {
-        if (FocusOf(window) == expected) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "sent Tab; focus moved to id " << GetDlgCtrlID(FocusOf(window))
-                                           << ", expected id " << GetDlgCtrlID(expected);
-    }
-    return testing::AssertionFailure()
-           << "sent Tab; the focus stayed on id " << GetDlgCtrlID(before) << " (expected id "
-           << GetDlgCtrlID(expected) << "): " << InputState(window);
 }
 
 TEST_F(Orvane, TabFollowsTheTabIndexPastLabelsAndHiddenControls) {
@@ -228,16 +353,13 @@ TEST_F(Orvane, ConfirmerDrawsItsFocus) {
         return count;
     };
     EXPECT_EQ(off_red(), 0);
-    ASSERT_TRUE(BringToFront(window_));
-    // Drive1, Dir1, the four columns, then Command1.
-    const int path[] = {IDC_DRIVE1,   IDC_DIR1,     IDC_PICTURE1, IDC_PICTURE2,
-                        IDC_PICTURE3, IDC_PICTURE4, IDC_COMMAND1};
-    for (int id : path) ASSERT_TRUE(TabMovesFocus(window_, ControlOf(id)));
+    ASSERT_TRUE(TabTo(window_, command));
     EXPECT_TRUE(WaitUntil([&] { return off_red() > 0; }, 10s)) << "no focus rectangle";
     Shot("confirmer-focused");
 }
 
-enum class Exit { Quitter, Text2Click, Text2DoubleClick, TitleBarClose };
+// Alt+F4 is the title bar's close from the keyboard.
+enum class Exit { Quitter, Text2Click, Text2DoubleClick, TitleBarClose, AltF4 };
 
 class Exits : public Orvane, public testing::WithParamInterface<Exit> {};
 
@@ -263,18 +385,23 @@ TEST_P(Exits, EndTheProgram) {
             ASSERT_TRUE(ClickAt(*close));
             break;
         }
+        case Exit::AltF4:
+            ASSERT_TRUE(BringToFront(window_));
+            PressAltKey(VK_F4);
+            break;
     }
     EXPECT_EQ(process_->WaitExit(), 0u) << "the program did not end: " << InputState(window_);
 }
 
 std::string ExitName(const testing::TestParamInfo<Exit>& info) {
-    static const char* const kNames[] = {"Quitter", "Text2Click", "Text2DoubleClick", "TitleBarClose"};
+    static const char* const kNames[] = {"Quitter", "Text2Click", "Text2DoubleClick", "TitleBarClose",
+                                         "AltF4"};
     return kNames[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Orvane, Exits,
                          testing::Values(Exit::Quitter, Exit::Text2Click, Exit::Text2DoubleClick,
-                                         Exit::TitleBarClose),
+                                         Exit::TitleBarClose, Exit::AltF4),
                          ExitName);
 
 }  // namespace
