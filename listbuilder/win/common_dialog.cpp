@@ -49,7 +49,8 @@ constexpr ExtendedError kExtendedErrors[] = {
     {FNERR_SUBCLASSFAILURE, L"FNERR_SUBCLASSFAILURE",
      L"la zone de liste de la boîte n'a pas pu être sous-classée, faute de mémoire"},
     {FNERR_INVALIDFILENAME, L"FNERR_INVALIDFILENAME", L"le nom de fichier donné à la boîte est invalide"},
-    {FNERR_BUFFERTOOSMALL, L"FNERR_BUFFERTOOSMALL", L"le chemin choisi est trop long pour la zone qui le reçoit"},
+    {FNERR_BUFFERTOOSMALL, L"FNERR_BUFFERTOOSMALL",
+     L"le chemin choisi est trop long pour la zone qui le reçoit"},
 };
 
 }  // namespace

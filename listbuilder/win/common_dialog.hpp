@@ -1,5 +1,6 @@
 // The open-file dialog component: a filter written "description|patterns|...", a file name, and showing the
-// system's open-file dialog, modal to its owner. Showing returns once the user has picked a file or cancelled.
+// system's open-file dialog, modal to its owner. Showing returns once the user has picked a file or
+// cancelled.
 #pragma once
 
 #include <windows.h>

@@ -8,3 +8,5 @@ target_compile_definitions(orvane_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
 add_dependencies(orvane_e2e Orvane)
 # Some cases write c:\windows\temp\diaporama.ima, in the folder Tessil's tests use.
 discover_desktop_tests(orvane_e2e windows_temp)
+# File-by-file mode, through the system's open-file dialog.
+target_sources(orvane_e2e PRIVATE orvane_file_e2e.cpp orvane_open_dialog.cpp)
