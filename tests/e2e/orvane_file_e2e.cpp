@@ -111,9 +111,13 @@ protected:
     }
     bool Text1Shown() const { return IsWindowVisible(ControlOf(IDC_TEXT1)) != FALSE; }
 
-    // Chooses "&Fichier par fichier" and waits for its dialog.
+    // Chooses "&Fichier par fichier" and waits for its dialog. "&Saisie" opens by a move that is sent again
+    // while it has not opened; F, which chooses the entry, is sent once.
     HWND EnterMode() {
-        Do(Move::Fichier);
+        EXPECT_TRUE(OpenTopMenu(process_->id(), window_, 'S'));
+        PressKey('F');
+        EXPECT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == 0 && !InMenuMode(); }, 10s))
+            << "sent F once in \"&Saisie\"; the menu is still open";
         HWND dialog = WaitForOpenDialog(process_->id(), window_);
         EXPECT_NE(dialog, nullptr) << "no open-file dialog after \"&Fichier par fichier\"";
         return dialog;
