@@ -123,19 +123,19 @@ protected:
         return dialog;
     }
 
-    // Picks path in dialog and waits for its effects: the line appended, Text1, the dialog shown again.
+    // Picks a file in dialog and waits for its effects: the line appended, the dialog shown again, Text1.
     HWND PickAndWait(HWND dialog, const std::wstring& typed, const std::wstring& expected_path) {
         const size_t before = ListLines().size();
         EXPECT_TRUE(PickFile(dialog, typed)) << Utf8(typed);
         EXPECT_TRUE(WaitUntil([&] { return ListLines().size() == before + 1; }, 15s))
             << "typed \"" << Utf8(typed) << "\" and Enter; the list file has " << ListLines().size()
             << " lines, " << before << " before";
-        EXPECT_TRUE(WaitUntil([&] { return SamePath(Text1(), expected_path); }, 15s))
-            << "Text1 shows \"" << Utf8(Text1()) << "\"";
-        EXPECT_TRUE(Text1Shown());
-        returned_.push_back(Text1());
         HWND next = WaitForOpenDialog(process_->id(), window_);
         EXPECT_NE(next, nullptr) << "the dialog was not shown again after a pick";
+        // Text1 is set before the next show.
+        EXPECT_TRUE(SamePath(Text1(), expected_path)) << "Text1 shows \"" << Utf8(Text1()) << "\"";
+        EXPECT_TRUE(Text1Shown());
+        returned_.push_back(Text1());
         return next;
     }
 
