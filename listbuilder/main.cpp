@@ -6,7 +6,7 @@
 #include "win/principale.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    orvane::Principale principale({orvane::kListFile, orvane::kNotepad});
+    orvane::Principale principale({orvane::kListFile, orvane::kNotepad, orvane::kListFileCapitalD});
     if (auto failure = principale.Create()) {
         orvane::ReportFailure(nullptr, *failure);
         return 1;
