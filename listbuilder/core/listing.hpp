@@ -28,7 +28,8 @@ inline bool ExplorerLess(std::wstring_view a, std::wstring_view b) {
 // kept names however many are offered.
 class BestNames {
 public:
-    explicit BestNames(std::size_t capacity = kListingCapacity) : capacity_(capacity) {}
+    BestNames() = default;
+    explicit BestNames(std::size_t capacity) : capacity_(capacity) {}
     void Offer(std::wstring_view name);
     // Every name offered, kept or not.
     std::size_t Offered() const { return offered_; }
@@ -36,7 +37,7 @@ public:
     std::vector<std::wstring> Sorted() const;
 
 private:
-    std::size_t capacity_;
+    std::size_t capacity_ = kListingCapacity;
     std::size_t offered_ = 0;
     // A heap whose top is the last kept name in the order, the first to give way.
     std::vector<std::wstring> heap_;

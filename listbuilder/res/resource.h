@@ -45,3 +45,8 @@
 #define IDS_LABEL1 304
 #define IDS_OUT_OF_MEMORY 305
 #define IDS_START_FAILED 306
+
+// Folder mode's reports; %1 is the folder or drive.
+#define IDS_FOLDER_UNREADABLE 340
+#define IDS_DRIVE_UNREADABLE 341
+#define IDS_FILES_UNREADABLE 342

@@ -103,7 +103,8 @@ TEST_F(ControlsTest, FileListOffersMatchingPlainFilesOnly) {
         {L"*", {L"a.gif", L"B.GIF", L"c.bmp", L"x.html"}},
     };
     for (const Case& c : cases) {
-        ASSERT_FALSE(list.SetPattern(c.pattern));
+        list.SetPattern(c.pattern);
+        ASSERT_FALSE(list.SetPath(folder_.path()));
         EXPECT_EQ(std::set<std::wstring>(list.Names().begin(), list.Names().end()), c.names) << c.pattern;
         EXPECT_EQ(SendMessageW(list.hwnd(), LB_GETCOUNT, 0, 0), static_cast<LRESULT>(c.names.size()));
     }
