@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/patterns.hpp"
 #include "win/dir_list.hpp"
 #include "win/drive_list.hpp"
 #include "win/file_list.hpp"
+#include "win/folder_read.hpp"
 #include "win/fonts.hpp"
 
 namespace orvane {
@@ -108,6 +111,95 @@ TEST_F(ControlsTest, FileListOffersMatchingPlainFilesOnly) {
         EXPECT_EQ(std::set<std::wstring>(list.Names().begin(), list.Names().end()), c.names) << c.pattern;
         EXPECT_EQ(SendMessageW(list.hwnd(), LB_GETCOUNT, 0, 0), static_cast<LRESULT>(c.names.size()));
     }
+}
+
+TEST_F(ControlsTest, FileListLeavesOutFoldersAndTheShortNameTrap) {
+    folder_.File(L"img7.jpg");
+    // Its 8.3 alias ends in .JPG: the system's own "*.jpg" search finds it.
+    folder_.File(L"img7.jpgx");
+    folder_.File(L"photo.jpeg");
+    folder_.Folder(L"sous.jpg");
+    folder_.File(L"cache.jpg", FILE_ATTRIBUTE_HIDDEN);
+    folder_.File(L"systeme.jpg", FILE_ATTRIBUTE_SYSTEM);
+    folder_.File(L"lecture.jpg", FILE_ATTRIBUTE_READONLY);
+    FileList list;
+    ASSERT_FALSE(list.Create(parent_, 1, RECT{0, 0, 10, 10}));
+    list.SetPattern(L"*.jpg");
+    ASSERT_FALSE(list.SetPath(folder_.path()));
+    EXPECT_EQ(list.Names(), (std::vector<std::wstring>{L"img7.jpg", L"lecture.jpg"}));
+    EXPECT_EQ(list.Count(), 2u);
+}
+
+TEST_F(ControlsTest, FileListKeepsTheFirstHundredInExplorerOrder) {
+    // Made in an order that is neither the Explorer order nor the alphabetical one.
+    for (int i = 150; i >= 1; i -= 2) folder_.File(L"img" + std::to_wstring(i) + L".gif");
+    for (int i = 1; i <= 150; i += 2) folder_.File(L"IMG" + std::to_wstring(i) + L".GIF");
+    folder_.File(L"autre.bmp");
+    FileList list;
+    ASSERT_FALSE(list.Create(parent_, 1, RECT{0, 0, 10, 10}));
+    list.SetPattern(std::wstring(kGifimPatterns));
+    ASSERT_FALSE(list.SetPath(folder_.path()));
+    EXPECT_EQ(list.Count(), 150u);
+    ASSERT_EQ(list.Names().size(), 100u);
+    for (int i = 1; i <= 100; ++i) {
+        const std::wstring expected =
+            (i % 2 == 1 ? L"IMG" : L"img") + std::to_wstring(i) + (i % 2 == 1 ? L".GIF" : L".gif");
+        EXPECT_EQ(list.Names()[static_cast<size_t>(i - 1)], expected);
+    }
+    EXPECT_EQ(SendMessageW(list.hwnd(), LB_GETCOUNT, 0, 0), 100);
+}
+
+TEST_F(ControlsTest, FileListTakesTheFolderListsReadingOnlyForTheSameFolderAndPattern) {
+    folder_.File(L"a.gif");
+    folder_.File(L"b.bmp");
+    FileList list;
+    ASSERT_FALSE(list.Create(parent_, 1, RECT{0, 0, 10, 10}));
+    list.SetPattern(L"*.gif");
+    // A gathering that does not fit is not taken: the folder is read.
+    FolderFiles other{folder_.path(), L"*.bmp", BestNames()};
+    other.names.Offer(L"b.bmp");
+    ASSERT_FALSE(list.SetPath(folder_.path(), std::move(other)));
+    EXPECT_EQ(list.Names(), std::vector<std::wstring>{L"a.gif"});
+    // One that fits is taken as it is.
+    FolderFiles same{folder_.path(), L"*.gif", BestNames()};
+    same.names.Offer(L"z.gif");
+    ASSERT_FALSE(list.SetPath(folder_.path(), std::move(same)));
+    EXPECT_EQ(list.Names(), std::vector<std::wstring>{L"z.gif"});
+}
+
+TEST_F(ControlsTest, DirListGathersTheFilesOfTheFolderItOpens) {
+    folder_.File(L"img10.gif");
+    folder_.File(L"img9.gif");
+    folder_.File(L"c.bmp");
+    folder_.Folder(L"sous.gif");
+    const std::wstring pattern = L"*.gif";
+    DirList list;
+    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, Look{0, 0, font_.get()}));
+    list.GatherFiles(&pattern);
+    int changes = 0;
+    list.OnChange([&] {
+        ++changes;
+        const FolderFiles files = list.TakeFiles();
+        EXPECT_EQ(files.pattern, pattern);
+        EXPECT_EQ(lstrcmpiW(files.folder.c_str(), folder_.path().c_str()), 0);
+        EXPECT_EQ(files.names.Sorted(), (std::vector<std::wstring>{L"img9.gif", L"img10.gif"}));
+    });
+    ASSERT_FALSE(list.SetPath(folder_.path()));
+    EXPECT_EQ(changes, 1);
+    // A failed opening runs no change.
+    EXPECT_TRUE(list.SetPath(folder_.path() + L"\\missing"));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlsTest, DirListStartsOnTheCurrentFolder) {
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    const std::wstring sub = folder_.Folder(L"sous");
+    ASSERT_TRUE(SetCurrentDirectoryW(sub.c_str()));
+    DirList list;
+    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, Look{0, 0, font_.get()}));
+    SetCurrentDirectoryW(before);
+    EXPECT_EQ(lstrcmpiW(list.Path().c_str(), sub.c_str()), 0) << list.Path();
 }
 
 TEST_F(ControlsTest, FileListReportsAFolderItCannotRead) {
