@@ -191,6 +191,23 @@ TEST_F(ControlsTest, DirListGathersTheFilesOfTheFolderItOpens) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(ControlsTest, DirListOpensTheSelectedEntryUnderTheWaitCursor) {
+    const std::wstring sub = folder_.Folder(L"sous");
+    DirList list;
+    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, Look{0, 0, font_.get()}));
+    ASSERT_FALSE(list.SetPath(folder_.path()));
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+    HCURSOR during = nullptr;
+    list.OnChange([&] { during = GetCursor(); });
+    // The last entry is the only subfolder.
+    ASSERT_NE(SendMessageW(list.hwnd(), LB_SETCURSEL, list.Entries().size() - 1, 0), LB_ERR);
+    ASSERT_FALSE(list.OpenSelected());
+    EXPECT_EQ(lstrcmpiW(list.Path().c_str(), sub.c_str()), 0) << list.Path();
+    EXPECT_EQ(during, LoadCursorW(nullptr, IDC_WAIT));
+    EXPECT_EQ(GetCursor(), arrow);
+}
+
 TEST_F(ControlsTest, DirListStartsOnTheCurrentFolder) {
     wchar_t before[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, before);

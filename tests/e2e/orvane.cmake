@@ -1,5 +1,6 @@
 # Orvane driven under Wine with real keyboard and mouse input: modes, exits, colours, the list file commands.
-add_executable(orvane_e2e orvane_app.cpp orvane_e2e.cpp orvane_files_e2e.cpp orvane_resources_e2e.cpp)
+add_executable(orvane_e2e orvane_app.cpp orvane_e2e.cpp orvane_files_e2e.cpp orvane_resources_e2e.cpp
+                          orvane_folder_e2e.cpp)
 target_link_libraries(orvane_e2e PRIVATE e2e_driver GTest::gtest_main version)
 target_include_directories(orvane_e2e PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res)
 set(ORVANE_SHOTS ${CMAKE_CURRENT_BINARY_DIR}/orvane-shots)
