@@ -19,18 +19,11 @@ std::wstring UnixPrefix() {
     return prefix;
 }
 
-// The same folder seen from Unix, for the few things only Unix can do here (drive letters, a folder gone).
+// The same folder seen from Unix, for what only Unix can do here: remove a folder that is in use.
 std::wstring UnixPathOf(const std::wstring& windows_path) {
     std::wstring path = UnixPrefix() + L"/drive_c";
     for (wchar_t c : windows_path.substr(2)) path += c == L'\\' ? L'/' : c;
     return path;
-}
-
-// The Unix program that runs Windows programs, as the one running this test was started.
-std::wstring Loader() {
-    wchar_t loader[MAX_PATH] = L"";
-    if (GetEnvironmentVariableW(L"WINELOADER", loader, MAX_PATH) > 0) return loader;
-    return L"wine";
 }
 
 // Starts a shell command line; Wine starts Unix programs as it starts its own, but gives no way to wait for
@@ -412,18 +405,10 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(process_->Running());
 }
 
-// Started from a shell whose current folder has been deleted: the window starts without a word, and Dir1
-// opens the Windows folder, the only one left to fall back on.
-TEST(OrvaneFolderStart, FromACurrentFolderThatWasDeleted) {
-    const std::wstring gone = L"c:\\windows\\temp\\orvane-gone-e2e";
-    Remove(gone);
-    ASSERT_TRUE(CreateDirectoryW(gone.c_str(), nullptr));
-    std::wstring exe;
-    for (const char* p = ORVANE_EXE; *p != '\0'; ++p) exe += static_cast<wchar_t>(*p);
-    // exec: the shell's process ends in Orvane, so nothing is left behind it.
-    ASSERT_EQ(RunUnix(L"cd '" + UnixPathOf(gone) + L"' && rmdir '" + UnixPathOf(gone) + L"' && (exec " +
-                      Loader() + L" '" + exe + L"' </dev/null >/dev/null 2>&1 &)"),
-              0u);
+// Orvane started by a shell whose current folder has been deleted (orvane_start_deleted.sh starts it, then
+// this case): the window starts without a word, and Dir1 opens the Windows folder, the only one left to fall
+// back on. Disabled here: only that script can start Orvane so.
+TEST(OrvaneFolderStart, DISABLED_FromACurrentFolderThatWasDeleted) {
     HWND window = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowW(kClass, kCaption)) != nullptr; }, 15s))
         << "no window appeared";
@@ -444,10 +429,11 @@ TEST(OrvaneFolderStart, FromACurrentFolderThatWasDeleted) {
     wchar_t windows[MAX_PATH] = L"";
     GetWindowsDirectoryW(windows, MAX_PATH);
     const std::wstring last = std::wstring(windows).substr(std::wstring(windows).find_last_of(L'\\') + 1);
-    EXPECT_EQ(lstrcmpiW(std::wstring(entry).substr(std::wstring(entry).find_first_not_of(L' ')).c_str(),
+    const std::wstring opened(entry);
+    EXPECT_EQ(lstrcmpiW(opened.substr(std::min(opened.find_first_not_of(L' '), opened.size())).c_str(),
                         last.c_str()),
               0)
-        << Narrow(entry);
+        << Narrow(opened);
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
     CloseHandle(process);
