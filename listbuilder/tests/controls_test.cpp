@@ -282,6 +282,23 @@ TEST_F(ControlsTest, DriveListHoldsTheDrivesAndSelectsTheCurrentOne) {
     int expected = 0;
     for (DWORD bits = drives; bits != 0; bits &= bits - 1) ++expected;
     EXPECT_EQ(count, expected);
+    // Each entry is its drive, then the volume name of a fixed drive that has one.
+    for (LRESULT index = 0; index < count; ++index) {
+        std::wstring text(static_cast<size_t>(SendMessageW(list.hwnd(), CB_GETLBTEXTLEN, index, 0)), L'\0');
+        SendMessageW(list.hwnd(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+        ASSERT_GE(text.size(), 2u);
+        const std::wstring root = text.substr(0, 2) + L"\\";
+        wchar_t volume[MAX_PATH + 1] = L"";
+        const bool named = GetDriveTypeW(root.c_str()) == DRIVE_FIXED &&
+                           GetVolumeInformationW(root.c_str(), volume, MAX_PATH + 1, nullptr, nullptr,
+                                                 nullptr, nullptr, 0) &&
+                           volume[0] != L'\0';
+        EXPECT_EQ(text, named ? text.substr(0, 2) + L" [" + volume + L"]" : text.substr(0, 2));
+        EXPECT_TRUE(text[0] >= L'a' && text[0] <= L'z' && text[1] == L':');
+    }
+    // Selecting by a path picks its drive.
+    list.Select(L"C:\\windows");
+    EXPECT_EQ(list.Drive(), L"c:");
 }
 
 TEST(Fonts, SerifSizesFallBackToASerifFace) {
