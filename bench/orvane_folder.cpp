@@ -167,7 +167,7 @@ int main() {
     }
     Open(dir1, parent);
 
-    std::vector<double> orvane_times, bare_times, ratios;
+    std::vector<double> orvane_times, bare_times, ratios, small_times;
     for (int round = 0; round < kRounds; ++round) {
         double o = 0, b = 0;
         // Alternate which goes first, so a drift in the machine's speed weighs on both alike.
@@ -183,6 +183,9 @@ int main() {
             return 1;
         }
         Open(dir1, parent);
+        // What any listing costs besides reading the folder: the same steps on the folder of 100 files.
+        small_times.push_back(Open(dir1, L"petit"));
+        Open(dir1, parent);
         orvane_times.push_back(o);
         bare_times.push_back(b);
         ratios.push_back(o / b);
@@ -191,6 +194,9 @@ int main() {
     std::printf("  bare FindFirstFileExW enumeration     median %7.1f ms\n", Median(bare_times) * 1000);
     std::printf("  Orvane, folder change to drawn list   median %7.1f ms\n", Median(orvane_times) * 1000);
     std::printf("  median ratio Orvane/bare: %.3f (target <= 1.10)\n", Median(ratios));
+    std::printf(
+        "  Orvane on the folder of %d files       median %7.1f ms (the cost of listing besides reading)\n",
+        kSmallFiles, Median(small_times) * 1000);
 
     // Private bytes after listing the small folder and after the big one, twice each, the last pair counted.
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, orvane.id());
