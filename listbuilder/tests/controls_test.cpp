@@ -282,7 +282,9 @@ TEST_F(ControlsTest, DriveListHoldsTheDrivesAndSelectsTheCurrentOne) {
     int expected = 0;
     for (DWORD bits = drives; bits != 0; bits &= bits - 1) ++expected;
     EXPECT_EQ(count, expected);
-    // Each entry is its drive, then the volume name of a fixed drive that has one.
+    // Once the list has been opened, each entry is its drive, then the volume name of a fixed drive that has
+    // one.
+    EXPECT_FALSE(list.Notify(CBN_DROPDOWN));
     for (LRESULT index = 0; index < count; ++index) {
         std::wstring text(static_cast<size_t>(SendMessageW(list.hwnd(), CB_GETLBTEXTLEN, index, 0)), L'\0');
         SendMessageW(list.hwnd(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));

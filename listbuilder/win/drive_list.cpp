@@ -21,7 +21,7 @@ std::wstring DriveOf(const wchar_t* root) {
 
 // "c: [volume]" for a fixed drive with a volume name. Removable, optical and network drives are not asked:
 // an empty reader or a lost server can take seconds to answer.
-std::wstring DriveEntry(const wchar_t* root) {
+std::wstring NamedEntry(const wchar_t* root) {
     std::wstring entry = DriveOf(root);
     const UINT type = GetDriveTypeW(root);
     if (type != DRIVE_FIXED && type != DRIVE_RAMDISK) return entry;
@@ -57,8 +57,10 @@ std::optional<Failure> DriveList::Create(HWND parent, int id, RECT place, const 
     }
     wchar_t current[MAX_PATH] = L"";
     GetCurrentDirectoryW(MAX_PATH, current);
+    // The letters only: volume names are read when the list is first opened, so that no drive slows the
+    // start.
     for (const wchar_t* root = roots.data(); *root != L'\0'; root += wcslen(root) + 1) {
-        const std::wstring entry = DriveEntry(root);
+        const std::wstring entry = DriveOf(root);
         SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     }
     Select(current);
@@ -78,7 +80,24 @@ void DriveList::Select(const std::wstring& path) {
     }
 }
 
-bool DriveList::Picked(UINT code) {
+void DriveList::ReadVolumeNames() {
+    if (named_) return;
+    named_ = true;
+    const LRESULT selected = SendMessageW(hwnd_, CB_GETCURSEL, 0, 0);
+    const LRESULT count = SendMessageW(hwnd_, CB_GETCOUNT, 0, 0);
+    for (LRESULT index = 0; index < count; ++index) {
+        const std::wstring root = Entry(index).substr(0, 2) + L"\\";
+        const std::wstring entry = NamedEntry(root.c_str());
+        if (entry.size() == 2) continue;
+        SendMessageW(hwnd_, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+        SendMessageW(hwnd_, CB_INSERTSTRING, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+    SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+bool DriveList::Notify(UINT code) {
+    if (code == CBN_DROPDOWN) ReadVolumeNames();
     if (code != CBN_SELCHANGE && code != CBN_CLOSEUP) return false;
     if (SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) return false;
     const std::wstring drive = Drive();

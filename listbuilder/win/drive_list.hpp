@@ -22,9 +22,11 @@ public:
     std::wstring Drive() const;
     // Selects the drive of a path ("c:\images" selects "c:") without reporting a change.
     void Select(const std::wstring& path);
-    // Whether a notification of the list means the user has picked another drive: a new selection once the
-    // list is closed (arrowing through the open list picks nothing yet).
-    bool Picked(UINT code);
+    // Handles a notification of the list; true when it means the user has picked another drive: a new
+    // selection once the list is closed (arrowing through the open list picks nothing yet).
+    bool Notify(UINT code);
+    // Adds the volume names to the entries, once; opening the list does it.
+    void ReadVolumeNames();
 
     void Measure(MEASUREITEMSTRUCT& item) const;
     void Draw(const DRAWITEMSTRUCT& item) const;
@@ -37,6 +39,7 @@ private:
     Look look_{};
     UniqueBrush back_brush_;
     std::wstring settled_;  // the drive last picked or selected
+    bool named_ = false;
 };
 
 }  // namespace orvane

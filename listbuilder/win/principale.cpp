@@ -319,7 +319,7 @@ LRESULT Principale::OnCommand(UINT id, UINT code, HWND control) {
     } else if (control == command1_ && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) {
         // An owner-drawn button reports a second quick click as a double-click: it is a press all the same.
         Command1_Click();
-    } else if (control == drive1_.hwnd() && drive1_.Picked(code)) {
+    } else if (control == drive1_.hwnd() && drive1_.Notify(code)) {
         Drive1_Change();
     } else if (control == dir1_.hwnd() && code == LBN_DBLCLK) {
         Dir1_DblClick();
