@@ -140,7 +140,9 @@ protected:
         DeleteFileW(kListFile.c_str());
         // Orvane starts in the folder its starter is in.
         GetCurrentDirectoryW(MAX_PATH, before_);
-        if (!StartFolder().empty()) ASSERT_TRUE(SetCurrentDirectoryW(StartFolder().c_str()));
+        if (!StartFolder().empty()) {
+            ASSERT_TRUE(SetCurrentDirectoryW(StartFolder().c_str()));
+        }
         Orvane::SetUp();
         if (HasFatalFailure()) return;
         EnterFolderMode();
@@ -323,6 +325,24 @@ TEST_F(OrvaneFolder, AFolderByKeyboardAloneAndATypeChosenAfterItWaitsForTheNextC
     DoubleClickDir1(L"orvane-folder-e2e");
     DoubleClickDir1(L"vide");
     EXPECT_TRUE(ColumnsRead({L" ", L"", L"", L""}));
+}
+
+TEST_F(OrvaneFolder, PathsRefusedByTheCodePageAreReportedAndTheRestConfirmed) {
+    const std::wstring greek = kRoot + L"\\bitmaps\\\u03a9\u03bc\u03ad\u03b3\u03b1.gif";
+    MakeFile(greek);
+    ChooseType(Type::Gifs);
+    DoubleClickDir1(L"bitmaps");
+    ASSERT_TRUE(ColumnsRead({ColumnOf({L"c.gif", L"\u03a9\u03bc\u03ad\u03b3\u03b1.gif"}), L"", L"", L""}));
+    // Gone before the confirmation, it has no short name either: code page 1252 cannot write its path.
+    ASSERT_TRUE(DeleteFileW(greek.c_str()));
+    Do(Move::ClickCommand1);
+    HWND box = MessageBox(10s);
+    ASSERT_NE(box, nullptr) << "no report of the refused path";
+    const std::wstring report = DismissBox(box);
+    EXPECT_NE(report.find(greek), std::wstring::npos) << Narrow(report);
+    // The other line was written, so the listing is confirmed: pressing again would write it twice.
+    EXPECT_TRUE(Reaches(kConfirmed));
+    EXPECT_EQ(ListFileLines(), std::vector<std::string>{Line(L"bitmaps", L"c.gif")});
 }
 
 // Started on drive z:, whose folder it is run in: c: then opens at its root, no current folder of its own.
