@@ -24,8 +24,8 @@ public:
     DirList& operator=(const DirList&) = delete;
 
     // Opens the current folder, or the nearest one that can be read: its nearest readable parent, else the
-    // root of its drive, else the Windows folder (which then becomes the current folder, so that a drive
-    // alone names a folder that exists). Fails only when the list cannot be made.
+    // root of its drive, else the Windows folder. A folder fallen back on becomes the current folder, so that
+    // its drive alone names a folder that exists. Fails only when the list cannot be made.
     std::optional<Failure> Create(HWND parent, int id, RECT place, const Look& look);
     HWND hwnd() const { return hwnd_; }
 
