@@ -50,6 +50,9 @@ HWND FindWindowOf(DWORD pid, const wchar_t* class_name, const wchar_t* caption =
 HWND WaitForWindow(DWORD pid, const wchar_t* class_name, const wchar_t* caption = nullptr,
                    std::chrono::milliseconds limit = kPatience);
 
+// Text for a test's message, in UTF-8.
+std::string Utf8(const std::wstring& text);
+
 // The text of a window of another process (WM_GETTEXT, which also reads an EDIT).
 std::wstring TextOf(HWND window);
 

@@ -9,10 +9,14 @@ target_compile_definitions(orvane_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
 add_dependencies(orvane_e2e Orvane)
 # Some cases write c:\windows\temp\diaporama.ima, in the folder Tessil's tests use.
 discover_desktop_tests(orvane_e2e windows_temp)
-# Orvane started from a deleted current folder: only a shell can start it so, then a case of orvane_e2e checks it.
+# Orvane started from a deleted current folder: only a shell can start it so, then a check of its own looks.
+add_executable(orvane_start_deleted_e2e orvane_start_deleted_e2e.cpp)
+target_link_libraries(orvane_start_deleted_e2e PRIVATE e2e_driver GTest::gtest_main)
+target_include_directories(orvane_start_deleted_e2e PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res)
+add_dependencies(orvane_start_deleted_e2e Orvane)
 add_test(NAME OrvaneFolderStart.FromACurrentFolderThatWasDeleted
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/orvane_start_deleted.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
-                 $<TARGET_FILE:Orvane> $<TARGET_FILE:orvane_e2e>)
+                 $<TARGET_FILE:Orvane> $<TARGET_FILE:orvane_start_deleted_e2e>)
 set_tests_properties(OrvaneFolderStart.FromACurrentFolderThatWasDeleted PROPERTIES
                      LABELS desktop RESOURCE_LOCK "desktop;windows_temp" TIMEOUT 120)
 

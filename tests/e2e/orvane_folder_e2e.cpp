@@ -1,6 +1,6 @@
 // Folder mode through Orvane's window with real input: a type, a drive, a folder opened by double-click and
 // one by keyboard, the four columns, "&Confirmer" appending the lines, and what cannot be read reported while
-// the program goes on; and a start from a current folder that has been deleted.
+// the program goes on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,10 +88,6 @@ std::vector<std::string> ListFileLines() {
         start = end + 2;
     }
     return lines;
-}
-
-std::string Narrow(const std::wstring& text) {
-    return std::string(text.begin(), text.end());
 }
 
 // " name" lines of a column, as its window text gives them.
@@ -217,14 +213,14 @@ protected:
         testing::AssertionResult failure = testing::AssertionFailure();
         const auto seen = Columns();
         for (size_t i = 0; i < seen.size(); ++i)
-            failure << "Picture" << i + 1 << ": [" << Narrow(seen[i]) << "] expected [" << Narrow(expected[i])
+            failure << "Picture" << i + 1 << ": [" << Utf8(seen[i]) << "] expected [" << Utf8(expected[i])
                     << "]\n";
         return failure;
     }
 
     void DoubleClickDir1(const std::wstring& name) {
         const LRESULT index = Dir1Index(name);
-        ASSERT_NE(index, LB_ERR) << "no entry " << Narrow(name) << " in Dir1";
+        ASSERT_NE(index, LB_ERR) << "no entry " << Utf8(name) << " in Dir1";
         RECT item{};
         ASSERT_NE(
             SendMessageW(Dir1(), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)),
@@ -234,7 +230,7 @@ protected:
         ASSERT_TRUE(BringToFront(window_));
         ASSERT_TRUE(ClickAt(centre, true));
         ASSERT_TRUE(WaitUntil([&] { return Dir1Open() == name; }, 10s))
-            << "double-clicked " << Narrow(name) << "; Dir1 shows " << Narrow(Dir1Open()) << " open";
+            << "double-clicked " << Utf8(name) << "; Dir1 shows " << Utf8(Dir1Open()) << " open";
     }
 
     void FocusByTab(HWND control) {
@@ -263,7 +259,7 @@ protected:
     }
 
     std::string Line(const std::wstring& folder, const std::wstring& name) const {
-        return Narrow(kRoot + L"\\" + folder + L"\\" + name);
+        return Utf8(kRoot + L"\\" + folder + L"\\" + name);
     }
 
     wchar_t before_[MAX_PATH] = L"";
@@ -339,7 +335,7 @@ TEST_F(OrvaneFolder, PathsRefusedByTheCodePageAreReportedAndTheRestConfirmed) {
     HWND box = MessageBox(10s);
     ASSERT_NE(box, nullptr) << "no report of the refused path";
     const std::wstring report = DismissBox(box);
-    EXPECT_NE(report.find(greek), std::wstring::npos) << Narrow(report);
+    EXPECT_NE(report.find(greek), std::wstring::npos) << Utf8(report);
     // The other line was written, so the listing is confirmed: pressing again would write it twice.
     EXPECT_TRUE(Reaches(kConfirmed));
     EXPECT_EQ(ListFileLines(), std::vector<std::string>{Line(L"bitmaps", L"c.gif")});
@@ -391,8 +387,8 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     ASSERT_NE(box, nullptr) << "no report after opening a folder that is gone";
     const std::wstring first = DismissBox(box);
     EXPECT_NE(first.find(L"Impossible d'ouvrir le dossier " + kRoot + L"\\parti."), std::wstring::npos)
-        << Narrow(first);
-    EXPECT_NE(first.find(L"Cause : "), std::wstring::npos) << Narrow(first);
+        << Utf8(first);
+    EXPECT_NE(first.find(L"Cause : "), std::wstring::npos) << Utf8(first);
     EXPECT_EQ(Dir1Open(), L"orvane-folder-e2e");
     // And the window still lists a folder.
     DoubleClickDir1(L"bitmaps");
@@ -401,7 +397,7 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     // Drive z:, then the folder that "c:" names is removed from under it, as a card from its reader.
     FocusByTab(ControlOf(IDC_DRIVE1));
     PressKey('Z');
-    ASSERT_TRUE(WaitUntil([&] { return Dir1Entry(0) == L"z:\\"; }, 10s)) << Narrow(Dir1Entry(0));
+    ASSERT_TRUE(WaitUntil([&] { return Dir1Entry(0) == L"z:\\"; }, 10s)) << Utf8(Dir1Entry(0));
     RunUnix(L"rm -rf '" + UnixPathOf(StartFolder()) + L"'");
     ASSERT_TRUE(
         WaitUntil([&] { return GetFileAttributesW(StartFolder().c_str()) == INVALID_FILE_ATTRIBUTES; }, 10s));
@@ -412,10 +408,10 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     box = MessageBox(10s);
     ASSERT_NE(box, nullptr) << "no report after picking drive c:";
     const std::wstring second = DismissBox(box);
-    EXPECT_NE(second.find(L"Impossible d'ouvrir le lecteur c:."), std::wstring::npos) << Narrow(second);
-    EXPECT_NE(second.find(L"Cause : "), std::wstring::npos) << Narrow(second);
+    EXPECT_NE(second.find(L"Impossible d'ouvrir le lecteur c:."), std::wstring::npos) << Utf8(second);
+    EXPECT_NE(second.find(L"Cause : "), std::wstring::npos) << Utf8(second);
     EXPECT_TRUE(WaitUntil([&] { return TextOf(ControlOf(IDC_DRIVE1)).substr(0, 2) == L"z:"; }, 5s))
-        << Narrow(TextOf(ControlOf(IDC_DRIVE1)));
+        << Utf8(TextOf(ControlOf(IDC_DRIVE1)));
     EXPECT_TRUE(ColumnsRead({L"", L"", L"", L""}));
     EXPECT_EQ(Dir1Entry(0), L"z:\\");
     // Nothing is left to confirm, and the program goes on.
@@ -423,40 +419,6 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     ASSERT_TRUE(Reaches(kConfirmed));
     EXPECT_EQ(ListFileLines(), std::vector<std::string>{});
     EXPECT_TRUE(process_->Running());
-}
-
-// Orvane started by a shell whose current folder has been deleted (orvane_start_deleted.sh starts it, then
-// this case): the window starts without a word, and Dir1 opens the Windows folder, the only one left to fall
-// back on. Disabled here: only that script can start Orvane so.
-TEST(OrvaneFolderStart, DISABLED_FromACurrentFolderThatWasDeleted) {
-    HWND window = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowW(kClass, kCaption)) != nullptr; }, 15s))
-        << "no window appeared";
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
-    ASSERT_NE(process, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return GetDlgItem(window, IDC_DIR1) != nullptr; }, 10s));
-    // No box comes up, and the program is still there a while later.
-    HWND box = WaitForWindow(pid, L"#32770", nullptr, 3s);
-    EXPECT_EQ(box, nullptr) << (box != nullptr ? Narrow(ChildTexts(box, L"Static")) : "");
-    EXPECT_EQ(WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "Orvane ended";
-    HWND dir1 = GetDlgItem(window, IDC_DIR1);
-    const LRESULT open = SendMessageW(dir1, LB_GETCURSEL, 0, 0);
-    wchar_t entry[MAX_PATH] = L"";
-    if (open >= 0 && SendMessageW(dir1, LB_GETTEXTLEN, static_cast<WPARAM>(open), 0) < MAX_PATH)
-        SendMessageW(dir1, LB_GETTEXT, static_cast<WPARAM>(open), reinterpret_cast<LPARAM>(entry));
-    wchar_t windows[MAX_PATH] = L"";
-    GetWindowsDirectoryW(windows, MAX_PATH);
-    const std::wstring last = std::wstring(windows).substr(std::wstring(windows).find_last_of(L'\\') + 1);
-    const std::wstring opened(entry);
-    EXPECT_EQ(lstrcmpiW(opened.substr(std::min(opened.find_first_not_of(L' '), opened.size())).c_str(),
-                        last.c_str()),
-              0)
-        << Narrow(opened);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-    CloseHandle(process);
 }
 
 }  // namespace

@@ -54,16 +54,6 @@ void SendUnicode(wchar_t c) {
     SendInput(1, &input[1], sizeof(INPUT));
 }
 
-std::string Narrow(const std::wstring& text) {
-    std::string bytes(
-        static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                        nullptr);
-    if (!bytes.empty()) bytes.pop_back();
-    return bytes;
-}
-
 BOOL CALLBACK FindListView(HWND window, LPARAM param) {
     wchar_t name[64] = L"";
     if (GetClassNameW(window, name, 64) != 0 && wcscmp(name, WC_LISTVIEWW) == 0) {
@@ -114,14 +104,14 @@ testing::AssertionResult TypeFileName(HWND dialog, const std::wstring& text) {
         return testing::AssertionFailure() << "the file name box did not take the focus";
     const std::wstring before = TextOf(edit);
     if (!before.empty())
-        return testing::AssertionFailure() << "the file name box is not empty: \"" << Narrow(before) << "\"";
+        return testing::AssertionFailure() << "the file name box is not empty: \"" << Utf8(before) << "\"";
     std::wstring typed;
     for (wchar_t c : text) {
         SendUnicode(c);
         typed += c;
         if (!WaitUntil([&] { return TextOf(edit) == typed; })) {
             return testing::AssertionFailure()
-                   << "typed \"" << Narrow(typed) << "\", the file name box shows \"" << Narrow(TextOf(edit))
+                   << "typed \"" << Utf8(typed) << "\", the file name box shows \"" << Utf8(TextOf(edit))
                    << "\"";
         }
     }
@@ -135,7 +125,7 @@ testing::AssertionResult PressAndWaitClosed(HWND dialog, WORD key, const char* k
     if (WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, limit))
         return testing::AssertionSuccess();
     return testing::AssertionFailure()
-           << "sent " << key_name << " once; the dialog \"" << Narrow(TextOf(dialog)) << "\" is still open";
+           << "sent " << key_name << " once; the dialog \"" << Utf8(TextOf(dialog)) << "\" is still open";
 }
 
 testing::AssertionResult PickFile(HWND dialog, const std::wstring& name) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Starts Orvane from a current folder that has been deleted, then runs the end-to-end case that checks it.
-# Usage: orvane_start_deleted.sh WINE_RUN ORVANE_EXE ORVANE_E2E_EXE
+# Starts Orvane from a current folder that has been deleted, then the program that checks it.
+# Usage: orvane_start_deleted.sh WINE_RUN ORVANE_EXE CHECK_EXE
 set -euo pipefail
-wine_run=$1 orvane=$2 e2e=$3
+wine_run=$1 orvane=$2 check=$3
 folder=$(mktemp -d)
 cd "$folder"
 rmdir "$folder"
@@ -10,5 +10,4 @@ rmdir "$folder"
 orvane_pid=$!
 trap 'kill $orvane_pid 2>/dev/null || true' EXIT
 cd /
-"$wine_run" "$e2e" --gtest_also_run_disabled_tests \
-  --gtest_filter=OrvaneFolderStart.DISABLED_FromACurrentFolderThatWasDeleted </dev/null
+"$wine_run" "$check" </dev/null
