@@ -159,6 +159,7 @@ std::optional<Failure> Principale::CreateControls() {
                               serif_12_bold_.get()))
         return f;
     ArrangeTabOrder();
+    NameControls();
     return std::nullopt;
 }
 
