@@ -9,7 +9,7 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Screen readers reach the controls' names through COM: the window's thread is an apartment of its own.
     orvane::ComApartment apartment;
-    orvane::Principale principale({orvane::kListFile, orvane::kNotepad});
+    orvane::Principale principale({orvane::kListFile, orvane::kNotepad, orvane::kListFileCapitalD});
     if (auto failure = principale.Create()) {
         orvane::ReportFailure(nullptr, *failure);
         return 1;

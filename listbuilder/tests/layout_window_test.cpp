@@ -54,8 +54,9 @@ protected:
     void SetUp() override {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        window_.emplace(
-            Principale::Paths{std::wstring(temp) + L"orvane-dpi-test.ima", L"c:\\windows\\notepad.exe"});
+        window_.emplace(Principale::Paths{std::wstring(temp) + L"orvane-dpi-test.ima",
+                                          L"c:\\windows\\notepad.exe",
+                                          std::wstring(temp) + L"Orvane-dpi-test.ima"});
         ASSERT_FALSE(window_->Create());
         window_->Load();
         ASSERT_TRUE(PumpUntil([&] { return GetDlgItem(hwnd(), IDC_LABEL1) != nullptr; }));

@@ -452,11 +452,6 @@ void Principale::touim_Click() {
     filtre = kTouimPatterns;
 }
 
-void Principale::Fichier_Click() {
-    Apply(kFichier);
-    // File-by-file mode's open-file loop is not written yet: this Click only enters the mode.
-}
-
 void Principale::mod_Click() {
     if (auto failure = OpenInNotepad(paths_.notepad, paths_.list_file)) ReportFailure(hwnd(), *failure);
 }

@@ -31,6 +31,8 @@ public:
     struct Paths {
         std::wstring list_file;
         std::wstring notepad;
+        // The same list file as file-by-file mode names it, with a capital D.
+        std::wstring list_file_capital_d;
     };
 
     explicit Principale(Paths paths);
@@ -49,6 +51,9 @@ public:
     std::int32_t hc = 0;
     std::int32_t wc = 0;
     std::wstring filtre;
+
+    // The open-file dialog component of file-by-file mode; tests may stand in for its dialog.
+    CommonDialog& CommonDialog1() { return common_dialog1_; }
 
 private:
     struct Command {

@@ -150,10 +150,6 @@ GUITHREADINFO ThreadInfoOf(HWND window) {
     return none;
 }
 
-bool IsFront(HWND window) {
-    return GetForegroundWindow() == window && ThreadInfoOf(window).hwndActive == window;
-}
-
 std::string Hex(const void* handle) {
     char text[32];
     snprintf(text, sizeof text, "%p", handle);
@@ -200,11 +196,37 @@ bool BringToFront(HWND window, std::chrono::milliseconds limit) {
         limit);
 }
 
+bool IsFront(HWND window) {
+    return GetForegroundWindow() == window && ThreadInfoOf(window).hwndActive == window;
+}
+
 bool InMenuMode(HWND window) {
     const GUITHREADINFO info = ThreadInfoOf(window);
     // The mode flags can clear while the menu loop still holds the capture: a click then only ends the loop.
     return (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0 ||
            info.hwndMenuOwner != nullptr || info.hwndCapture != nullptr;
+}
+
+std::string OpenMenuByKey(HWND window, WORD key) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    const char letter[2] = {static_cast<char>(key), '\0'};
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (!BringToFront(window)) return "the window did not come to the front: " + InputState(window);
+        // Under Wine an Alt sent within some 50 ms of a change of activation (a start, a dialog closed) is
+        // lost: let the activation settle first.
+        std::this_thread::sleep_for(100ms);
+        PressAltKey(key);
+        if (WaitUntil([&] { return VisibleMenuCount(pid) > 0; }, attempt < 3 ? 5s : kPatience)) return "";
+        std::printf("[ resend   ] Alt+%s opened no menu: %s\n", letter, InputState(window).c_str());
+        // An Alt that lost its key leaves the menu bar selected with no menu open: Escape leaves it.
+        for (int i = 0; i < 3 && InMenuMode(window) && VisibleMenuCount(pid) == 0; ++i) {
+            PressKey(VK_ESCAPE);
+            WaitUntil([&] { return !InMenuMode(window); }, 5s);
+        }
+        if (VisibleMenuCount(pid) > 0) return "";
+    }
+    return std::string("sent Alt+") + letter + " three times; no menu opened: " + InputState(window);
 }
 
 std::string InputState(HWND window) {

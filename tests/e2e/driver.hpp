@@ -67,6 +67,14 @@ bool BringToFront(HWND window, std::chrono::milliseconds limit = kPatience);
 std::string InputState(HWND window);
 // Whether window's thread is in a menu loop or its menu still holds the capture.
 bool InMenuMode(HWND window);
+// Whether window is the foreground window and the active window of its own thread: the foreground can move to
+// a window before its thread has taken the activation, and keys sent in between are lost.
+bool IsFront(HWND window);
+
+// Opens a top-level menu of window by Alt and its access key, and waits for its popup. While none has opened
+// it sends them again, which is harmless since no menu is open. Returns "" once the menu is open, else what
+// was sent and seen.
+std::string OpenMenuByKey(HWND window, WORD key);
 
 // One key stroke, down then up (arrows and the like need extended = true).
 void PressKey(WORD virtual_key, bool extended = false);

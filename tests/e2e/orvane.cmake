@@ -35,3 +35,6 @@ endif()
 target_sources(orvane_e2e PRIVATE orvane_watch.cpp orvane_faults_e2e.cpp)
 target_compile_definitions(orvane_e2e PRIVATE ORVANE_UNCAUGHT_PROBE="$<TARGET_FILE:uncaught_probe>")
 add_dependencies(orvane_e2e uncaught_probe)
+
+# File-by-file mode, through the system's open-file dialog.
+target_sources(orvane_e2e PRIVATE orvane_file_e2e.cpp orvane_open_dialog.cpp)

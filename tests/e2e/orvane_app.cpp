@@ -111,25 +111,12 @@ void Orvane::CloseMenus() {
 }
 
 void Orvane::OpenMenus(WORD top_key, std::initializer_list<std::pair<WORD, bool>> keys) {
-    const char letter[2] = {static_cast<char>(top_key), '\0'};
-    // Opening a menu that did not open is harmless to ask again; a lost Alt + key leaves no trace but a
-    // thread outside its menu loop.
-    bool opened = false;
-    for (int attempt = 1; attempt <= 3 && !opened; ++attempt) {
-        if (!MenusClosed()) {
-            CloseMenus();
-            if (HasFatalFailure()) return;
-        }
-        ASSERT_TRUE(BringToFront(window_)) << "the window did not come to the front: " << InputState(window_);
-        PressAltKey(top_key);
-        opened =
-            WaitUntil([&] { return VisibleMenuCount(process_->id()) == 1; }, attempt < 3 ? 10s : kPatience);
-        if (!opened && attempt < 3) {
-            std::printf("[ resend   ] Alt+%s opened no menu in 10 s: %s\n", letter,
-                        InputState(window_).c_str());
-        }
+    if (!MenusClosed()) {
+        CloseMenus();
+        if (HasFatalFailure()) return;
     }
-    ASSERT_TRUE(opened) << "sent Alt+" << letter << " three times; no menu opened: " << InputState(window_);
+    const std::string lost = OpenMenuByKey(window_, top_key);
+    ASSERT_TRUE(lost.empty()) << lost;
     int level = 1;
     for (const auto& [key, extended] : keys) {
         PressKey(key, extended);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvane_app.hpp"
+#include "orvane_open_dialog.hpp"
 #include "orvane_watch.hpp"
 
 namespace orvane_e2e {
@@ -64,6 +65,13 @@ TEST_P(MenuPaths, EachStepLeavesItsModesVisibilitySet) {
         Do(step.move);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(Reaches(step.after));
+        // File-by-file mode waits in its open-file dialog until a cancel.
+        if (step.move == Move::Fichier) {
+            ASSERT_TRUE(CancelDialog(WaitForOpenDialog(process_->id(), window_)));
+            // "&Saisie" alone changes nothing; opened once, it shows the window takes keys again.
+            ASSERT_TRUE(OpenTopMenu(window_, 'S'));
+            CloseMenus();
+        }
         ASSERT_TRUE(process_->Running());
     }
 }
@@ -237,6 +245,10 @@ TEST_P(Colours, ShowOnScreen) {
     for (Move move : GetParam().moves) {
         Do(move);
         if (HasFatalFailure()) return;
+        // The colours are those of the mode once its open-file dialog is cancelled.
+        if (move == Move::Fichier) {
+            ASSERT_TRUE(CancelDialog(WaitForOpenDialog(process_->id(), window_)));
+        }
     }
     ASSERT_TRUE(Reaches(GetParam().mode));
     if (GetParam().text1 != nullptr) {
@@ -321,6 +333,7 @@ TEST_F(Orvane, ClicksOnOtherControlsDoNotEndIt) {
     }
     Do(Move::Fichier);
     ASSERT_TRUE(Reaches(kFileByFile));
+    ASSERT_TRUE(CancelDialog(WaitForOpenDialog(process_->id(), window_)));
     ASSERT_TRUE(ClickAt(CentreOf(ControlOf(IDC_TEXT1))));
     // The clicks were handled before the last menu move, and the window is still there.
     EXPECT_TRUE(process_->Running());
