@@ -1,7 +1,7 @@
 # Orvane driven under Wine with real keyboard and mouse input: modes, exits, colours, the list file commands.
 add_executable(orvane_e2e orvane_app.cpp orvane_e2e.cpp orvane_files_e2e.cpp orvane_resources_e2e.cpp)
 target_link_libraries(orvane_e2e PRIVATE e2e_driver GTest::gtest_main version)
-target_include_directories(orvane_e2e PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res)
+target_include_directories(orvane_e2e PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res ${PROJECT_SOURCE_DIR}/listbuilder/tests)
 set(ORVANE_SHOTS ${CMAKE_CURRENT_BINARY_DIR}/orvane-shots)
 file(MAKE_DIRECTORY ${ORVANE_SHOTS})
 target_compile_definitions(orvane_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>" ORVANE_SHOTS="${ORVANE_SHOTS}")

@@ -64,6 +64,12 @@ void Orvane::SetUp() {
         }
         return true;
     })) << "the working controls were not made";
+    // They are laid out by the same message that made them: a message sent from here is handled only once
+    // the window's thread is back in its message loop, so when it returns the window is whole.
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL,
+                                    static_cast<UINT>(kPatience.count()), &ignored))
+        << "the window did not come back to its message loop";
     ASSERT_TRUE(BringToFront(window_)) << "the window did not come to the front: " << InputState(window_);
 }
 

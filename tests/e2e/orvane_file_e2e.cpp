@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "list_test_files.hpp"
 #include "orvane_app.hpp"
 #include "orvane_open_dialog.hpp"
 
@@ -38,15 +39,7 @@ std::string Ansi(const std::wstring& text) {
 }
 
 std::optional<std::string> ListBytes() {
-    HANDLE file = CreateFileW(kListFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-    CloseHandle(file);
-    return bytes;
+    return orvane::test::ReadBytes(kListFile);
 }
 
 // The list file's lines in ANSI bytes, each of which ended with CR LF.
