@@ -1,10 +1,11 @@
 // The README's pictures of Orvane, taken by scripts/screenshots: folder mode with a folder of sample images
 // listed in its four columns, and file-by-file mode after a pick, as 24-bit BMPs of the whole screen.
-// Usage: orvane_screenshots SAMPLE_FOLDER OUT_FOLDER (Windows paths); the folder's parent must hold nothing
-// else that Dir1 would list before it.
+// Usage: orvane_screenshots SAMPLE_FOLDER OUT_FOLDER (Windows paths). Orvane starts in the sample folder's
+// parent and opens it in Dir1.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 #include "orvane_open_dialog.hpp"
