@@ -3,3 +3,9 @@ add_executable(orvane_bench EXCLUDE_FROM_ALL orvane_start.cpp)
 target_compile_definitions(orvane_bench PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>")
 target_link_libraries(orvane_bench PRIVATE e2e_driver)
 add_dependencies(orvane_bench Orvane)
+
+# Folder mode on a folder of 100,000 files against a bare enumeration of it (scripts/bench orvane_folder).
+add_executable(orvane_folder_bench EXCLUDE_FROM_ALL orvane_folder.cpp)
+target_compile_definitions(orvane_folder_bench PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>")
+target_link_libraries(orvane_folder_bench PRIVATE e2e_driver psapi)
+add_dependencies(orvane_folder_bench Orvane)

@@ -1,7 +1,9 @@
 // Pattern lists: the fixed list of each image type, and matching a file name against a list.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane {
 
@@ -26,5 +28,17 @@ bool MatchesPattern(std::wstring_view name, std::wstring_view pattern);
 
 // Whether name matches at least one pattern of a ';'-joined list. An empty list matches nothing.
 bool MatchesPatternList(std::wstring_view name, std::wstring_view list);
+
+// A pattern list read once, to match every name of a big folder fast: a pattern that is '*' and then a fixed
+// ending ("*.gif") is an ending compared from the back. Matches exactly what MatchesPatternList does.
+class PatternList {
+public:
+    explicit PatternList(std::wstring_view list);
+    bool Matches(std::wstring_view name) const;
+
+private:
+    std::vector<std::wstring> endings_;  // folded
+    std::vector<std::wstring> others_;
+};
 
 }  // namespace orvane

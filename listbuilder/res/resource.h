@@ -47,3 +47,8 @@
 #define IDS_START_FAILED 306
 #define IDS_UNCAUGHT 307
 #define IDS_UNKNOWN_EXCEPTION 308
+
+// Folder mode's reports; %1 is the folder or drive.
+#define IDS_FOLDER_UNREADABLE 340
+#define IDS_DRIVE_UNREADABLE 341
+#define IDS_FILES_UNREADABLE 342

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/patterns.hpp"
 #include "win/dir_list.hpp"
 #include "win/drive_list.hpp"
 #include "win/file_list.hpp"
+#include "win/folder_read.hpp"
 #include "win/fonts.hpp"
 
 namespace orvane {
@@ -103,10 +106,117 @@ TEST_F(ControlsTest, FileListOffersMatchingPlainFilesOnly) {
         {L"*", {L"a.gif", L"B.GIF", L"c.bmp", L"x.html"}},
     };
     for (const Case& c : cases) {
-        ASSERT_FALSE(list.SetPattern(c.pattern));
+        list.SetPattern(c.pattern);
+        ASSERT_FALSE(list.SetPath(folder_.path()));
         EXPECT_EQ(std::set<std::wstring>(list.Names().begin(), list.Names().end()), c.names) << c.pattern;
         EXPECT_EQ(SendMessageW(list.hwnd(), LB_GETCOUNT, 0, 0), static_cast<LRESULT>(c.names.size()));
     }
+}
+
+TEST_F(ControlsTest, FileListLeavesOutFoldersAndTheShortNameTrap) {
+    folder_.File(L"img7.jpg");
+    // Its 8.3 alias ends in .JPG: the system's own "*.jpg" search finds it.
+    folder_.File(L"img7.jpgx");
+    folder_.File(L"photo.jpeg");
+    folder_.Folder(L"sous.jpg");
+    folder_.File(L"cache.jpg", FILE_ATTRIBUTE_HIDDEN);
+    folder_.File(L"systeme.jpg", FILE_ATTRIBUTE_SYSTEM);
+    folder_.File(L"lecture.jpg", FILE_ATTRIBUTE_READONLY);
+    FileList list;
+    ASSERT_FALSE(list.Create(parent_, 1, RECT{0, 0, 10, 10}));
+    list.SetPattern(L"*.jpg");
+    ASSERT_FALSE(list.SetPath(folder_.path()));
+    EXPECT_EQ(list.Names(), (std::vector<std::wstring>{L"img7.jpg", L"lecture.jpg"}));
+    EXPECT_EQ(list.Count(), 2u);
+}
+
+TEST_F(ControlsTest, FileListKeepsTheFirstHundredInExplorerOrder) {
+    // Made in an order that is neither the Explorer order nor the alphabetical one.
+    for (int i = 150; i >= 1; i -= 2) folder_.File(L"img" + std::to_wstring(i) + L".gif");
+    for (int i = 1; i <= 150; i += 2) folder_.File(L"IMG" + std::to_wstring(i) + L".GIF");
+    folder_.File(L"autre.bmp");
+    FileList list;
+    ASSERT_FALSE(list.Create(parent_, 1, RECT{0, 0, 10, 10}));
+    list.SetPattern(std::wstring(kGifimPatterns));
+    ASSERT_FALSE(list.SetPath(folder_.path()));
+    EXPECT_EQ(list.Count(), 150u);
+    ASSERT_EQ(list.Names().size(), 100u);
+    for (int i = 1; i <= 100; ++i) {
+        const std::wstring expected =
+            (i % 2 == 1 ? L"IMG" : L"img") + std::to_wstring(i) + (i % 2 == 1 ? L".GIF" : L".gif");
+        EXPECT_EQ(list.Names()[static_cast<size_t>(i - 1)], expected);
+    }
+    EXPECT_EQ(SendMessageW(list.hwnd(), LB_GETCOUNT, 0, 0), 100);
+}
+
+TEST_F(ControlsTest, FileListTakesTheFolderListsReadingOnlyForTheSameFolderAndPattern) {
+    folder_.File(L"a.gif");
+    folder_.File(L"b.bmp");
+    FileList list;
+    ASSERT_FALSE(list.Create(parent_, 1, RECT{0, 0, 10, 10}));
+    list.SetPattern(L"*.gif");
+    // A gathering that does not fit is not taken: the folder is read.
+    FolderFiles other{folder_.path(), L"*.bmp", BestNames()};
+    other.names.Offer(L"b.bmp");
+    ASSERT_FALSE(list.SetPath(folder_.path(), std::move(other)));
+    EXPECT_EQ(list.Names(), std::vector<std::wstring>{L"a.gif"});
+    // One that fits is taken as it is.
+    FolderFiles same{folder_.path(), L"*.gif", BestNames()};
+    same.names.Offer(L"z.gif");
+    ASSERT_FALSE(list.SetPath(folder_.path(), std::move(same)));
+    EXPECT_EQ(list.Names(), std::vector<std::wstring>{L"z.gif"});
+}
+
+TEST_F(ControlsTest, DirListGathersTheFilesOfTheFolderItOpens) {
+    folder_.File(L"img10.gif");
+    folder_.File(L"img9.gif");
+    folder_.File(L"c.bmp");
+    folder_.Folder(L"sous.gif");
+    const std::wstring pattern = L"*.gif";
+    DirList list;
+    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, Look{0, 0, font_.get()}));
+    list.GatherFiles(&pattern);
+    int changes = 0;
+    list.OnChange([&] {
+        ++changes;
+        const FolderFiles files = list.TakeFiles();
+        EXPECT_EQ(files.pattern, pattern);
+        EXPECT_EQ(lstrcmpiW(files.folder.c_str(), folder_.path().c_str()), 0);
+        EXPECT_EQ(files.names.Sorted(), (std::vector<std::wstring>{L"img9.gif", L"img10.gif"}));
+    });
+    ASSERT_FALSE(list.SetPath(folder_.path()));
+    EXPECT_EQ(changes, 1);
+    // A failed opening runs no change.
+    EXPECT_TRUE(list.SetPath(folder_.path() + L"\\missing"));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlsTest, DirListOpensTheSelectedEntryUnderTheWaitCursor) {
+    const std::wstring sub = folder_.Folder(L"sous");
+    DirList list;
+    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, Look{0, 0, font_.get()}));
+    ASSERT_FALSE(list.SetPath(folder_.path()));
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+    HCURSOR during = nullptr;
+    list.OnChange([&] { during = GetCursor(); });
+    // The last entry is the only subfolder.
+    ASSERT_NE(SendMessageW(list.hwnd(), LB_SETCURSEL, list.Entries().size() - 1, 0), LB_ERR);
+    ASSERT_FALSE(list.OpenSelected());
+    EXPECT_EQ(lstrcmpiW(list.Path().c_str(), sub.c_str()), 0) << list.Path();
+    EXPECT_EQ(during, LoadCursorW(nullptr, IDC_WAIT));
+    EXPECT_EQ(GetCursor(), arrow);
+}
+
+TEST_F(ControlsTest, DirListStartsOnTheCurrentFolder) {
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    const std::wstring sub = folder_.Folder(L"sous");
+    ASSERT_TRUE(SetCurrentDirectoryW(sub.c_str()));
+    DirList list;
+    ASSERT_FALSE(list.Create(parent_, 2, RECT{0, 0, 200, 200}, Look{0, 0, font_.get()}));
+    SetCurrentDirectoryW(before);
+    EXPECT_EQ(lstrcmpiW(list.Path().c_str(), sub.c_str()), 0) << list.Path();
 }
 
 TEST_F(ControlsTest, FileListReportsAFolderItCannotRead) {
@@ -172,6 +282,25 @@ TEST_F(ControlsTest, DriveListHoldsTheDrivesAndSelectsTheCurrentOne) {
     int expected = 0;
     for (DWORD bits = drives; bits != 0; bits &= bits - 1) ++expected;
     EXPECT_EQ(count, expected);
+    // Once the list has been opened, each entry is its drive, then the volume name of a fixed drive that has
+    // one.
+    EXPECT_FALSE(list.Notify(CBN_DROPDOWN));
+    for (LRESULT index = 0; index < count; ++index) {
+        std::wstring text(static_cast<size_t>(SendMessageW(list.hwnd(), CB_GETLBTEXTLEN, index, 0)), L'\0');
+        SendMessageW(list.hwnd(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+        ASSERT_GE(text.size(), 2u);
+        const std::wstring root = text.substr(0, 2) + L"\\";
+        wchar_t volume[MAX_PATH + 1] = L"";
+        const bool named = GetDriveTypeW(root.c_str()) == DRIVE_FIXED &&
+                           GetVolumeInformationW(root.c_str(), volume, MAX_PATH + 1, nullptr, nullptr,
+                                                 nullptr, nullptr, 0) &&
+                           volume[0] != L'\0';
+        EXPECT_EQ(text, named ? text.substr(0, 2) + L" [" + volume + L"]" : text.substr(0, 2));
+        EXPECT_TRUE(text[0] >= L'a' && text[0] <= L'z' && text[1] == L':');
+    }
+    // Selecting by a path picks its drive.
+    list.Select(L"C:\\windows");
+    EXPECT_EQ(list.Drive(), L"c:");
 }
 
 TEST(Fonts, SerifSizesFallBackToASerifFace) {

@@ -114,9 +114,19 @@ TEST(Matching, PatternList) {
         {L"x.hrz", kTouimPatterns, true},
         {L"x.gif", L"", false},
         {L"x.gif", L";;*.gif;", true},
+        {L"X.GIF", kGifimPatterns, true},
+        {L"x.gif", L"*.@#@", false},
+        {L"gif", L"*gif", true},
+        {L"if", L"*gif", false},
+        {L"abc.txt", L"a*;*.gif", true},
+        {L"bac.txt", L"a*;*.gif", false},
+        {L"x.jpgx", kTouimPatterns, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MatchesPatternList(c.name, c.list), c.matches) << c.name << L" in " << std::wstring(c.list);
+        // The list read once for a whole folder matches the same names.
+        EXPECT_EQ(PatternList(c.list).Matches(c.name), c.matches)
+            << c.name << L" in " << std::wstring(c.list);
     }
 }
 

@@ -1,10 +1,13 @@
-// DirList: reading a folder's ancestors and subfolders into an indented list box.
+// DirList: reading a folder's ancestors and subfolders into an indented list box, and opening its entries.
 #include "win/dir_list.hpp"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cwctype>
 
 #include "res/resource.h"
+#include "win/wait_cursor.hpp"
 #include "win/window.hpp"
 
 namespace orvane {
@@ -33,12 +36,43 @@ std::optional<std::wstring> FullFolderPath(const std::wstring& path, DWORD& erro
         error = attributes == kNoAttributes ? GetLastError() : ERROR_DIRECTORY;
         return std::nullopt;
     }
-    if (full.size() >= 2 && full[1] == L':') full[0] = static_cast<wchar_t>(std::towlower(full[0]));
+    // Only a path with a drive letter has a place in the tree.
+    if (full.size() < 3 || full[1] != L':' || full[2] != L'\\') {
+        error = ERROR_BAD_PATHNAME;
+        return std::nullopt;
+    }
+    full[0] = static_cast<wchar_t>(std::towlower(full[0]));
     return full;
 }
 
 std::wstring Joined(const std::wstring& folder, const std::wstring& name) {
     return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
+}
+
+bool IsDriveAlone(const std::wstring& path) {
+    return path.size() == 2 && path[1] == L':';
+}
+
+// The current folder, then each of its parents, then its drive's root, then the Windows folder.
+std::vector<std::wstring> StartCandidates() {
+    std::vector<std::wstring> candidates;
+    wchar_t current[MAX_PATH] = L"";
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, current);
+    if (length > 0 && length < MAX_PATH) {
+        std::wstring folder = current;
+        while (!folder.empty()) {
+            candidates.push_back(folder);
+            while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
+            const size_t slash = folder.find_last_of(L'\\');
+            if (slash == std::wstring::npos || folder.size() <= 3) break;
+            folder.resize(slash == 2 ? 3 : slash);
+        }
+        if (length >= 2 && current[1] == L':') candidates.push_back(std::wstring(current, 2) + L"\\");
+    }
+    wchar_t windows[MAX_PATH] = L"";
+    const UINT windows_length = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (windows_length > 0 && windows_length < MAX_PATH) candidates.emplace_back(windows);
+    return candidates;
 }
 
 }  // namespace
@@ -53,13 +87,49 @@ std::optional<Failure> DirList::Create(HWND parent, int id, RECT place, const Lo
                             nullptr);
     if (hwnd_ == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"LISTBOX", GetLastError(), L""};
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(look.font), FALSE);
-    return SetPath(L".");
+    SetWindowSubclass(hwnd_, Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+    // A folder that cannot be read must not keep the window from starting: blank mode needs no folder.
+    const std::vector<std::wstring> candidates = StartCandidates();
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (Open(candidates[i], false)) continue;
+        if (i > 0) SetCurrentDirectoryW(path_.c_str());
+        break;
+    }
+    return std::nullopt;
 }
 
 std::optional<Failure> DirList::SetPath(const std::wstring& path) {
+    return Open(path, true);
+}
+
+std::optional<Failure> DirList::OpenSelected() {
+    const LRESULT index = SendMessageW(hwnd_, LB_GETCURSEL, 0, 0);
+    if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return std::nullopt;
+    // A big or slow folder takes a while to read and list.
+    WaitCursor wait;
+    auto failure = Open(entries_[static_cast<size_t>(index)], true);
+    // The list goes back to showing the folder still open.
+    if (failure) SendMessageW(hwnd_, LB_SETCURSEL, open_index_, 0);
+    return failure;
+}
+
+std::optional<Failure> DirList::Open(const std::wstring& path, bool run_change) {
+    const auto failure = [&](DWORD error) {
+        const UINT action = IsDriveAlone(path) ? IDS_DRIVE_UNREADABLE : IDS_FOLDER_UNREADABLE;
+        return Failure{NamedText(action, path), L"", error, L""};
+    };
     DWORD error = 0;
     const std::optional<std::wstring> full = FullFolderPath(path, error);
-    if (!full) return Failure{L"", path, error, L""};
+    if (!full) return failure(error);
+
+    std::vector<std::wstring> subfolders;
+    FolderFiles files;
+    if (pattern_list_ != nullptr) {
+        files.folder = *full;
+        files.pattern = *pattern_list_;
+    }
+    error = ReadFolder(*full, &subfolders, pattern_list_ != nullptr ? &files : nullptr);
+    if (error != 0) return failure(error);
 
     // The ancestors, from the root down to the open folder itself.
     std::vector<std::wstring> entries;
@@ -74,23 +144,7 @@ std::optional<Failure> DirList::SetPath(const std::wstring& path) {
         start = end + 1;
     }
     const size_t open_index = entries.size() - 1;
-
-    std::vector<std::wstring> subfolders;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileExW(Joined(*full, L"*").c_str(), FindExInfoBasic, &found,
-                                     FindExSearchLimitToDirectories, nullptr, 0);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." && name != L"..") {
-                subfolders.push_back(name);
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    std::sort(subfolders.begin(), subfolders.end(), [](const std::wstring& a, const std::wstring& b) {
-        return lstrcmpiW(a.c_str(), b.c_str()) < 0;
-    });
+    std::sort(subfolders.begin(), subfolders.end(), ExplorerLess);
     const std::wstring indent(2 * (open_index + 1), L' ');
     for (const std::wstring& name : subfolders) {
         entries.push_back(Joined(*full, name));
@@ -106,8 +160,39 @@ std::optional<Failure> DirList::SetPath(const std::wstring& path) {
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
     path_ = *full;
+    open_index_ = open_index;
     entries_ = std::move(entries);
+    files_ = std::move(files);
+    if (run_change && change_) change_();
     return std::nullopt;
+}
+
+LRESULT CALLBACK DirList::Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                   DWORD_PTR data) {
+    switch (message) {
+        case WM_GETDLGCODE: {
+            // Enter belongs to the list, not to the dialog manager's default button.
+            const auto* key = reinterpret_cast<const MSG*>(lparam);
+            if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+                return DefSubclassProc(window, message, wparam, lparam) | DLGC_WANTMESSAGE;
+            break;
+        }
+        case WM_KEYDOWN:
+            if (wparam == VK_RETURN) {
+                // Told to the parent as a double-click, which opens the entry and reports a failure.
+                SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), LBN_DBLCLK),
+                             reinterpret_cast<LPARAM>(window));
+                return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, Subclass, id);
+            reinterpret_cast<DirList*>(data)->hwnd_ = nullptr;
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
 }
 
 HBRUSH DirList::Colour(HDC dc) const {

@@ -12,10 +12,26 @@ namespace orvane {
 namespace {
 
 // "C:\" becomes "c:", the way a drive list names a drive.
-std::wstring DriveEntry(const wchar_t* root) {
+std::wstring DriveOf(const wchar_t* root) {
     std::wstring entry;
     entry += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(root[0])));
     entry += L':';
+    return entry;
+}
+
+// "c: [volume]" for a fixed drive with a volume name. Removable, optical and network drives are not asked:
+// an empty reader or a lost server can take seconds to answer.
+std::wstring NamedEntry(const wchar_t* root) {
+    std::wstring entry = DriveOf(root);
+    const UINT type = GetDriveTypeW(root);
+    if (type != DRIVE_FIXED && type != DRIVE_RAMDISK) return entry;
+    wchar_t volume[MAX_PATH + 1] = L"";
+    DWORD previous_mode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_mode);
+    const BOOL named =
+        GetVolumeInformationW(root, volume, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0);
+    SetThreadErrorMode(previous_mode, nullptr);
+    if (named && volume[0] != L'\0') entry += std::wstring(L" [") + volume + L"]";
     return entry;
 }
 
@@ -41,20 +57,65 @@ std::optional<Failure> DriveList::Create(HWND parent, int id, RECT place, const 
     }
     wchar_t current[MAX_PATH] = L"";
     GetCurrentDirectoryW(MAX_PATH, current);
-    const std::wstring current_drive = current[0] != L'\0' ? DriveEntry(current) : std::wstring();
+    // The letters only: volume names are read when the list is first opened, so that no drive slows the
+    // start.
     for (const wchar_t* root = roots.data(); *root != L'\0'; root += wcslen(root) + 1) {
-        const std::wstring entry = DriveEntry(root);
-        const LRESULT index = SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-        if (entry == current_drive) SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        const std::wstring entry = DriveOf(root);
+        SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     }
+    Select(current);
     return std::nullopt;
+}
+
+void DriveList::Select(const std::wstring& path) {
+    if (path.size() < 2 || path[1] != L':') return;
+    const std::wstring drive = DriveOf(path.c_str());
+    const LRESULT count = SendMessageW(hwnd_, CB_GETCOUNT, 0, 0);
+    for (LRESULT index = 0; index < count; ++index) {
+        if (Entry(index).substr(0, 2) == drive) {
+            SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            settled_ = drive;
+            return;
+        }
+    }
+}
+
+void DriveList::ReadVolumeNames() {
+    if (named_) return;
+    named_ = true;
+    const LRESULT selected = SendMessageW(hwnd_, CB_GETCURSEL, 0, 0);
+    const LRESULT count = SendMessageW(hwnd_, CB_GETCOUNT, 0, 0);
+    for (LRESULT index = 0; index < count; ++index) {
+        const std::wstring root = Entry(index).substr(0, 2) + L"\\";
+        const std::wstring entry = NamedEntry(root.c_str());
+        if (entry.size() == 2) continue;
+        SendMessageW(hwnd_, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+        SendMessageW(hwnd_, CB_INSERTSTRING, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+    SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+bool DriveList::Notify(UINT code) {
+    if (code == CBN_DROPDOWN) ReadVolumeNames();
+    if (code != CBN_SELCHANGE && code != CBN_CLOSEUP) return false;
+    if (SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) return false;
+    const std::wstring drive = Drive();
+    if (drive.empty() || drive == settled_) return false;
+    settled_ = drive;
+    return true;
 }
 
 std::wstring DriveList::Drive() const {
     const LRESULT index = SendMessageW(hwnd_, CB_GETCURSEL, 0, 0);
-    if (index == CB_ERR) return L"";
-    std::wstring text(
-        static_cast<size_t>(SendMessageW(hwnd_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0)), L'\0');
+    // The entry's letter and colon, without the volume name.
+    return index == CB_ERR ? std::wstring() : Entry(index).substr(0, 2);
+}
+
+std::wstring DriveList::Entry(LRESULT index) const {
+    const LRESULT length = SendMessageW(hwnd_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length <= 0) return L"";
+    std::wstring text(static_cast<size_t>(length), L'\0');
     SendMessageW(hwnd_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     return text;
 }

@@ -1,5 +1,6 @@
-// The drive list: a drop-down list of the system's drives, owner-drawn so its colours show under visual
-// styles. The parent forwards WM_MEASUREITEM, WM_DRAWITEM and WM_CTLCOLORLISTBOX for it.
+// The drive list: a drop-down list of the system's drives (letter, and the volume name where there is one),
+// owner-drawn so its colours show under visual styles. The parent forwards WM_MEASUREITEM, WM_DRAWITEM and
+// WM_CTLCOLORLISTBOX for it.
 #pragma once
 
 #include <windows.h>
@@ -17,8 +18,15 @@ public:
     // Fills the list with the drives and selects the current drive.
     std::optional<Failure> Create(HWND parent, int id, RECT place, const Look& look);
     HWND hwnd() const { return hwnd_; }
-    // The entry at the current selection, such as "c:"; empty when nothing is selected.
+    // The drive at the current selection, such as "c:"; empty when nothing is selected.
     std::wstring Drive() const;
+    // Selects the drive of a path ("c:\images" selects "c:") without reporting a change.
+    void Select(const std::wstring& path);
+    // Handles a notification of the list; true when it means the user has picked another drive: a new
+    // selection once the list is closed (arrowing through the open list picks nothing yet).
+    bool Notify(UINT code);
+    // Adds the volume names to the entries, once; opening the list does it.
+    void ReadVolumeNames();
 
     void Measure(MEASUREITEMSTRUCT& item) const;
     void Draw(const DRAWITEMSTRUCT& item) const;
@@ -28,9 +36,13 @@ public:
     void SetFont(HFONT font);
 
 private:
+    std::wstring Entry(LRESULT index) const;
+
     HWND hwnd_ = nullptr;
     Look look_{};
     UniqueBrush back_brush_;
+    std::wstring settled_;  // the drive last picked or selected
+    bool named_ = false;
 };
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
-// The hidden file list: a folder's files matching a pattern list, named without their folder, in the file
-// system's order; no folders, no hidden or system files. Its list box is created hidden and never shown.
+// The hidden file list: a folder's files matching a pattern list, named without their folder; no folders,
+// no hidden or system files. It counts every match and keeps the first 100 in Explorer's order, so its
+// memory does not grow with the folder. Its list box is created hidden and never shown.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "win/failure.hpp"
+#include "win/folder_read.hpp"
 
 namespace orvane {
 
@@ -17,17 +19,23 @@ public:
     std::optional<Failure> Create(HWND parent, int id, RECT place);
     HWND hwnd() const { return hwnd_; }
 
-    // Each change reads the folder again.
-    std::optional<Failure> SetPattern(std::wstring pattern);
-    std::optional<Failure> SetPath(std::wstring folder);
+    // Takes effect at the next reading of a folder.
+    void SetPattern(std::wstring pattern) { pattern_ = std::move(pattern); }
+    // Reads the folder with the pattern list, unless gathered already holds what that reading would give
+    // (the same folder read for the same list, as the folder list does when it opens a folder).
+    std::optional<Failure> SetPath(std::wstring folder, FolderFiles gathered = {});
+    // Every matching file.
+    size_t Count() const { return count_; }
+    // The first 100 of them in Explorer's order.
     const std::vector<std::wstring>& Names() const { return names_; }
 
 private:
-    std::optional<Failure> Refresh();
+    void Show(const FolderFiles& files);
 
     HWND hwnd_ = nullptr;
     std::wstring pattern_ = L"*.*";
     std::wstring folder_;
+    size_t count_ = 0;
     std::vector<std::wstring> names_;
 };
 

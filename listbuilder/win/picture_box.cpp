@@ -1,6 +1,8 @@
 // PictureBox: keeping and redrawing the lines drawn on a listing column.
 #include "win/picture_box.hpp"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -47,6 +49,10 @@ LRESULT PictureBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return Paint();
         case WM_PRINTCLIENT:
             return PrintClient(reinterpret_cast<HDC>(wparam));
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(Text().size());
+        case WM_GETTEXT:
+            return GetText(static_cast<size_t>(wparam), reinterpret_cast<wchar_t*>(lparam));
         default:
             return Default(message, wparam, lparam);
     }
@@ -80,12 +86,33 @@ void PictureBox::Draw(HDC dc) const {
     }
 }
 
-int PictureBox::LineHeight() const {
+std::wstring PictureBox::Text() const {
+    std::wstring text;
+    for (const Line& line : lines_) {
+        if (!text.empty()) text += L"\r\n";
+        text += line.text;
+    }
+    return text;
+}
+
+LRESULT PictureBox::GetText(size_t room, wchar_t* buffer) const {
+    if (buffer == nullptr || room == 0) return 0;
+    const std::wstring text = Text();
+    const size_t copied = std::min(room - 1, text.size());
+    std::copy_n(text.data(), copied, buffer);
+    buffer[copied] = L'\0';
+    return static_cast<LRESULT>(copied);
+}
+
+int PictureBox::LineHeight() {
+    // The font is fixed for the box's life: measured once.
+    if (line_height_ > 0) return line_height_;
     WindowDc dc(hwnd());
     Selection font(dc.get(), look_.font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.get(), &metrics);
-    return metrics.tmHeight + metrics.tmExternalLeading;
+    line_height_ = metrics.tmHeight + metrics.tmExternalLeading;
+    return line_height_;
 }
 
 void PictureBox::SetFont(HFONT font) {

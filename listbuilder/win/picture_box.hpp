@@ -1,5 +1,6 @@
 // A picture box: a bordered panel that draws lines of text from a drawing position and keeps them, so a
-// repaint (WM_PAINT, WM_PRINTCLIENT) draws them again; erasing replaces the picture with an empty one.
+// repaint (WM_PAINT, WM_PRINTCLIENT) draws them again; erasing replaces the picture with an empty one. Its
+// window text is the lines it shows, one to a line, for screen readers and tests.
 #pragma once
 
 #include <windows.h>
@@ -39,11 +40,14 @@ private:
     LRESULT Paint();
     LRESULT PrintClient(HDC dc);
     void Draw(HDC dc) const;
-    int LineHeight() const;
+    int LineHeight();
+    std::wstring Text() const;
+    LRESULT GetText(size_t room, wchar_t* buffer) const;
 
     Look look_{};
     UniqueBrush back_brush_;
     POINT position_{0, 0};
+    int line_height_ = 0;
     std::vector<Line> lines_;
 };
 

@@ -146,6 +146,8 @@ std::optional<Failure> Principale::CreateControls() {
     if (auto f = dir1_.Create(hwnd(), IDC_DIR1, StoredPlace(240, 960, 1932, 5568),
                               Look{kDir1Back, kDir1Text, serif_975_bold_.get()}))
         return f;
+    dir1_.GatherFiles(&filtre);
+    dir1_.OnChange([this] { Dir1_Change(); });
     if (auto f = drive1_.Create(hwnd(), IDC_DRIVE1, StoredPlace(240, 550, 1935, 360),
                                 Look{kDrive1Back, kDrive1Text, serif_975_bold_.get()}))
         return f;
@@ -307,6 +309,10 @@ LRESULT Principale::OnCommand(UINT id, UINT code, HWND control) {
     } else if (control == command1_ && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) {
         // An owner-drawn button reports a second quick click as a double-click: it is a press all the same.
         Command1_Click();
+    } else if (control == drive1_.hwnd() && drive1_.Notify(code)) {
+        Drive1_Change();
+    } else if (control == dir1_.hwnd() && code == LBN_DBLCLK) {
+        Dir1_DblClick();
     }
     return 0;
 }
@@ -462,26 +468,6 @@ void Principale::supr_Click() {
 
 void Principale::Quitter_Click() {
     DestroyWindow(hwnd());
-}
-
-void Principale::Command1_Click() {
-    std::vector<std::wstring> lines;
-    lines.reserve(static_cast<size_t>(nombre));
-    for (std::int32_t k = 1; k <= nombre; ++k) {
-        nom = chemin + L'\\' + liste[static_cast<size_t>(k - 1)];
-        lines.push_back(nom);
-    }
-    const AppendResult result = AppendLines(paths_.list_file, lines);
-    // A failure is reported instead of the confirmation, and the window stays in folder mode.
-    if (result.failure) {
-        ReportFailure(hwnd(), *result.failure);
-        return;
-    }
-    if (!result.refused.empty()) {
-        ReportFailure(hwnd(), RefusedPathsFailure(result.refused));
-        return;
-    }
-    Apply(kConfirmed);
 }
 
 void Principale::Text2_Click() {

@@ -109,8 +109,13 @@ private:
     void mod_Click();
     void supr_Click();
     void Quitter_Click();
-    void Command1_Click();
     void Text2_Click();
+    // Folder mode (folder_mode.cpp).
+    void EffaceListe();
+    void Drive1_Change();
+    void Dir1_DblClick();
+    void Dir1_Change();
+    void Command1_Click();
 
     static LRESULT CALLBACK Text2Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                           UINT_PTR id, DWORD_PTR data);

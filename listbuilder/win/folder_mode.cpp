@@ -1,0 +1,85 @@
+// Folder mode: how a chosen type, drive and folder become a listing in four columns, and how "&Confirmer"
+// appends it. Dir1 reads a folder once as it opens it; File1 takes the matching names from that reading.
+#include <algorithm>
+
+#include "core/listing.hpp"
+#include "win/list_file.hpp"
+#include "win/principale.hpp"
+#include "win/wait_cursor.hpp"
+
+namespace orvane {
+
+namespace {
+
+// A pattern list that no file matches in practice.
+constexpr wchar_t kNoFile[] = L"*.@#@";
+
+}  // namespace
+
+void Principale::EffaceListe() {
+    for (std::wstring& entry : liste) entry.clear();
+    for (PictureBox* column : {&picture1_, &picture2_, &picture3_, &picture4_}) column->Erase();
+}
+
+void Principale::Drive1_Change() {
+    WaitCursor wait;
+    EffaceListe();
+    file1_.SetPattern(kNoFile);
+    // Dir1 opens the drive's current folder and runs Dir1_Change before this returns.
+    if (auto failure = dir1_.SetPath(drive1_.Drive())) {
+        // A drive not ready, or a folder that cannot be read: the listing stays empty, and Drive1 goes back
+        // to the drive Dir1 still shows.
+        nombre = 0;
+        drive1_.Select(dir1_.Path());
+        ReportFailure(hwnd(), *failure);
+    }
+}
+
+void Principale::Dir1_DblClick() {
+    // A double-click or Enter opens the entry; opening it runs Dir1_Change.
+    if (auto failure = dir1_.OpenSelected()) ReportFailure(hwnd(), *failure);
+}
+
+void Principale::Dir1_Change() {
+    WaitCursor wait;
+    EffaceListe();
+    file1_.SetPattern(filtre);
+    // Dir1 gathered the folder's files for filtre as it read it: File1 takes them rather than read it again.
+    const std::optional<Failure> failure = file1_.SetPath(dir1_.Path(), dir1_.TakeFiles());
+    chemin = dir1_.Path();
+    // Past 100 names the rest are dropped without a word; the menu's caption tells the limit.
+    nombre = static_cast<std::int32_t>(std::min<size_t>(file1_.Count(), kListingCapacity));
+    for (std::int32_t k = 1; k <= nombre; ++k)
+        liste[static_cast<size_t>(k - 1)] = file1_.Names()[static_cast<size_t>(k - 1)];
+
+    PictureBox* const columns[] = {&picture1_, &picture2_, &picture3_, &picture4_};
+    const auto lines = ColumnLines(liste, nombre);
+    for (size_t c = 0; c < lines.size() && !lines[c].empty(); ++c) {
+        columns[c]->SetDrawingPosition(POINT{0, 0});
+        for (const std::wstring& line : lines[c]) columns[c]->DrawLine(line);
+    }
+    // Drawn now, while the wait cursor is up, rather than whenever the queue empties.
+    for (PictureBox* column : columns) UpdateWindow(column->hwnd());
+    if (failure) ReportFailure(hwnd(), *failure);
+}
+
+void Principale::Command1_Click() {
+    std::vector<std::wstring> lines;
+    lines.reserve(static_cast<size_t>(nombre));
+    for (std::int32_t k = 1; k <= nombre; ++k) {
+        nom = ListingLine(chemin, liste[static_cast<size_t>(k - 1)]);
+        lines.push_back(nom);
+    }
+    const AppendResult result = AppendLines(paths_.list_file, lines);
+    // Nothing was appended: the failure is reported instead of the confirmation, and folder mode stays.
+    if (result.failure) {
+        ReportFailure(hwnd(), *result.failure);
+        return;
+    }
+    // The other lines were appended, so the listing is confirmed all the same: pressing again would write
+    // them twice.
+    if (!result.refused.empty()) ReportFailure(hwnd(), RefusedPathsFailure(result.refused));
+    Apply(kConfirmed);
+}
+
+}  // namespace orvane

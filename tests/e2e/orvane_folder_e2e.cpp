@@ -1,0 +1,463 @@
+// Folder mode through Orvane's window with real input: a type, a drive, a folder opened by double-click and
+// one by keyboard, the four columns, "&Confirmer" appending the lines, and what cannot be read reported while
+// the program goes on; and a start from a current folder that has been deleted.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvane_app.hpp"
+
+namespace orvane_e2e {
+namespace {
+
+const std::wstring kRoot = L"c:\\windows\\temp\\orvane-folder-e2e";
+
+std::wstring UnixPrefix() {
+    wchar_t prefix[MAX_PATH] = L"";
+    GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
+    return prefix;
+}
+
+// The same folder seen from Unix, for what only Unix can do here: remove a folder that is in use.
+std::wstring UnixPathOf(const std::wstring& windows_path) {
+    std::wstring path = UnixPrefix() + L"/drive_c";
+    for (wchar_t c : windows_path.substr(2)) path += c == L'\\' ? L'/' : c;
+    return path;
+}
+
+// Starts a shell command line; Wine starts Unix programs as it starts its own, but gives no way to wait for
+// their end: callers wait for the effect.
+DWORD RunUnix(const std::wstring& script) {
+    std::wstring line = L"sh -c \"" + script + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return GetLastError();
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 0;
+}
+
+void Remove(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring full = folder + L"\\" + name;
+            SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                Remove(full);
+            } else {
+                DeleteFileW(full.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+void MakeFile(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << std::string(path.begin(), path.end());
+    CloseHandle(file);
+}
+
+std::vector<std::string> ListFileLines() {
+    std::vector<std::string> lines;
+    HANDLE file = CreateFileW(kListFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return lines;
+    std::string bytes(1 << 16, '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    for (size_t start = 0; start < bytes.size();) {
+        const size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start) + "<no CR LF>");
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// " name" lines of a column, as its window text gives them.
+std::wstring ColumnOf(std::initializer_list<std::wstring> names) {
+    std::wstring text;
+    for (const std::wstring& name : names) {
+        if (!text.empty()) text += L"\r\n";
+        text += L" " + name;
+    }
+    return text;
+}
+
+std::wstring Numbered(const wchar_t* stem, int first, int last, const wchar_t* extension) {
+    std::wstring text;
+    for (int i = first; i <= last; ++i) {
+        if (!text.empty()) text += L"\r\n";
+        text += L" " + std::wstring(stem) + std::to_wstring(i) + extension;
+    }
+    return text;
+}
+
+enum class Type { Bitmaps = 2, Gifs = 5, Toutes = -1 };
+
+constexpr const wchar_t* kRootFiles[] = {L"orvane-e2e-x.gif", L"orvane-e2e-y.lbm", L"orvane-e2e-z.mac",
+                                         L"orvane-e2e-w.txt"};
+
+class OrvaneFolder : public Orvane {
+protected:
+    // Where Orvane starts; empty for the folder this test runs in.
+    virtual std::wstring StartFolder() const { return kRoot; }
+
+    void SetUp() override {
+        Remove(kRoot);
+        ASSERT_TRUE(CreateDirectoryW(kRoot.c_str(), nullptr));
+        for (const wchar_t* folder :
+             {L"images", L"bitmaps", L"vide", L"courant", L"parti", L"images\\sous.gif"})
+            ASSERT_TRUE(CreateDirectoryW((kRoot + L"\\" + folder).c_str(), nullptr));
+        // Made from the last so that the order on disk is not the listing's.
+        for (int i = 30; i >= 1; --i) MakeFile(kRoot + L"\\images\\img" + std::to_wstring(i) + L".gif");
+        MakeFile(kRoot + L"\\images\\cache.gif", FILE_ATTRIBUTE_HIDDEN);
+        MakeFile(kRoot + L"\\images\\notes.txt");
+        for (const wchar_t* name : {L"b.bmp", L"a.bmp", L"c.gif"}) MakeFile(kRoot + L"\\bitmaps\\" + name);
+        // A drive's root: c:\ itself.
+        for (const wchar_t* name : kRootFiles) MakeFile(std::wstring(L"c:\\") + name);
+        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(kListFile.c_str());
+        // Orvane starts in the folder its starter is in.
+        GetCurrentDirectoryW(MAX_PATH, before_);
+        if (!StartFolder().empty()) {
+            ASSERT_TRUE(SetCurrentDirectoryW(StartFolder().c_str()));
+        }
+        Orvane::SetUp();
+        if (HasFatalFailure()) return;
+        EnterFolderMode();
+    }
+
+    // Right after the start a first Alt+S is now and then lost: it is sent again only while no menu is open.
+    void EnterFolderMode() {
+        ASSERT_TRUE(BringToFront(window_));
+        bool open = false;
+        for (int attempt = 0; attempt < 3 && !open; ++attempt) {
+            PressAltKey('S');
+            open = WaitUntil([&] { return VisibleMenuCount(process_->id()) == 1; }, 4s);
+            if (!open && (InMenuMode() || VisibleMenuCount(process_->id()) > 0)) break;
+        }
+        ASSERT_TRUE(open) << "Alt+S sent up to 3 times; menus open: " << VisibleMenuCount(process_->id());
+        PressKey('D');
+        ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == 2; }, 5s))
+            << "D sent in the Saisie menu; menus open: " << VisibleMenuCount(process_->id());
+        CloseMenus();
+        ASSERT_TRUE(Reaches(kFolder));
+    }
+    void TearDown() override {
+        Orvane::TearDown();
+        SetCurrentDirectoryW(before_);
+        RunUnix(L"rm -f '" + UnixPrefix() + L"/dosdevices/o:' '" + UnixPrefix() + L"/dosdevices/n:'");
+        WaitUntil([] { return (GetLogicalDrives() & ((1u << ('N' - 'A')) | (1u << ('O' - 'A')))) == 0; },
+                  10s);
+        Remove(kRoot);
+        DeleteFileW(kListFile.c_str());
+    }
+
+    void ChooseType(Type type) {
+        if (type == Type::Toutes) {
+            // "Toutes les images" follows "Choix d'images", which the submenu opens on.
+            OpenMenus('S', {{'D', false}});
+            PressKey(VK_DOWN, true);
+        } else {
+            OpenMenus('S', {{'D', false}, {VK_RIGHT, true}});
+            for (int i = 0; i < static_cast<int>(type); ++i) PressKey(VK_DOWN, true);
+        }
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == 0 && !InMenuMode(); }, 5s))
+            << "the menus did not close after the type's entry";
+        ASSERT_TRUE(Reaches(kFolder));
+    }
+
+    HWND Dir1() const { return ControlOf(IDC_DIR1); }
+    std::wstring Dir1Entry(LRESULT index) const {
+        const LRESULT length = SendMessageW(Dir1(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (length == LB_ERR) return L"";
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(Dir1(), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(length));
+        return text.substr(std::min(text.find_first_not_of(L' '), text.size()));
+    }
+    LRESULT Dir1Index(const std::wstring& name) const {
+        const LRESULT count = SendMessageW(Dir1(), LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            if (Dir1Entry(i) == name) return i;
+        }
+        return LB_ERR;
+    }
+    std::wstring Dir1Open() const { return Dir1Entry(SendMessageW(Dir1(), LB_GETCURSEL, 0, 0)); }
+
+    std::array<std::wstring, 4> Columns() const {
+        return {TextOf(ControlOf(IDC_PICTURE1)), TextOf(ControlOf(IDC_PICTURE2)),
+                TextOf(ControlOf(IDC_PICTURE3)), TextOf(ControlOf(IDC_PICTURE4))};
+    }
+    // Waits for the columns to read so; the message gives what they read.
+    testing::AssertionResult ColumnsRead(const std::array<std::wstring, 4>& expected) const {
+        if (WaitUntil([&] { return Columns() == expected; }, 10s)) return testing::AssertionSuccess();
+        testing::AssertionResult failure = testing::AssertionFailure();
+        const auto seen = Columns();
+        for (size_t i = 0; i < seen.size(); ++i)
+            failure << "Picture" << i + 1 << ": [" << Narrow(seen[i]) << "] expected [" << Narrow(expected[i])
+                    << "]\n";
+        return failure;
+    }
+
+    void DoubleClickDir1(const std::wstring& name) {
+        const LRESULT index = Dir1Index(name);
+        ASSERT_NE(index, LB_ERR) << "no entry " << Narrow(name) << " in Dir1";
+        RECT item{};
+        ASSERT_NE(
+            SendMessageW(Dir1(), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)),
+            LB_ERR);
+        POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+        MapWindowPoints(Dir1(), nullptr, &centre, 1);
+        ASSERT_TRUE(BringToFront(window_));
+        ASSERT_TRUE(ClickAt(centre, true));
+        ASSERT_TRUE(WaitUntil([&] { return Dir1Open() == name; }, 10s))
+            << "double-clicked " << Narrow(name) << "; Dir1 shows " << Narrow(Dir1Open()) << " open";
+    }
+
+    void FocusByTab(HWND control) {
+        ASSERT_TRUE(BringToFront(window_));
+        for (int i = 0; i < 10 && Focus() != control; ++i) {
+            PressKey(VK_TAB);
+            WaitUntil([&] { return Focus() != nullptr; }, 2s);
+        }
+        ASSERT_EQ(Focus(), control) << "Tab did not reach control " << GetDlgCtrlID(control);
+    }
+    HWND Focus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info);
+        return info.hwndFocus;
+    }
+
+    // Dismisses a message box of Orvane's with Enter, and returns its message.
+    std::wstring DismissBox(HWND box) {
+        const std::wstring text = ChildTexts(box, L"Static");
+        EXPECT_EQ(TextOf(box), L"Orvane");
+        EXPECT_TRUE(BringToFront(box));
+        PressKey(VK_RETURN);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5s)) << "the box did not close";
+        return text;
+    }
+
+    std::string Line(const std::wstring& folder, const std::wstring& name) const {
+        return Narrow(kRoot + L"\\" + folder + L"\\" + name);
+    }
+
+    wchar_t before_[MAX_PATH] = L"";
+};
+
+TEST_F(OrvaneFolder, ATypeThenAFolderByDoubleClickListsItInColumnsAndConfirmerAppendsIt) {
+    EXPECT_EQ(Dir1Open(), L"orvane-folder-e2e");
+    ChooseType(Type::Gifs);
+    DoubleClickDir1(L"images");
+    // 30 names in Explorer's order: 25 in the first column, 5 at the top of the second; no hidden file, no
+    // folder named sous.gif.
+    ASSERT_TRUE(ColumnsRead({Numbered(L"img", 1, 25, L".gif"), Numbered(L"img", 26, 30, L".gif"), L"", L""}));
+    Shot("folder-listing");
+
+    Do(Move::ClickCommand1);
+    ASSERT_TRUE(Reaches(kConfirmed));
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 30; ++i) expected.push_back(Line(L"images", L"img" + std::to_wstring(i) + L".gif"));
+    EXPECT_EQ(ListFileLines(), expected);
+
+    // Confirming again from folder mode appends the same lines once more.
+    Do(Move::OpenDossier);
+    ASSERT_TRUE(Reaches(kFolder));
+    Do(Move::AltCCommand1);
+    ASSERT_TRUE(Reaches(kConfirmed));
+    const std::vector<std::string> once = expected;
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(ListFileLines(), expected);
+    EXPECT_EQ(MessageBox(0ms), nullptr);
+}
+
+TEST_F(OrvaneFolder, AFolderByKeyboardAloneAndATypeChosenAfterItWaitsForTheNextChange) {
+    ChooseType(Type::Bitmaps);
+    FocusByTab(Dir1());
+    // Down from the open folder to its subfolder bitmaps, each step seen before the next.
+    for (int i = 0; i < 8 && Dir1Entry(SendMessageW(Dir1(), LB_GETCURSEL, 0, 0)) != L"bitmaps"; ++i) {
+        const LRESULT before = SendMessageW(Dir1(), LB_GETCURSEL, 0, 0);
+        PressKey(VK_DOWN, true);
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageW(Dir1(), LB_GETCURSEL, 0, 0) != before; }, 5s))
+            << "Down did not move Dir1's selection";
+    }
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(ColumnsRead({ColumnOf({L"a.bmp", L"b.bmp"}), L"", L"", L""}));
+    EXPECT_EQ(Dir1Open(), L"bitmaps");
+
+    // Gifs now: the bitmaps stay listed, and "&Confirmer" appends them.
+    ChooseType(Type::Gifs);
+    EXPECT_TRUE(ColumnsRead({ColumnOf({L"a.bmp", L"b.bmp"}), L"", L"", L""}));
+    Do(Move::ClickCommand1);
+    ASSERT_TRUE(Reaches(kConfirmed));
+    EXPECT_EQ(ListFileLines(),
+              (std::vector<std::string>{Line(L"bitmaps", L"a.bmp"), Line(L"bitmaps", L"b.bmp")}));
+
+    // The next folder change lists the GIF files; an empty folder draws its one blank line.
+    Do(Move::OpenDossier);
+    DoubleClickDir1(L"orvane-folder-e2e");
+    DoubleClickDir1(L"bitmaps");
+    EXPECT_TRUE(ColumnsRead({ColumnOf({L"c.gif"}), L"", L"", L""}));
+    DoubleClickDir1(L"orvane-folder-e2e");
+    DoubleClickDir1(L"vide");
+    EXPECT_TRUE(ColumnsRead({L" ", L"", L"", L""}));
+}
+
+TEST_F(OrvaneFolder, PathsRefusedByTheCodePageAreReportedAndTheRestConfirmed) {
+    const std::wstring greek = kRoot + L"\\bitmaps\\\u03a9\u03bc\u03ad\u03b3\u03b1.gif";
+    MakeFile(greek);
+    ChooseType(Type::Gifs);
+    DoubleClickDir1(L"bitmaps");
+    ASSERT_TRUE(ColumnsRead({ColumnOf({L"c.gif", L"\u03a9\u03bc\u03ad\u03b3\u03b1.gif"}), L"", L"", L""}));
+    // Gone before the confirmation, it has no short name either: code page 1252 cannot write its path.
+    ASSERT_TRUE(DeleteFileW(greek.c_str()));
+    Do(Move::ClickCommand1);
+    HWND box = MessageBox(10s);
+    ASSERT_NE(box, nullptr) << "no report of the refused path";
+    const std::wstring report = DismissBox(box);
+    EXPECT_NE(report.find(greek), std::wstring::npos) << Narrow(report);
+    // The other line was written, so the listing is confirmed: pressing again would write it twice.
+    EXPECT_TRUE(Reaches(kConfirmed));
+    EXPECT_EQ(ListFileLines(), std::vector<std::string>{Line(L"bitmaps", L"c.gif")});
+}
+
+// Started on drive z:, whose folder it is run in: c: then opens at its root, no current folder of its own.
+class OrvaneFolderRoot : public OrvaneFolder {
+protected:
+    std::wstring StartFolder() const override { return L""; }
+};
+
+TEST_F(OrvaneFolderRoot, ADrivesRootListedAtOnceAndItsLinesHoldOneBackslash) {
+    ASSERT_EQ(TextOf(ControlOf(IDC_DRIVE1)).substr(0, 2), L"z:");
+    ChooseType(Type::Toutes);
+    FocusByTab(ControlOf(IDC_DRIVE1));
+    PressKey('C');
+    // Picking the drive lists its root at once: the images, lbm and mac included, nothing else.
+    ASSERT_TRUE(ColumnsRead(
+        {ColumnOf({L"orvane-e2e-x.gif", L"orvane-e2e-y.lbm", L"orvane-e2e-z.mac"}), L"", L"", L""}));
+    EXPECT_EQ(TextOf(ControlOf(IDC_DRIVE1)).substr(0, 2), L"c:");
+    EXPECT_EQ(Dir1Open(), L"c:\\");
+    Do(Move::ClickCommand1);
+    ASSERT_TRUE(Reaches(kConfirmed));
+    EXPECT_EQ(ListFileLines(), (std::vector<std::string>{"c:\\orvane-e2e-x.gif", "c:\\orvane-e2e-y.lbm",
+                                                         "c:\\orvane-e2e-z.mac"}));
+}
+
+// Started in a folder of its own on c:, the folder that "c:" names while z: is shown.
+class OrvaneFolderFaults : public OrvaneFolder {
+protected:
+    std::wstring StartFolder() const override { return kRoot + L"\\courant"; }
+};
+
+TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
+    ChooseType(Type::Gifs);
+    EXPECT_EQ(Dir1Open(), L"courant");
+
+    // A folder removed after Dir1 showed it: reported, and Dir1 stays on the folder it had.
+    DoubleClickDir1(L"orvane-folder-e2e");
+    ASSERT_TRUE(RemoveDirectoryW((kRoot + L"\\parti").c_str()));
+    const LRESULT gone = Dir1Index(L"parti");
+    ASSERT_NE(gone, LB_ERR);
+    RECT item{};
+    SendMessageW(Dir1(), LB_GETITEMRECT, static_cast<WPARAM>(gone), reinterpret_cast<LPARAM>(&item));
+    POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    MapWindowPoints(Dir1(), nullptr, &centre, 1);
+    ASSERT_TRUE(ClickAt(centre, true));
+    HWND box = MessageBox(10s);
+    ASSERT_NE(box, nullptr) << "no report after opening a folder that is gone";
+    const std::wstring first = DismissBox(box);
+    EXPECT_NE(first.find(L"Impossible d'ouvrir le dossier " + kRoot + L"\\parti."), std::wstring::npos)
+        << Narrow(first);
+    EXPECT_NE(first.find(L"Cause : "), std::wstring::npos) << Narrow(first);
+    EXPECT_EQ(Dir1Open(), L"orvane-folder-e2e");
+    // And the window still lists a folder.
+    DoubleClickDir1(L"bitmaps");
+    EXPECT_TRUE(ColumnsRead({ColumnOf({L"c.gif"}), L"", L"", L""}));
+
+    // Drive z:, then the folder that "c:" names is removed from under it, as a card from its reader.
+    FocusByTab(ControlOf(IDC_DRIVE1));
+    PressKey('Z');
+    ASSERT_TRUE(WaitUntil([&] { return Dir1Entry(0) == L"z:\\"; }, 10s)) << Narrow(Dir1Entry(0));
+    RunUnix(L"rm -rf '" + UnixPathOf(StartFolder()) + L"'");
+    ASSERT_TRUE(
+        WaitUntil([&] { return GetFileAttributesW(StartFolder().c_str()) == INVALID_FILE_ATTRIBUTES; }, 10s));
+
+    // Picking c: is reported; the listing is emptied; Drive1 goes back to the drive Dir1 shows.
+    ASSERT_EQ(Focus(), ControlOf(IDC_DRIVE1));
+    PressKey('C');
+    box = MessageBox(10s);
+    ASSERT_NE(box, nullptr) << "no report after picking drive c:";
+    const std::wstring second = DismissBox(box);
+    EXPECT_NE(second.find(L"Impossible d'ouvrir le lecteur c:."), std::wstring::npos) << Narrow(second);
+    EXPECT_NE(second.find(L"Cause : "), std::wstring::npos) << Narrow(second);
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(ControlOf(IDC_DRIVE1)).substr(0, 2) == L"z:"; }, 5s))
+        << Narrow(TextOf(ControlOf(IDC_DRIVE1)));
+    EXPECT_TRUE(ColumnsRead({L"", L"", L"", L""}));
+    EXPECT_EQ(Dir1Entry(0), L"z:\\");
+    // Nothing is left to confirm, and the program goes on.
+    Do(Move::ClickCommand1);
+    ASSERT_TRUE(Reaches(kConfirmed));
+    EXPECT_EQ(ListFileLines(), std::vector<std::string>{});
+    EXPECT_TRUE(process_->Running());
+}
+
+// Orvane started by a shell whose current folder has been deleted (orvane_start_deleted.sh starts it, then
+// this case): the window starts without a word, and Dir1 opens the Windows folder, the only one left to fall
+// back on. Disabled here: only that script can start Orvane so.
+TEST(OrvaneFolderStart, DISABLED_FromACurrentFolderThatWasDeleted) {
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowW(kClass, kCaption)) != nullptr; }, 15s))
+        << "no window appeared";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(process, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return GetDlgItem(window, IDC_DIR1) != nullptr; }, 10s));
+    // No box comes up, and the program is still there a while later.
+    HWND box = WaitForWindow(pid, L"#32770", nullptr, 3s);
+    EXPECT_EQ(box, nullptr) << (box != nullptr ? Narrow(ChildTexts(box, L"Static")) : "");
+    EXPECT_EQ(WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "Orvane ended";
+    HWND dir1 = GetDlgItem(window, IDC_DIR1);
+    const LRESULT open = SendMessageW(dir1, LB_GETCURSEL, 0, 0);
+    wchar_t entry[MAX_PATH] = L"";
+    if (open >= 0 && SendMessageW(dir1, LB_GETTEXTLEN, static_cast<WPARAM>(open), 0) < MAX_PATH)
+        SendMessageW(dir1, LB_GETTEXT, static_cast<WPARAM>(open), reinterpret_cast<LPARAM>(entry));
+    wchar_t windows[MAX_PATH] = L"";
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    const std::wstring last = std::wstring(windows).substr(std::wstring(windows).find_last_of(L'\\') + 1);
+    const std::wstring opened(entry);
+    EXPECT_EQ(lstrcmpiW(opened.substr(std::min(opened.find_first_not_of(L' '), opened.size())).c_str(),
+                        last.c_str()),
+              0)
+        << Narrow(opened);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
+    CloseHandle(process);
+}
+
+}  // namespace
+}  // namespace orvane_e2e
