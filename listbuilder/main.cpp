@@ -1,11 +1,14 @@
 // Orvane's entry point: create the window Principale, run its start sequence, then its message loop.
 #include <windows.h>
 
+#include "win/accessible.hpp"
 #include "win/failure.hpp"
 #include "win/paths.hpp"
 #include "win/principale.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Screen readers reach the controls' names through COM: the window's thread is an apartment of its own.
+    orvane::ComApartment apartment;
     orvane::Principale principale({orvane::kListFile, orvane::kNotepad, orvane::kListFileCapitalD});
     if (auto failure = principale.Create()) {
         orvane::ReportFailure(nullptr, *failure);

@@ -161,6 +161,7 @@ std::optional<Failure> Principale::CreateControls() {
                               serif_12_bold_.get()))
         return f;
     ArrangeTabOrder();
+    NameControls();
     return std::nullopt;
 }
 

@@ -83,6 +83,8 @@ private:
     HWND ControlWindow(Control control) const;
     void Apply(std::span<const VisibilityStep> steps);
     void DrawCommand1(const DRAWITEMSTRUCT& item) const;
+    // What screen readers read for each working control (control_names.cpp).
+    void NameControls();
 
     // The layout (layout.cpp): blocks 1 and 2 at Load, block 3 once the controls exist; the fonts and places
     // again when the window moves to a screen of another DPI.

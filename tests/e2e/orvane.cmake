@@ -49,3 +49,23 @@ add_dependencies(orvane_e2e uncaught_probe)
 
 # File-by-file mode, through the system's open-file dialog.
 target_sources(orvane_e2e PRIVATE orvane_file_e2e.cpp orvane_open_dialog.cpp)
+
+# What screen readers hear for the controls, read through oleacc; the moves that fill the window first.
+target_sources(orvane_e2e PRIVATE orvane_tour.cpp orvane_names_e2e.cpp)
+target_link_libraries(orvane_e2e PRIVATE oleacc ole32 oleaut32 uuid)
+
+# The README's screenshots: the driver scripts/screenshots runs, and the script itself once in the suite,
+# writing into the build folder rather than docs/, so neither can rot.
+add_executable(orvane_screenshots orvane_app.cpp orvane_tour.cpp orvane_open_dialog.cpp orvane_screenshots.cpp)
+target_link_libraries(orvane_screenshots PRIVATE e2e_driver GTest::gtest)
+target_include_directories(orvane_screenshots PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res)
+target_compile_definitions(orvane_screenshots PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
+                                                      ORVANE_SHOTS="${ORVANE_SHOTS}")
+add_dependencies(orvane_screenshots Orvane)
+if(CMAKE_HOST_UNIX)
+  add_test(NAME OrvaneScreenshots.Script
+           COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/screenshots --in-session --build ${CMAKE_BINARY_DIR}
+                   ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+  set_tests_properties(OrvaneScreenshots.Script PROPERTIES LABELS desktop RESOURCE_LOCK "desktop;windows_temp"
+                                                           TIMEOUT 300)
+endif()

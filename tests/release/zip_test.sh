@@ -29,7 +29,7 @@ dir="$work/$name"
 # The DLLs of Windows itself: anything else (libstdc++-6.dll, libgcc_s_dw2-1.dll, libwinpthread-1.dll) would
 # be missing on a user's machine.
 system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll advapi32.dll shell32.dll ole32.dll "
-system_dlls+="msvcrt.dll version.dll "
+system_dlls+="msvcrt.dll version.dll oleacc.dll oleaut32.dll "
 for exe in Orvane.exe Tessil.exe; do
   [ -f "$dir/$exe" ] || continue
   LC_ALL=C "$objdump" -f "$dir/$exe" | grep -q 'file format pei-i386' || fail "$exe is not a 32-bit Windows program"

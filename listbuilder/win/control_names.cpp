@@ -1,0 +1,40 @@
+// What a screen reader hears for each of Principale's working controls that takes the focus. Drive1 and Dir1
+// stand under Label2 but after it in the tab order, so the platform would not take their name from it: they
+// carry it themselves.
+#include <oleacc.h>
+
+#include "core/spoken.hpp"
+#include "win/accessible.hpp"
+#include "win/principale.hpp"
+
+namespace orvane {
+
+namespace {
+
+std::wstring WindowText(HWND control) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)), L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()) + 1)));
+    return text;
+}
+
+}  // namespace
+
+void Principale::NameControls() {
+    GiveAccessibleName(text1_, ROLE_SYSTEM_TEXT, [this] { return SpokenText(WindowText(text1_)); });
+    GiveAccessibleName(text2_, ROLE_SYSTEM_TEXT, [this] { return SpokenText(WindowText(text2_)); });
+    GiveAccessibleName(command1_, ROLE_SYSTEM_PUSHBUTTON,
+                       [this] { return WithoutAccessKeys(WindowText(command1_)); });
+    const auto label2 = [this] { return SpokenText(WindowText(label2_)); };
+    GiveAccessibleName(drive1_.hwnd(), ROLE_SYSTEM_COMBOBOX, label2);
+    GiveAccessibleName(dir1_.hwnd(), ROLE_SYSTEM_LIST, label2);
+    // A column reads the names it shows, one per line, and nothing when it shows none.
+    for (const PictureBox* column : {&picture1_, &picture2_, &picture3_, &picture4_}) {
+        GiveAccessibleName(column->hwnd(), ROLE_SYSTEM_STATICTEXT, [column] {
+            std::vector<std::wstring_view> lines;
+            for (const PictureBox::Line& line : column->Lines()) lines.push_back(line.text);
+            return SpokenLines(lines);
+        });
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,105 @@
+// The README's pictures of Orvane, taken by scripts/screenshots: folder mode with a folder of sample images
+// listed in its four columns, and file-by-file mode after a pick, as 24-bit BMPs of the whole screen.
+// Usage: orvane_screenshots SAMPLE_FOLDER OUT_FOLDER (Windows paths). Orvane starts in the sample folder's
+// parent and opens it in Dir1.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "orvane_open_dialog.hpp"
+#include "orvane_tour.hpp"
+
+namespace orvane_e2e {
+namespace {
+
+std::wstring g_samples;
+std::wstring g_out;
+
+std::wstring ParentOf(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L'\\');
+    // "c:\Images" has the root "c:\" for parent.
+    return slash == 2 ? path.substr(0, 3) : path.substr(0, slash);
+}
+
+std::wstring LeafOf(const std::wstring& path) {
+    return path.substr(path.find_last_of(L'\\') + 1);
+}
+
+class OrvaneScreenshots : public OrvaneTour {
+protected:
+    void SetUp() override { StartIn(ParentOf(g_samples)); }
+
+    // The screen once painting has settled: two copies a moment apart that agree.
+    void Save(const wchar_t* name) {
+        const std::wstring path = g_out + L"\\" + name + L".bmp";
+        const std::wstring check = path + L".check";
+        const bool settled = WaitUntil([&] {
+            if (!SaveScreenshot(path)) return false;
+            Sleep(300);
+            return SaveScreenshot(check) && Bytes(path) == Bytes(check);
+        });
+        DeleteFileW(check.c_str());
+        ASSERT_TRUE(settled) << "the screen did not settle, or could not be saved";
+    }
+
+    static std::string Bytes(const std::wstring& path) {
+        std::string bytes;
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return bytes;
+        char buffer[65536];
+        DWORD read = 0;
+        while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+        CloseHandle(file);
+        return bytes;
+    }
+};
+
+TEST_F(OrvaneScreenshots, FolderModeWithAListing) {
+    ChooseAllImages();
+    if (HasFatalFailure()) return;
+    OpenFolder(LeafOf(g_samples));
+    if (HasFatalFailure()) return;
+    // The columns hold what Dir1 listed; the pointer is moved off them.
+    ASSERT_TRUE(MoveTo(POINT{1000, 740}));
+    ASSERT_FALSE(TextOf(ControlOf(IDC_PICTURE4)).empty()) << "the sample folder does not fill four columns";
+    Save(L"orvane-dossier");
+}
+
+TEST_F(OrvaneScreenshots, FileByFileModeAfterAPick) {
+    // The first image, by its name in the folder that the dialog opens on once a file of it was picked.
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((g_samples + L"\\*.jpg").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE) << "no jpg among the samples";
+    FindClose(search);
+    HWND dialog = PickInFileMode(g_samples + L"\\" + found.cFileName);
+    if (HasFatalFailure() || dialog == nullptr) return;
+    ASSERT_TRUE(MoveTo(POINT{1000, 740}));
+    Save(L"orvane-fichier-dialogue");
+    ASSERT_TRUE(CancelDialog(dialog));
+    ASSERT_TRUE(Reaches(kFileByFile));
+    Save(L"orvane-fichier");
+}
+
+}  // namespace
+}  // namespace orvane_e2e
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: orvane_screenshots SAMPLE_FOLDER OUT_FOLDER\n");
+        return 2;
+    }
+    const auto wide = [](const char* text) {
+        std::wstring converted(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0)),
+                               L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, text, -1, converted.data(), static_cast<int>(converted.size()));
+        converted.pop_back();
+        return converted;
+    };
+    orvane_e2e::g_samples = wide(argv[1]);
+    orvane_e2e::g_out = wide(argv[2]);
+    return RUN_ALL_TESTS();
+}
