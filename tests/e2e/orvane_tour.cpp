@@ -8,12 +8,6 @@ namespace orvane_e2e {
 
 namespace {
 
-std::string Narrow(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text) bytes += c < 0x80 ? static_cast<char>(c) : '?';
-    return bytes;
-}
-
 // The entry of a list box of another process whose caption, blanks aside, is text; -1 if none.
 int EntryOf(HWND list, const std::wstring& text) {
     const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
@@ -35,7 +29,7 @@ testing::AssertionResult MakeEmptyFile(const std::wstring& path) {
     HANDLE file =
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return testing::AssertionFailure() << "cannot make " << Narrow(path) << ": error " << GetLastError();
+        return testing::AssertionFailure() << "cannot make " << Utf8(path) << ": error " << GetLastError();
     CloseHandle(file);
     return testing::AssertionSuccess();
 }
@@ -65,7 +59,7 @@ void OrvaneTour::StartIn(const std::wstring& folder) {
     wchar_t current[MAX_PATH] = L"";
     GetCurrentDirectoryW(MAX_PATH, current);
     previous_folder_ = current;
-    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str())) << Narrow(folder) << ": error " << GetLastError();
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str())) << Utf8(folder) << ": error " << GetLastError();
     Orvane::SetUp();
 }
 
@@ -87,7 +81,7 @@ void OrvaneTour::OpenFolder(const std::wstring& name) {
     ASSERT_TRUE(Reaches(kFolder));
     HWND dir1 = ControlOf(IDC_DIR1);
     const int entry = EntryOf(dir1, name);
-    ASSERT_GE(entry, 0) << "Dir1 has no entry " << Narrow(name);
+    ASSERT_GE(entry, 0) << "Dir1 has no entry " << Utf8(name);
     RECT item{};
     ASSERT_NE(SendMessageW(dir1, LB_GETITEMRECT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(&item)),
               LB_ERR);
@@ -98,8 +92,8 @@ void OrvaneTour::OpenFolder(const std::wstring& name) {
     ASSERT_TRUE(ClickAt(centre, true)) << "the pointer did not reach Dir1's entry: " << InputState(window_);
     HWND picture1 = ControlOf(IDC_PICTURE1);
     ASSERT_TRUE(WaitUntil([&] { return TextOf(picture1).find_first_not_of(L" \r\n") != std::wstring::npos; }))
-        << "double-clicked Dir1's entry " << Narrow(name) << " once; Picture1 reads \""
-        << Narrow(TextOf(picture1)) << "\": " << InputState(window_);
+        << "double-clicked Dir1's entry " << Utf8(name) << " once; Picture1 reads \""
+        << Utf8(TextOf(picture1)) << "\": " << InputState(window_);
 }
 
 HWND OrvaneTour::PickInFileMode(const std::wstring& path) {
@@ -109,10 +103,10 @@ HWND OrvaneTour::PickInFileMode(const std::wstring& path) {
     HWND dialog = WaitForOpenDialog(process_->id(), window_);
     EXPECT_NE(dialog, nullptr) << "no open-file dialog after \"&Fichier par fichier\"";
     if (dialog == nullptr) return nullptr;
-    EXPECT_TRUE(PickFile(dialog, path)) << Narrow(path);
+    EXPECT_TRUE(PickFile(dialog, path)) << Utf8(path);
     HWND text1 = ControlOf(IDC_TEXT1);
     EXPECT_TRUE(WaitUntil([&] { return lstrcmpiW(TextOf(text1).c_str(), path.c_str()) == 0; }))
-        << "picked " << Narrow(path) << "; Text1 reads " << Narrow(TextOf(text1));
+        << "picked " << Utf8(path) << "; Text1 reads " << Utf8(TextOf(text1));
     HWND again = WaitForOpenDialog(process_->id(), window_);
     EXPECT_NE(again, nullptr) << "the dialog was not shown again after a pick";
     return again;
