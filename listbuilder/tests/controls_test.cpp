@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/patterns.hpp"
+#include "list_test_files.hpp"
 #include "win/dir_list.hpp"
 #include "win/drive_list.hpp"
 #include "win/file_list.hpp"
@@ -17,20 +18,11 @@
 namespace orvane {
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
+// A fresh temporary folder, removed with everything in it, and the files and subfolders a case makes in it.
+class TempFolder : public test::TempFolder {
 public:
-    TempFolder() {
-        wchar_t base[MAX_PATH];
-        GetTempPathW(MAX_PATH, base);
-        path_ = std::wstring(base) + L"orvane-controls-" + std::to_wstring(GetCurrentProcessId());
-        Remove(path_);
-        CreateDirectoryW(path_.c_str(), nullptr);
-    }
-    ~TempFolder() { Remove(path_); }
-    const std::wstring& path() const { return path_; }
     std::wstring File(const std::wstring& name, DWORD attributes = FILE_ATTRIBUTE_NORMAL) const {
-        const std::wstring full = path_ + L"\\" + name;
+        const std::wstring full = *this / name;
         HANDLE file =
             CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
         EXPECT_NE(file, INVALID_HANDLE_VALUE) << name;
@@ -38,32 +30,10 @@ public:
         return full;
     }
     std::wstring Folder(const std::wstring& name) const {
-        const std::wstring full = path_ + L"\\" + name;
+        const std::wstring full = *this / name;
         EXPECT_TRUE(CreateDirectoryW(full.c_str(), nullptr)) << name;
         return full;
     }
-
-private:
-    static void Remove(const std::wstring& folder) {
-        WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = found.cFileName;
-                if (name == L"." || name == L"..") continue;
-                const std::wstring full = folder + L"\\" + name;
-                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                    Remove(full);
-                } else {
-                    DeleteFileW(full.c_str());
-                }
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryW(folder.c_str());
-    }
-    std::wstring path_;
 };
 
 class ControlsTest : public testing::Test {

@@ -50,8 +50,11 @@ HWND FindWindowOf(DWORD pid, const wchar_t* class_name, const wchar_t* caption =
 HWND WaitForWindow(DWORD pid, const wchar_t* class_name, const wchar_t* caption = nullptr,
                    std::chrono::milliseconds limit = kPatience);
 
-// Text for a test's message, in UTF-8.
-std::string Utf8(const std::wstring& text);
+// Text in a code page: CP_ACP as the programs' files hold it, CP_UTF8 for a test's message.
+std::string InCodePage(const std::wstring& text, UINT code_page);
+inline std::string Utf8(const std::wstring& text) {
+    return InCodePage(text, CP_UTF8);
+}
 
 // The text of a window of another process (WM_GETTEXT, which also reads an EDIT).
 std::wstring TextOf(HWND window);

@@ -58,7 +58,7 @@ target_link_libraries(orvane_e2e PRIVATE oleacc ole32 oleaut32 uuid)
 # writing into the build folder rather than docs/, so neither can rot.
 add_executable(orvane_screenshots orvane_app.cpp orvane_tour.cpp orvane_open_dialog.cpp orvane_screenshots.cpp)
 target_link_libraries(orvane_screenshots PRIVATE e2e_driver GTest::gtest)
-target_include_directories(orvane_screenshots PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res)
+target_include_directories(orvane_screenshots PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res ${PROJECT_SOURCE_DIR}/listbuilder/tests)
 target_compile_definitions(orvane_screenshots PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
                                                       ORVANE_SHOTS="${ORVANE_SHOTS}")
 add_dependencies(orvane_screenshots Orvane)

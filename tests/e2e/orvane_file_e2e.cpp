@@ -30,12 +30,7 @@ std::string Utf8(const std::wstring& text) {
 
 // text in the system's ANSI code page, as the list file holds it.
 std::string Ansi(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                        nullptr);
-    return bytes;
+    return InCodePage(text, CP_ACP);
 }
 
 std::optional<std::string> ListBytes() {

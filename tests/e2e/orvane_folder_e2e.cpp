@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "list_test_files.hpp"
 #include "orvane_app.hpp"
+#include "orvane_open_dialog.hpp"
+#include "orvane_watch.hpp"
 
 namespace orvane_e2e {
 namespace {
@@ -40,26 +43,6 @@ DWORD RunUnix(const std::wstring& script) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return 0;
-}
-
-void Remove(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring full = folder + L"\\" + name;
-            SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                Remove(full);
-            } else {
-                DeleteFileW(full.c_str());
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 void MakeFile(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
@@ -120,7 +103,7 @@ protected:
     virtual std::wstring StartFolder() const { return kRoot; }
 
     void SetUp() override {
-        Remove(kRoot);
+        orvane::test::RemoveTree(kRoot);
         ASSERT_TRUE(CreateDirectoryW(kRoot.c_str(), nullptr));
         for (const wchar_t* folder :
              {L"images", L"bitmaps", L"vide", L"courant", L"parti", L"images\\sous.gif"})
@@ -144,20 +127,9 @@ protected:
         EnterFolderMode();
     }
 
-    // Right after the start a first Alt+S is now and then lost: it is sent again only while no menu is open.
     void EnterFolderMode() {
-        ASSERT_TRUE(BringToFront(window_));
-        bool open = false;
-        for (int attempt = 0; attempt < 3 && !open; ++attempt) {
-            PressAltKey('S');
-            open = WaitUntil([&] { return VisibleMenuCount(process_->id()) == 1; }, 4s);
-            if (!open && (InMenuMode() || VisibleMenuCount(process_->id()) > 0)) break;
-        }
-        ASSERT_TRUE(open) << "Alt+S sent up to 3 times; menus open: " << VisibleMenuCount(process_->id());
-        PressKey('D');
-        ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == 2; }, 5s))
-            << "D sent in the Saisie menu; menus open: " << VisibleMenuCount(process_->id());
-        CloseMenus();
+        Do(Move::OpenDossier);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(Reaches(kFolder));
     }
     void TearDown() override {
@@ -166,7 +138,7 @@ protected:
         RunUnix(L"rm -f '" + UnixPrefix() + L"/dosdevices/o:' '" + UnixPrefix() + L"/dosdevices/n:'");
         WaitUntil([] { return (GetLogicalDrives() & ((1u << ('N' - 'A')) | (1u << ('O' - 'A')))) == 0; },
                   10s);
-        Remove(kRoot);
+        orvane::test::RemoveTree(kRoot);
         DeleteFileW(kListFile.c_str());
     }
 
@@ -180,8 +152,7 @@ protected:
             for (int i = 0; i < static_cast<int>(type); ++i) PressKey(VK_DOWN, true);
         }
         PressKey(VK_RETURN);
-        ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == 0 && !InMenuMode(); }, 5s))
-            << "the menus did not close after the type's entry";
+        WaitMenusGone("Enter on the type's entry");
         ASSERT_TRUE(Reaches(kFolder));
     }
 
@@ -209,7 +180,7 @@ protected:
     }
     // Waits for the columns to read so; the message gives what they read.
     testing::AssertionResult ColumnsRead(const std::array<std::wstring, 4>& expected) const {
-        if (WaitUntil([&] { return Columns() == expected; }, 10s)) return testing::AssertionSuccess();
+        if (WaitUntil([&] { return Columns() == expected; })) return testing::AssertionSuccess();
         testing::AssertionResult failure = testing::AssertionFailure();
         const auto seen = Columns();
         for (size_t i = 0; i < seen.size(); ++i)
@@ -229,18 +200,11 @@ protected:
         MapWindowPoints(Dir1(), nullptr, &centre, 1);
         ASSERT_TRUE(BringToFront(window_));
         ASSERT_TRUE(ClickAt(centre, true));
-        ASSERT_TRUE(WaitUntil([&] { return Dir1Open() == name; }, 10s))
+        ASSERT_TRUE(WaitUntil([&] { return Dir1Open() == name; }))
             << "double-clicked " << Utf8(name) << "; Dir1 shows " << Utf8(Dir1Open()) << " open";
     }
 
-    void FocusByTab(HWND control) {
-        ASSERT_TRUE(BringToFront(window_));
-        for (int i = 0; i < 10 && Focus() != control; ++i) {
-            PressKey(VK_TAB);
-            WaitUntil([&] { return Focus() != nullptr; }, 2s);
-        }
-        ASSERT_EQ(Focus(), control) << "Tab did not reach control " << GetDlgCtrlID(control);
-    }
+    void FocusByTab(HWND control) { ASSERT_TRUE(TabTo(window_, control)); }
     HWND Focus() const {
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
@@ -254,7 +218,7 @@ protected:
         EXPECT_EQ(TextOf(box), L"Orvane");
         EXPECT_TRUE(BringToFront(box));
         PressKey(VK_RETURN);
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5s)) << "the box did not close";
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "sent Enter; the box did not close";
         return text;
     }
 
@@ -298,7 +262,7 @@ TEST_F(OrvaneFolder, AFolderByKeyboardAloneAndATypeChosenAfterItWaitsForTheNextC
     for (int i = 0; i < 8 && Dir1Entry(SendMessageW(Dir1(), LB_GETCURSEL, 0, 0)) != L"bitmaps"; ++i) {
         const LRESULT before = SendMessageW(Dir1(), LB_GETCURSEL, 0, 0);
         PressKey(VK_DOWN, true);
-        ASSERT_TRUE(WaitUntil([&] { return SendMessageW(Dir1(), LB_GETCURSEL, 0, 0) != before; }, 5s))
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageW(Dir1(), LB_GETCURSEL, 0, 0) != before; }))
             << "Down did not move Dir1's selection";
     }
     PressKey(VK_RETURN);
@@ -323,6 +287,26 @@ TEST_F(OrvaneFolder, AFolderByKeyboardAloneAndATypeChosenAfterItWaitsForTheNextC
     EXPECT_TRUE(ColumnsRead({L" ", L"", L"", L""}));
 }
 
+TEST_F(OrvaneFolder, AfterFileByFileModeAFolderIsListedWithTheAllImagesList) {
+    // No type chosen yet: the empty pattern list matches nothing.
+    DoubleClickDir1(L"bitmaps");
+    ASSERT_TRUE(ColumnsRead({L" ", L"", L"", L""}));
+    // File-by-file mode stores the all-images list; cancelled at once, it appends nothing.
+    Do(Move::Fichier);
+    ASSERT_TRUE(CancelDialog(WaitForOpenDialog(process_->id(), window_)));
+    ASSERT_TRUE(Reaches(kFileByFile));
+    EnterFolderMode();
+    if (HasFatalFailure()) return;
+    DoubleClickDir1(L"orvane-folder-e2e");
+    DoubleClickDir1(L"bitmaps");
+    EXPECT_TRUE(ColumnsRead({ColumnOf({L"a.bmp", L"b.bmp", L"c.gif"}), L"", L"", L""}));
+    Do(Move::ClickCommand1);
+    ASSERT_TRUE(Reaches(kConfirmed));
+    EXPECT_EQ(ListFileLines(),
+              (std::vector<std::string>{Line(L"bitmaps", L"a.bmp"), Line(L"bitmaps", L"b.bmp"),
+                                        Line(L"bitmaps", L"c.gif")}));
+}
+
 TEST_F(OrvaneFolder, PathsRefusedByTheCodePageAreReportedAndTheRestConfirmed) {
     const std::wstring greek = kRoot + L"\\bitmaps\\\u03a9\u03bc\u03ad\u03b3\u03b1.gif";
     MakeFile(greek);
@@ -332,7 +316,7 @@ TEST_F(OrvaneFolder, PathsRefusedByTheCodePageAreReportedAndTheRestConfirmed) {
     // Gone before the confirmation, it has no short name either: code page 1252 cannot write its path.
     ASSERT_TRUE(DeleteFileW(greek.c_str()));
     Do(Move::ClickCommand1);
-    HWND box = MessageBox(10s);
+    HWND box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report of the refused path";
     const std::wstring report = DismissBox(box);
     EXPECT_NE(report.find(greek), std::wstring::npos) << Utf8(report);
@@ -383,7 +367,7 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
     MapWindowPoints(Dir1(), nullptr, &centre, 1);
     ASSERT_TRUE(ClickAt(centre, true));
-    HWND box = MessageBox(10s);
+    HWND box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report after opening a folder that is gone";
     const std::wstring first = DismissBox(box);
     EXPECT_NE(first.find(L"Impossible d'ouvrir le dossier " + kRoot + L"\\parti."), std::wstring::npos)
@@ -397,20 +381,20 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     // Drive z:, then the folder that "c:" names is removed from under it, as a card from its reader.
     FocusByTab(ControlOf(IDC_DRIVE1));
     PressKey('Z');
-    ASSERT_TRUE(WaitUntil([&] { return Dir1Entry(0) == L"z:\\"; }, 10s)) << Utf8(Dir1Entry(0));
+    ASSERT_TRUE(WaitUntil([&] { return Dir1Entry(0) == L"z:\\"; })) << Utf8(Dir1Entry(0));
     RunUnix(L"rm -rf '" + UnixPathOf(StartFolder()) + L"'");
     ASSERT_TRUE(
-        WaitUntil([&] { return GetFileAttributesW(StartFolder().c_str()) == INVALID_FILE_ATTRIBUTES; }, 10s));
+        WaitUntil([&] { return GetFileAttributesW(StartFolder().c_str()) == INVALID_FILE_ATTRIBUTES; }));
 
     // Picking c: is reported; the listing is emptied; Drive1 goes back to the drive Dir1 shows.
     ASSERT_EQ(Focus(), ControlOf(IDC_DRIVE1));
     PressKey('C');
-    box = MessageBox(10s);
+    box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report after picking drive c:";
     const std::wstring second = DismissBox(box);
     EXPECT_NE(second.find(L"Impossible d'ouvrir le lecteur c:."), std::wstring::npos) << Utf8(second);
     EXPECT_NE(second.find(L"Cause : "), std::wstring::npos) << Utf8(second);
-    EXPECT_TRUE(WaitUntil([&] { return TextOf(ControlOf(IDC_DRIVE1)).substr(0, 2) == L"z:"; }, 5s))
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(ControlOf(IDC_DRIVE1)).substr(0, 2) == L"z:"; }))
         << Utf8(TextOf(ControlOf(IDC_DRIVE1)));
     EXPECT_TRUE(ColumnsRead({L"", L"", L"", L""}));
     EXPECT_EQ(Dir1Entry(0), L"z:\\");

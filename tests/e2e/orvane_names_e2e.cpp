@@ -17,15 +17,6 @@ namespace {
 const std::wstring kSamples = L"c:\\windows\\temp\\orvane noms";
 const std::wstring kImages = kSamples + L"\\images";
 
-std::string Utf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                        nullptr);
-    return bytes;
-}
-
 // The names of the sample folder's images, in the order the listing shows them.
 std::vector<std::wstring> SampleNames() {
     std::vector<std::wstring> names;
@@ -86,7 +77,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
         com_ = true;
-        RemoveTree(kSamples);
+        orvane::test::RemoveTree(kSamples);
         ASSERT_TRUE(CreateDirectoryW(kSamples.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(kImages.c_str(), nullptr));
         for (const std::wstring& name : SampleNames()) ASSERT_TRUE(MakeEmptyFile(kImages + L"\\" + name));
@@ -95,7 +86,7 @@ protected:
     }
     void TearDown() override {
         OrvaneTour::TearDown();
-        RemoveTree(kSamples);
+        orvane::test::RemoveTree(kSamples);
         DeleteFileW(kListFile.c_str());
         if (com_) CoUninitialize();
     }

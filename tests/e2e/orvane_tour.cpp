@@ -2,6 +2,7 @@
 // dialog.
 #include "orvane_tour.hpp"
 
+#include "list_test_files.hpp"
 #include "orvane_open_dialog.hpp"
 
 namespace orvane_e2e {
@@ -32,26 +33,6 @@ testing::AssertionResult MakeEmptyFile(const std::wstring& path) {
         return testing::AssertionFailure() << "cannot make " << Utf8(path) << ": error " << GetLastError();
     CloseHandle(file);
     return testing::AssertionSuccess();
-}
-
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = folder + L"\\" + name;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                RemoveTree(path);
-            } else {
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(path.c_str());
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 void OrvaneTour::StartIn(const std::wstring& folder) {

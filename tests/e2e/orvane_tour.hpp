@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "list_test_files.hpp"
 #include "orvane_app.hpp"
 
 namespace orvane_e2e {
 
 // Makes an empty file (a sample image needs no picture to be listed).
 testing::AssertionResult MakeEmptyFile(const std::wstring& path);
-// Removes a folder and everything in it.
-void RemoveTree(const std::wstring& folder);
 
 class OrvaneTour : public Orvane {
 protected:
