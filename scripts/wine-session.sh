@@ -39,6 +39,11 @@ wine_session_start() {
   # A persistent server, warmed up with no pipe attached: helpers inherit the first process's descriptors.
   wineserver -p </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  # Wine closes the virtual desktop a moment after its last program ends, and every program after that waits
+  # about a second for a new one: a hidden window of the build's holds it open until the session ends.
+  if [ -f "$build/tests/e2e/desktop_keeper.exe" ]; then
+    wine "$build/tests/e2e/desktop_keeper.exe" </dev/null >/dev/null 2>&1 &
+  fi
 }
 
 wine_session_stop() {
