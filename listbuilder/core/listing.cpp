@@ -219,11 +219,11 @@ std::array<std::vector<std::wstring>, kColumnCount> ColumnLines(std::span<const 
     return columns;
 }
 
-std::wstring ListingLine(std::wstring_view chemin, std::wstring_view name) {
-    std::wstring line(chemin);
-    if (line.empty() || line.back() != L'\\') line += L'\\';
-    line += name;
-    return line;
+std::wstring PathIn(std::wstring_view folder, std::wstring_view name) {
+    std::wstring path(folder);
+    if (path.empty() || path.back() != L'\\') path += L'\\';
+    path += name;
+    return path;
 }
 
 }  // namespace orvane

@@ -49,8 +49,8 @@ private:
 std::array<std::vector<std::wstring>, kColumnCount> ColumnLines(std::span<const std::wstring> liste,
                                                                 int nombre);
 
-// The list file's line for a listed name: the folder, a backslash, the name; a drive's root ("c:\") already
-// ends in its backslash and gets no second one.
-std::wstring ListingLine(std::wstring_view chemin, std::wstring_view name);
+// A name inside a folder: the folder, a backslash, the name (a listed file's line of the list file, a
+// subfolder, a search pattern). A drive's root ("c:\") already ends in its backslash and gets no second one.
+std::wstring PathIn(std::wstring_view folder, std::wstring_view name);
 
 }  // namespace orvane

@@ -167,7 +167,7 @@ TEST(OrvaneListingLines, FolderBackslashName) {
         {L"c:\\", L"a.jpg", L"c:\\a.jpg"},
         {L"d:\\mes images\\été", L"b c.gif", L"d:\\mes images\\été\\b c.gif"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ListingLine(c.chemin, c.name), c.line);
+    for (const Case& c : cases) EXPECT_EQ(PathIn(c.chemin, c.name), c.line);
 }
 
 }  // namespace

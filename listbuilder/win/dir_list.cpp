@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "core/listing.hpp"
 #include "res/resource.h"
 #include "win/wait_cursor.hpp"
 #include "win/window.hpp"
@@ -43,10 +44,6 @@ std::optional<std::wstring> FullFolderPath(const std::wstring& path, DWORD& erro
     }
     full[0] = static_cast<wchar_t>(std::towlower(full[0]));
     return full;
-}
-
-std::wstring Joined(const std::wstring& folder, const std::wstring& name) {
-    return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
 }
 
 bool IsDriveAlone(const std::wstring& path) {
@@ -147,7 +144,7 @@ std::optional<Failure> DirList::Open(const std::wstring& path, bool run_change) 
     std::sort(subfolders.begin(), subfolders.end(), ExplorerLess);
     const std::wstring indent(2 * (open_index + 1), L' ');
     for (const std::wstring& name : subfolders) {
-        entries.push_back(Joined(*full, name));
+        entries.push_back(PathIn(*full, name));
         captions.push_back(indent + name);
     }
 

@@ -67,7 +67,7 @@ void Principale::Command1_Click() {
     std::vector<std::wstring> lines;
     lines.reserve(static_cast<size_t>(nombre));
     for (std::int32_t k = 1; k <= nombre; ++k) {
-        nom = ListingLine(chemin, liste[static_cast<size_t>(k - 1)]);
+        nom = PathIn(chemin, liste[static_cast<size_t>(k - 1)]);
         lines.push_back(nom);
     }
     const AppendResult result = AppendLines(paths_.list_file, lines);

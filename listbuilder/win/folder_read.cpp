@@ -2,13 +2,14 @@
 // match 8.3 aliases: "*.jpg" would find "a.jpgx").
 #include "win/folder_read.hpp"
 
+#include "core/listing.hpp"
 #include "core/patterns.hpp"
 #include "win/window.hpp"
 
 namespace orvane {
 
 std::wstring AllEntriesOf(const std::wstring& folder) {
-    return folder.empty() || folder.back() == L'\\' ? folder + L"*" : folder + L"\\*";
+    return folder.empty() ? std::wstring(L"*") : PathIn(folder, L"*");
 }
 
 DWORD ReadFolder(const std::wstring& folder, std::vector<std::wstring>* subfolders, FolderFiles* files) {

@@ -105,7 +105,7 @@ LRESULT PictureBox::GetText(size_t room, wchar_t* buffer) const {
 }
 
 int PictureBox::LineHeight() {
-    // The font is fixed for the box's life: measured once.
+    // Measured once for each font the box is given.
     if (line_height_ > 0) return line_height_;
     WindowDc dc(hwnd());
     Selection font(dc.get(), look_.font);
@@ -117,6 +117,7 @@ int PictureBox::LineHeight() {
 
 void PictureBox::SetFont(HFONT font) {
     look_.font = font;
+    line_height_ = 0;
     if (hwnd() != nullptr) InvalidateRect(hwnd(), nullptr, TRUE);
 }
 

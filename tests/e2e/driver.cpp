@@ -150,15 +150,6 @@ namespace e2e {
 
 namespace {
 
-GUITHREADINFO ThreadInfoOf(HWND window) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return info;
-    GUITHREADINFO none{};
-    none.cbSize = sizeof none;
-    return none;
-}
-
 std::string Hex(const void* handle) {
     char text[32];
     snprintf(text, sizeof text, "%p", handle);
@@ -203,6 +194,23 @@ bool BringToFront(HWND window, std::chrono::milliseconds limit) {
             return IsFront(window);
         },
         limit);
+}
+
+GUITHREADINFO ThreadInfoOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return info;
+    GUITHREADINFO none{};
+    none.cbSize = sizeof none;
+    return none;
+}
+
+HWND FocusOf(HWND window) {
+    return ThreadInfoOf(window).hwndFocus;
+}
+
+HWND CaptureOf(HWND window) {
+    return ThreadInfoOf(window).hwndCapture;
 }
 
 bool IsFront(HWND window) {

@@ -71,6 +71,12 @@ bool BringToFront(HWND window, std::chrono::milliseconds limit = kPatience);
 // What the input of window's thread looks like now (foreground, active, focus, capture, menu mode, open
 // menus, pointer), for a failure message that must tell a lost input from a fault of the program.
 std::string InputState(HWND window);
+// The input state of window's thread; all empty when it cannot be read.
+GUITHREADINFO ThreadInfoOf(HWND window);
+// The control that has the focus, or holds the pointer, in window's thread; nullptr when none does.
+HWND FocusOf(HWND window);
+HWND CaptureOf(HWND window);
+
 // Whether window's thread is in a menu loop or its menu still holds the capture.
 bool InMenuMode(HWND window);
 // Whether window is the foreground window and the active window of its own thread: the foreground can move to

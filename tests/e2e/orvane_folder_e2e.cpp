@@ -205,12 +205,7 @@ protected:
     }
 
     void FocusByTab(HWND control) { ASSERT_TRUE(TabTo(window_, control)); }
-    HWND Focus() const {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info);
-        return info.hwndFocus;
-    }
+    HWND Focus() const { return FocusOf(window_); }
 
     // Dismisses a message box of Orvane's with Enter, and returns its message.
     std::wstring DismissBox(HWND box) {

@@ -35,13 +35,6 @@ HWND FindDialog(DWORD pid, HWND owner, bool open_dialog) {
     return query.found;
 }
 
-HWND FocusOf(HWND window) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
-    return info.hwndFocus;
-}
-
 void SendUnicode(wchar_t c) {
     INPUT input[2]{};
     for (int i = 0; i < 2; ++i) {

@@ -9,13 +9,6 @@ using namespace e2e;
 
 namespace {
 
-GUITHREADINFO ThreadInfoOf(HWND window) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
-    return info;
-}
-
 struct ClassQuery {
     DWORD pid;
     const wchar_t* class_name;
@@ -35,14 +28,6 @@ BOOL CALLBACK CollectOfClass(HWND window, LPARAM param) {
 }
 
 }  // namespace
-
-HWND FocusOf(HWND window) {
-    return ThreadInfoOf(window).hwndFocus;
-}
-
-HWND CaptureOf(HWND window) {
-    return ThreadInfoOf(window).hwndCapture;
-}
 
 std::vector<HWND> WindowsOf(DWORD pid, const wchar_t* class_name) {
     ClassQuery query{pid, class_name, {}};

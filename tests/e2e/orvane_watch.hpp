@@ -1,5 +1,5 @@
-// What a test reads of a program's windows from outside (the focus, the capture, its top-level windows of
-// a class), and moving the focus by real Tab strokes.
+// What a test reads of a program's windows from outside (its top-level windows of a class), and moving the
+// focus by real Tab strokes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +8,6 @@
 #include <vector>
 
 namespace orvane_e2e {
-
-// The control that has the focus, or holds the pointer, in the window's thread; nullptr when none does.
-HWND FocusOf(HWND window);
-HWND CaptureOf(HWND window);
 
 // The visible top-level windows of process pid with this class ("#32768" a popup menu, "#32770" a box).
 std::vector<HWND> WindowsOf(DWORD pid, const wchar_t* class_name);
