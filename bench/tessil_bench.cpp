@@ -152,26 +152,44 @@ int wmain(int argc, wchar_t** argv) {
     DeleteFileW(kCmdTarget.c_str());
     DeleteFileW(kTarget.c_str());
 
-    // Peak memory: a small run as the baseline, then two 1 GB one-line hand-off files, one whose first item
-    // ends early (a path, a comma, then 1 GB), one whose single item is 1 GB long.
+    // Peak memory: a small run as the baseline, then 1 GB one-line hand-off files, in the ANSI code page and
+    // behind a byte-order mark: one whose first item ends early (a path, a comma, then 1 GB), one whose
+    // single item is 1 GB long.
     const std::wstring small = kFolder + L"\\small.jpg";
     WriteFileOf(small, "x", 'x', 0);
     WriteFileOf(kHandoff, Ansi(small) + "\r\n", ' ', 0);
     RunResult baseline = Run(tessil, L"Tessil.exe", 1);
-    WriteFileOf(kHandoff, Ansi(small) + ",", 'y', 1ull << 30);
-    RunResult early = Run(tessil, L"Tessil.exe", 1);
-    WriteFileOf(kHandoff, "c:\\", 'z', 1ull << 30);
-    RunResult whole = Run(tessil, L"Tessil.exe", 1);
     std::wprintf(L"peak memory (private bytes / working set), target < 16 MB:\n");
-    std::wprintf(L"  hand-off of one short line        %6.1f MB / %6.1f MB  exit %lu\n",
+    std::wprintf(L"  hand-off of one short line              %6.1f MB / %6.1f MB  exit %lu\n",
                  baseline.peak_private / 1048576.0, baseline.peak_working_set / 1048576.0,
                  baseline.exit_code);
-    std::wprintf(L"  1 GB line, path then a comma      %6.1f MB / %6.1f MB  exit %lu  %.2f s\n",
-                 early.peak_private / 1048576.0, early.peak_working_set / 1048576.0, early.exit_code,
-                 early.seconds);
-    std::wprintf(L"  1 GB line, one item (too long)    %6.1f MB / %6.1f MB  exit %lu  %.2f s\n",
-                 whole.peak_private / 1048576.0, whole.peak_working_set / 1048576.0, whole.exit_code,
-                 whole.seconds);
+    const auto utf16 = [](const std::wstring& text) {
+        std::string bytes = "\xFF\xFE";
+        for (wchar_t c : text) bytes += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        return bytes;
+    };
+    struct {
+        const wchar_t* name;
+        std::string head;
+        char fill;
+    } huge[] = {
+        {L"ANSI, path then a comma", Ansi(small) + ",", 'y'},
+        {L"ANSI, one item (too long)", "c:\\", 'z'},
+        {L"UTF-8, path then a comma", "\xEF\xBB\xBF" + Ansi(small) + ",", 'y'},
+        {L"UTF-8, one item (too long)",
+         "\xEF\xBB\xBF"
+         "c:\\",
+         'z'},
+        // 'y' and 'z' pairs are UTF-16 units too (U+7979, U+7A7A): the item goes on.
+        {L"UTF-16, path then a comma", utf16(small + L","), 'y'},
+        {L"UTF-16, one item (too long)", utf16(L"c:\\"), 'z'},
+    };
+    for (const auto& h : huge) {
+        WriteFileOf(kHandoff, h.head, h.fill, 1ull << 30);
+        RunResult r = Run(tessil, L"Tessil.exe", 1);
+        std::wprintf(L"  1 GB line, %-28ls %6.1f MB / %6.1f MB  exit %lu  %.2f s\n", h.name,
+                     r.peak_private / 1048576.0, r.peak_working_set / 1048576.0, r.exit_code, r.seconds);
+    }
     DeleteFileW(kHandoff.c_str());
     DeleteFileW(small.c_str());
     DeleteFileW((kTemp + L"\\tempo.jpg").c_str());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "temp_folder.hpp"
 #include "win/failure.hpp"
@@ -195,15 +196,24 @@ TEST_F(CopyTest, PathsLongerThanMaxPath) {
     EXPECT_EQ(ReadBytes(L"\\\\?\\" + long_target), "deep");
 }
 
-TEST_F(CopyTest, DiskFullMidCopyLeavesTheEarlierCopyWhole) {
-    // The small disk is a Unix folder, reached through drive Z:.
+// The source's size decides whether a later write would fail anyway: with one block, the short count of the
+// only write is the sole sign that the disk filled up.
+struct DiskFullCase {
+    const char* name;
+    std::size_t source_size;
+};
+
+class DiskFull : public CopyTest, public testing::WithParamInterface<DiskFullCase> {};
+
+TEST_P(DiskFull, LeavesTheEarlierCopyWhole) {
+    // The small disk (1 MiB) is a Unix folder, reached through drive Z:.
     std::wstring disk = L"Z:";
     for (const char* p = SMALL_DISK; *p != '\0'; ++p) disk += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
     if (!Exists(disk + L"\\mounted")) GTEST_SKIP() << "no small disk to fill";
     const std::wstring small_target = disk + L"\\tempo.jpg";
     const std::string earlier = Pattern(300 * 1024);
     WriteBytes(small_target, earlier);
-    WriteBytes(source, Pattern(3 * 1024 * 1024));  // more than the disk holds beside the earlier copy
+    WriteBytes(source, Pattern(GetParam().source_size));  // more than the disk holds beside the earlier copy
     DWORD code = 0;
     EXPECT_EQ(CopyExit(source, small_target, &code), Exit::kTargetUnwritten);
     EXPECT_EQ(code, static_cast<DWORD>(ERROR_DISK_FULL));
@@ -211,6 +221,68 @@ TEST_F(CopyTest, DiskFullMidCopyLeavesTheEarlierCopyWhole) {
     EXPECT_EQ(ListNames(disk), L"mounted tempo.jpg");
     DeleteFileW(small_target.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(CopyTest, DiskFull,
+                         testing::Values(DiskFullCase{"SeveralBlocks", 3 * 1024 * 1024},
+                                         DiskFullCase{"OneBlock", 1024 * 1024}),
+                         [](const testing::TestParamInfo<DiskFullCase>& info) { return info.param.name; });
+
+// Another program holds the target open for a while, as a virus scanner reads a new file: the replace waits
+// for it about two seconds.
+struct HeldCase {
+    const char* name;
+    DWORD share;
+    DWORD release_after_ms;  // once the copy is under way; INFINITE: only once the copy has given up
+    Exit exit;
+};
+
+class HeldTarget : public CopyTest, public testing::WithParamInterface<HeldCase> {};
+
+bool HasTempFile(const std::wstring& folder) {
+    return ListNames(folder).find(L"~tessil-") != std::wstring::npos;
+}
+
+TEST_P(HeldTarget, ReplaceWaitsForTheHolderAWhile) {
+    const HeldCase& c = GetParam();
+    WriteBytes(source, "new");
+    WriteBytes(target, "earlier copy");
+    HANDLE hold = CreateFileW(target.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+
+    // Released from another thread once the copy is under way (its temporary file is there, and stays until
+    // the replace succeeds), or here once the copy has given up.
+    bool copy_was_waiting = false;
+    std::thread releaser;
+    if (c.release_after_ms != INFINITE) {
+        releaser = std::thread([&] {
+            for (int i = 0; i < 2000 && !HasTempFile(folder.path()); ++i) Sleep(5);
+            Sleep(c.release_after_ms);
+            copy_was_waiting = HasTempFile(folder.path());
+            CloseHandle(hold);
+        });
+    }
+    DWORD code = 0;
+    EXPECT_EQ(CopyExit(source, target, &code), c.exit);
+    if (releaser.joinable()) {
+        releaser.join();
+        EXPECT_TRUE(copy_was_waiting) << "the replace never met the held target";
+    } else {
+        CloseHandle(hold);
+        EXPECT_TRUE(code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED) << code;
+    }
+    EXPECT_EQ(ReadBytes(target), c.exit == Exit::kCopied ? "new" : "earlier copy");
+    EXPECT_EQ(ListNames(folder.path()), L"photo.jpg tempo.jpg");  // no temporary file left behind
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyTest, HeldTarget,
+                         testing::Values(HeldCase{"BrieflyWithoutDeleteSharing",
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, 500, Exit::kCopied},
+                                         HeldCase{"BrieflyWithEverySharing",
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 500,
+                                                  Exit::kCopied},
+                                         HeldCase{"LongerThanTheWait", FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                  INFINITE, Exit::kTargetUnwritten}),
+                         [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tessil

@@ -147,6 +147,76 @@ TEST_F(JobTest, HugeSingleLineIsRefusedWithoutReadingItAll) {
     EXPECT_NE(text.find(L"trop long"), std::wstring::npos);
 }
 
+// text behind the byte-order mark of a Unicode encoding, as Notepad saves it.
+std::string Marked(const char* encoding, const std::wstring& text) {
+    std::string bytes;
+    if (std::string_view(encoding) == "UTF-8") {
+        bytes = "\xEF\xBB\xBF";
+        int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                       nullptr, nullptr);
+        std::string utf8(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size,
+                            nullptr, nullptr);
+        return bytes + utf8;
+    }
+    const bool little = std::string_view(encoding) == "UTF-16 LE";
+    bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (wchar_t c : text) {
+        const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+TEST_F(JobTest, HandOffWithAByteOrderMarkIsReadInItsEncoding) {
+    // Greek is outside the ANSI code page: only a Unicode hand-off file can name this file.
+    CreateDirectoryW((folder / L"\u00E9t\u00E9, 2000").c_str(), nullptr);
+    const std::wstring source = folder / L"\u00E9t\u00E9, 2000\\\u03A9\u03BC\u03AD\u03B3\u03B1.jpg";
+    WriteBytes(source, "omega");
+    for (const char* encoding : {"UTF-8", "UTF-16 LE", "UTF-16 BE"}) {
+        SCOPED_TRACE(encoding);
+        DeleteFileW((folder / L"tempo.jpg").c_str());
+        const std::string bytes = Marked(encoding, L"  \"" + source + L"\", 12\r\nc:\\other.gif\r\n");
+        WriteBytes(handoff, bytes);
+        ASSERT_EQ(Run(), Exit::kCopied) << std::string(text.begin(), text.end());
+        EXPECT_EQ(ReadBytes(folder / L"tempo.jpg"), "omega");
+        EXPECT_EQ(ReadBytes(handoff), bytes);
+
+        // A missing source is named as written, without the mark in front.
+        WriteBytes(handoff, Marked(encoding, folder / L"absent.jpg"));
+        EXPECT_EQ(Run(), Exit::kSourceUnread);
+        EXPECT_NE(text.find(L" : " + folder / L"absent.jpg"), std::wstring::npos)
+            << std::string(text.begin(), text.end());
+        EXPECT_EQ(text.find(L"\u00EF\u00BB\u00BF"), std::wstring::npos);
+        EXPECT_EQ(text.find(L"\uFEFF"), std::wstring::npos);
+    }
+}
+
+TEST_F(JobTest, UnicodeHandOffFilesThatGiveNoPath) {
+    struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"only the UTF-8 mark", "\xEF\xBB\xBF"},
+        {"only the UTF-16 mark", "\xFF\xFE"},
+        {"blank first line in UTF-16", Marked("UTF-16 LE", L"\r\nc:\\a.jpg")},
+        {"CP1252 behind a UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "c:\\\xE9t\xE9.jpg"},
+        {"half a surrogate pair in UTF-16", Marked("UTF-16 BE", L"c:\\\xD83D.jpg")},
+        {"half a unit at the end", Marked("UTF-16 LE", L"c:\\a.jpg") + "x"},
+        {"too long in UTF-16", Marked("UTF-16 LE", std::wstring(40000, L'a'))},
+        {"too long in UTF-8", Marked("UTF-8", std::wstring(40000, L'\u00E9'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(handoff, c.content);
+        EXPECT_EQ(Run(), Exit::kHandoffBad);
+        EXPECT_NE(text.find(handoff.substr(handoff.size() - 9)), std::wstring::npos);  // names tempo.txt
+        EXPECT_EQ(ListNames(folder.path()), L"tempo.txt");
+    }
+}
+
 TEST_F(JobTest, BackslashAmongTheLastFourNeedsTheFolder) {
     WriteBytes(folder / L"a.b", "x");
     WriteBytes(handoff, Ansi(folder / L"a.b"));  // "...\a.b": target "<stem>\a.b"

@@ -12,6 +12,8 @@ namespace tessil {
 namespace {
 
 constexpr DWORD kBlock = 1024 * 1024;
+constexpr ULONGLONG kReplacePatienceMs = 2000;
+constexpr DWORD kReplaceRetryMs = 25;
 
 const wchar_t kSourceAction[] = L"Impossible de lire le fichier à copier.";
 const wchar_t kTargetAction[] = L"Impossible d'écrire la copie.";
@@ -43,10 +45,20 @@ public:
 
     HANDLE handle() const { return handle_.get(); }
     void Close() { handle_.reset(); }
-    void MoveOver(const std::wstring& target) {
+    // Another program may hold the target for a moment (a virus scanner or the indexer reading a new file,
+    // another run checking it): such a hold is waited out, for a bounded time, before the replace fails.
+    void MoveOver(const std::wstring& target, const std::wstring& shown) {
         Close();
-        if (!MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            ThrowLastError(Exit::kTargetUnwritten, kTargetAction, target);
+        const ULONGLONG deadline = GetTickCount64() + kReplacePatienceMs;
+        while (
+            !MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const DWORD code = GetLastError();
+            const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED;
+            if (!held || GetTickCount64() >= deadline) {
+                SetLastError(code);
+                ThrowLastError(Exit::kTargetUnwritten, kTargetAction, shown);
+            }
+            Sleep(kReplaceRetryMs);
         }
         path_.clear();
     }
@@ -83,18 +95,21 @@ UniqueHandle OpenSource(const std::wstring& path, const std::wstring& shown,
 // Refuses a target that cannot be replaced, and tells whether it is the source itself.
 bool TargetIsSource(const std::wstring& path, const std::wstring& shown,
                     const BY_HANDLE_FILE_INFORMATION& source) {
-    UniqueHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file) {
-        DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND) return false;
-        // A missing folder fails here with its own reason; anything else is left to the replacing step.
-        if (code == ERROR_PATH_NOT_FOUND) ThrowLastError(Exit::kTargetUnwritten, kTargetAction, shown);
-        return false;
-    }
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file.get(), &info)) return false;
+    {
+        // Held only while it is read: an open handle makes another run's replace of this file fail.
+        UniqueHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!file) {
+            DWORD code = GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND) return false;
+            // A missing folder fails here with its own reason; anything else is left to the replacing step.
+            if (code == ERROR_PATH_NOT_FOUND) ThrowLastError(Exit::kTargetUnwritten, kTargetAction, shown);
+            return false;
+        }
+        if (!GetFileInformationByHandle(file.get(), &info)) return false;
+    }
     if (SameFile(info, source)) return true;
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         ThrowFailure(Exit::kTargetUnwritten, kTargetAction, shown, L"Un dossier porte déjà ce nom.");
@@ -158,7 +173,7 @@ CopyOutcome CopyWhole(const std::wstring& source, const std::wstring& target, Co
         ThrowLastError(Exit::kTargetUnwritten, kTargetAction, target);
     }
     in.reset();
-    out.MoveOver(target_path);
+    out.MoveOver(target_path, target);
     return CopyOutcome::kCopied;
 }
 

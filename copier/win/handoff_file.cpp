@@ -13,18 +13,14 @@ namespace tessil {
 namespace {
 
 constexpr DWORD kChunk = 64 * 1024;
-// A double-byte code page spends up to two bytes on a character.
-constexpr std::size_t kMaxItemBytes = 2 * kMaxPathChars;
 
-std::wstring Decode(const std::string& bytes, const std::wstring& handoff_path) {
+const wchar_t kBadText[] = L"Le chemin écrit dans le fichier de transfert n'est pas un texte valide.";
+
+std::wstring DecodeAnsi(const std::string& bytes, const std::wstring& handoff_path) {
     if (bytes.empty()) return L"";
     const int size = static_cast<int>(bytes.size());
     int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
-    if (length == 0) {
-        ThrowLastError(Exit::kHandoffBad,
-                       L"Le chemin écrit dans le fichier de transfert n'est pas un texte valide.",
-                       handoff_path);
-    }
+    if (length == 0) ThrowLastError(Exit::kHandoffBad, kBadText, handoff_path);
     std::wstring text(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, text.data(), length);
     return text;
@@ -33,7 +29,7 @@ std::wstring Decode(const std::string& bytes, const std::wstring& handoff_path) 
 }  // namespace
 
 std::wstring ReadSourcePath(const std::wstring& handoff_path) {
-    FirstItemReader reader(kMaxItemBytes);
+    HandoffReader reader(kMaxPathChars);
     {
         UniqueHandle file(CreateFileW(handoff_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -49,19 +45,27 @@ std::wstring ReadSourcePath(const std::wstring& handoff_path) {
             }
             if (got == 0 || reader.Feed(std::string_view(chunk.data(), got))) break;
         }
+        reader.End();
     }  // closed before anything is copied
 
     switch (reader.error()) {
-        case FirstItemReader::Error::TooLong:
+        case ItemError::TooLong:
             ThrowFailure(Exit::kHandoffBad, L"Le chemin écrit dans le fichier de transfert est trop long.",
                          handoff_path, L"Il dépasse la longueur maximale d'un chemin Windows.");
-        case FirstItemReader::Error::HasNul:
+        case ItemError::HasNul:
             ThrowFailure(Exit::kHandoffBad, L"Le chemin écrit dans le fichier de transfert n'est pas valide.",
                          handoff_path, L"Il contient un caractère nul.");
-        case FirstItemReader::Error::None:
+        case ItemError::BadText:
+            ThrowFailure(Exit::kHandoffBad, kBadText, handoff_path,
+                         L"Le fichier commence par une marque d'ordre des octets Unicode, mais son texte "
+                         L"n'est pas de l'Unicode valide dans ce codage.");
+        case ItemError::None:
             break;
     }
-    std::wstring path = Decode(reader.item(), handoff_path);
+    // wchar_t is a UTF-16 unit on Windows.
+    std::wstring path = reader.encoding() == Encoding::Ansi
+                            ? DecodeAnsi(reader.ansi_item(), handoff_path)
+                            : std::wstring(reader.unicode_item().begin(), reader.unicode_item().end());
     if (path.empty()) {
         ThrowFailure(Exit::kHandoffBad, L"Le fichier de transfert ne donne aucun chemin de fichier à copier.",
                      handoff_path, L"Il est vide, ou sa première ligne est blanche.");

@@ -1,4 +1,5 @@
-// The source path: the first item of the hand-off file, decoded from the system's ANSI code page.
+// The source path: the first item of the hand-off file, in the encoding its byte-order mark declares, or in
+// the system's ANSI code page when it has none.
 #pragma once
 
 #include <string>

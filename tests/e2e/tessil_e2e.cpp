@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver.hpp"
@@ -15,6 +16,8 @@ using namespace e2e;
 
 const std::wstring kTemp = L"c:\\windows\\temp";
 const std::wstring kHandoff = kTemp + L"\\tempo.txt";
+// A name outside the ANSI code page: only a Unicode hand-off file can give it.
+const wchar_t kGreek[] = L"\u03A9\u03BC\u03AD\u03B3\u03B1.jpg";
 
 void Write(const std::wstring& path, const std::string& bytes) {
     HANDLE file =
@@ -29,11 +32,11 @@ std::string Read(const std::wstring& path) {
     HANDLE file =
         CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string bytes(1 << 16, '\0');
+    std::string bytes;
+    char chunk[1 << 16];
     DWORD got = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
     CloseHandle(file);
-    bytes.resize(got);
     return bytes;
 }
 
@@ -51,34 +54,45 @@ protected:
     }
     void TearDown() override {
         for (const wchar_t* name : {L"tempo.txt", L"tempo.jpg", L"tempo.gif"}) Remove(kTemp + L"\\" + name);
-        for (const wchar_t* name : {L"photo.jpg", L"\u00E9t\u00E9.gif"}) Remove(kSources + L"\\" + name);
+        for (const wchar_t* name : {L"photo.jpg", L"\u00E9t\u00E9.gif", kGreek})
+            Remove(kSources + L"\\" + name);
         RemoveDirectoryW(kSources.c_str());
     }
 
     // Runs Tessil.exe to its end. A failure's message box is read and dismissed on the way.
-    DWORD Run() {
+    DWORD Run() { return RunTogether(1)[0]; }
+
+    // Starts count runs of Tessil.exe at once and waits for every one to end; returns their exit statuses.
+    // Each failure's message box is read (into box_text) and dismissed on the way.
+    std::vector<DWORD> RunTogether(std::size_t count) {
         const std::wstring exe = WinPath(TESSIL_EXE);
-        Process tessil = Process::Start(exe, L"Tessil.exe");
-        EXPECT_TRUE(tessil.Running() || tessil.WaitExit(0ms) != STILL_ACTIVE);
+        std::vector<Process> runs;
+        for (std::size_t i = 0; i < count; ++i) runs.push_back(Process::Start(exe, L"Tessil.exe"));
         box_text.clear();
         other_window = false;
-        DWORD code = STILL_ACTIVE;
+        std::vector<DWORD> codes(count, STILL_ACTIVE);
         WaitUntil(
             [&] {
-                if (WaitForWindow(tessil.id(), nullptr, nullptr, 0ms) != nullptr &&
-                    WaitForWindow(tessil.id(), L"#32770", L"Tessil", 0ms) == nullptr) {
-                    other_window = true;
+                bool all_ended = true;
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (codes[i] != STILL_ACTIVE) continue;
+                    const DWORD id = runs[i].id();
+                    if (WaitForWindow(id, nullptr, nullptr, 0ms) != nullptr &&
+                        WaitForWindow(id, L"#32770", L"Tessil", 0ms) == nullptr) {
+                        other_window = true;
+                    }
+                    if (HWND box = WaitForWindow(id, L"#32770", L"Tessil", 0ms)) {
+                        box_text += ChildTexts(box, L"Static");
+                        PostMessageW(box, WM_COMMAND, IDOK, 0);
+                        WaitUntil([&] { return !IsWindow(box); }, 5s);
+                    }
+                    codes[i] = runs[i].WaitExit(0ms);
+                    all_ended = all_ended && codes[i] != STILL_ACTIVE;
                 }
-                if (HWND box = WaitForWindow(tessil.id(), L"#32770", L"Tessil", 0ms)) {
-                    box_text = ChildTexts(box, L"Static");
-                    PostMessageW(box, WM_COMMAND, IDOK, 0);
-                    WaitUntil([&] { return !IsWindow(box); }, 5s);
-                }
-                code = tessil.WaitExit(0ms);
-                return code != STILL_ACTIVE;
+                return all_ended;
             },
             40s);
-        return code;
+        return codes;
     }
 
     const std::wstring kSources = kTemp + L"\\tessil-e2e";
@@ -142,6 +156,117 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingSource", "c:\\windows\\temp\\tessil-e2e\\absent.jpg", false, 3, L"absent.jpg"},
         FailureCase{"ReadOnlyTarget", "c:\\windows\\temp\\tessil-e2e\\photo.jpg", true, 4, L"tempo.jpg"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The hand-off file as Notepad saves it in each Unicode encoding: the byte-order mark, then the text.
+std::string Marked(const std::string& encoding, const std::wstring& text) {
+    if (encoding == "Utf8") return "\xEF\xBB\xBF" + Utf8(text);
+    const bool little = encoding == "Utf16Le";
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (wchar_t c : text) {
+        const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+class TessilUnicodeHandOff : public TessilRun, public testing::WithParamInterface<std::string> {};
+
+TEST_P(TessilUnicodeHandOff, IsReadInTheEncodingOfItsMark) {
+    const std::wstring source = kSources + L"\\" + kGreek;
+    Write(source, "omega");
+    const std::string handoff = Marked(GetParam(), L"\"" + source + L"\"\r\nc:\\other.jpg\r\n");
+    Write(kHandoff, handoff);
+    EXPECT_EQ(Run(), 0u) << Utf8(box_text);
+    EXPECT_EQ(box_text, L"");
+    EXPECT_EQ(Read(kTemp + L"\\tempo.jpg"), "omega");
+    EXPECT_EQ(Read(kHandoff), handoff);
+
+    // A source that is missing is named as it was written: the mark is no part of it.
+    const std::wstring absent = kSources + L"\\absent.jpg";
+    Write(kHandoff, Marked(GetParam(), absent + L"\r\n"));
+    EXPECT_EQ(Run(), 3u);
+    EXPECT_NE(box_text.find(L"Fichier : " + absent + L"\n"), std::wstring::npos) << Utf8(box_text);
+    EXPECT_EQ(box_text.find(L"\u00EF\u00BB\u00BF"), std::wstring::npos) << Utf8(box_text);
+    EXPECT_EQ(box_text.find(L"\uFEFF"), std::wstring::npos) << Utf8(box_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, TessilUnicodeHandOff, testing::Values("Utf8", "Utf16Le", "Utf16Be"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+bool HasTempFile() {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((kTemp + L"\\~tessil-*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    return true;
+}
+
+// Another program holds the earlier copy open (without delete sharing) as a virus scanner reads a new file.
+struct HeldCase {
+    const char* name;
+    bool released_while_waiting;  // else only once the run has ended
+    DWORD exit;
+};
+
+class TessilHeldTarget : public TessilRun, public testing::WithParamInterface<HeldCase> {};
+
+TEST_P(TessilHeldTarget, ReplaceWaitsForTheHolderAboutTwoSeconds) {
+    const HeldCase& c = GetParam();
+    Write(kSources + L"\\photo.jpg", "new");
+    Write(kHandoff, "c:\\windows\\temp\\tessil-e2e\\photo.jpg\r\n");
+    Write(kTemp + L"\\tempo.jpg", "earlier");
+    HANDLE hold = CreateFileW((kTemp + L"\\tempo.jpg").c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    bool run_was_waiting = false;
+    std::thread releaser;
+    if (c.released_while_waiting) {
+        // The run's temporary file shows its copy made; it stays until the replace succeeds. Held on for half
+        // a second more, well within the wait.
+        releaser = std::thread([&] {
+            WaitUntil(HasTempFile);
+            Sleep(500);
+            run_was_waiting = HasTempFile();
+            CloseHandle(hold);
+        });
+    }
+    EXPECT_EQ(Run(), c.exit) << Utf8(box_text);
+    if (releaser.joinable()) {
+        releaser.join();
+        EXPECT_TRUE(run_was_waiting) << "the replace never met the held copy";
+    } else {
+        CloseHandle(hold);
+        EXPECT_NE(box_text.find(L"tempo.jpg"), std::wstring::npos) << Utf8(box_text);
+    }
+    EXPECT_FALSE(other_window);
+    EXPECT_EQ(Read(kTemp + L"\\tempo.jpg"), c.exit == 0 ? "new" : "earlier");
+    EXPECT_FALSE(HasTempFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TessilHeldTarget,
+                         testing::Values(HeldCase{"ForLessThanTheWait", true, 0},
+                                         HeldCase{"ForLongerThanTheWait", false, 4}),
+                         [](const testing::TestParamInfo<HeldCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Two runs at once that replace the same copy: now and then one's same-file check meets the other's replace
+// (about one round in fifty or a hundred under Wine here), hence many rounds.
+TEST_F(TessilRun, TwoRunsAtOnceBothEndWithAWholeCopy) {
+    Write(kHandoff, "c:\\windows\\temp\\tessil-e2e\\photo.jpg\r\n");
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // Large enough for the two copies to overlap; new in each round, so a stale copy shows.
+        std::string content(256 * 1024, static_cast<char>('a' + round % 26));
+        content += std::to_string(round);
+        Write(kSources + L"\\photo.jpg", content);
+        const std::vector<DWORD> codes = RunTogether(2);
+        EXPECT_EQ(codes, (std::vector<DWORD>{0, 0})) << Utf8(box_text);
+        EXPECT_TRUE(Read(kTemp + L"\\tempo.jpg") == content);
+        EXPECT_FALSE(HasTempFile());
+        if (HasFailure()) break;
+    }
+}
 
 // The version record and the icon, read from the built program as Windows reads them.
 TEST(TessilProgram, VersionRecordAndIcon) {
