@@ -353,5 +353,39 @@ TEST_F(OrvaneFileByFile, ATypedPathOf259CharactersIsPicked) {
     EXPECT_TRUE(SamePath(Text1(), image)) << Utf8(Text1());
 }
 
+// The Greek file's short name is also the long name of a plain ASCII file beside it, made first: that name
+// opens the ASCII file, so the Greek pick is refused with the box that names it, and the dialog comes back.
+TEST_F(OrvaneFileByFile, AShortNameThatOpensAnotherFileIsNotWritten) {
+    const std::wstring greek = Image(L"\u03a9\u03bc\u03ad\u03b3\u03b1.tif");
+    wchar_t alias[MAX_PATH] = L"";
+    const DWORD length = GetShortPathNameW(greek.c_str(), alias, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
+    const std::wstring alias_name =
+        std::wstring(alias, length).substr(std::wstring(alias, length).rfind(L'\\') + 1);
+    ASSERT_TRUE(DeleteFileW(greek.c_str()));
+    MakeFile(Image(alias_name));
+    MakeFile(greek);
+    if (HasFatalFailure()) return;
+    if (GetFileAttributesW(std::wstring(alias, length).c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "the Greek file got another short name";
+
+    HWND dialog = EnterMode();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(PickFile(dialog, greek));
+    HWND box = WaitForBoxOwnedBy(process_->id(), window_);
+    ASSERT_NE(box, nullptr) << "no report of the refused path";
+    EXPECT_EQ(TextOf(box), L"Orvane");
+    const std::wstring said = ChildTexts(box, L"Static");
+    EXPECT_NE(said.find(greek), std::wstring::npos) << Utf8(said);
+    EXPECT_NE(said.find(L"page de code"), std::wstring::npos) << Utf8(said);
+    ASSERT_TRUE(PressAndWaitClosed(box, VK_RETURN, "Enter"));
+    dialog = WaitForOpenDialog(process_->id(), window_);
+    ASSERT_NE(dialog, nullptr) << "the dialog did not come back after the refusal";
+    ASSERT_TRUE(CancelDialog(dialog));
+    ExpectLoopEnded();
+    EXPECT_FALSE(ListBytes().has_value() && !ListBytes()->empty()) << ListBytes().value_or("");
+}
+
 }  // namespace
 }  // namespace orvane_e2e
