@@ -12,7 +12,13 @@ if(WIN32)
   target_link_libraries(orvane_listfile PUBLIC orvane_core)
 
   add_executable(orvane_list_file_tests tests/list_file_test.cpp tests/list_failure_test.cpp)
-  target_link_libraries(orvane_list_file_tests PRIVATE orvane_listfile GTest::gtest_main)
+  target_link_libraries(orvane_list_file_tests PRIVATE orvane_listfile e2e_driver GTest::gtest_main)
+  # Another process at the list file: one that holds it, or appends to it at the same time.
+  add_executable(list_append_probe tests/list_append_probe.cpp)
+  target_link_libraries(list_append_probe PRIVATE orvane_listfile)
+  target_link_options(list_append_probe PRIVATE -municode)
+  add_dependencies(orvane_list_file_tests list_append_probe)
+  target_compile_definitions(orvane_list_file_tests PRIVATE LIST_APPEND_PROBE="$<TARGET_FILE:list_append_probe>")
   discover_tests(orvane_list_file_tests)
 
   add_executable(orvane_list_notepad_tests tests/list_notepad_test.cpp)

@@ -22,6 +22,21 @@ std::string BuildAppendBytes(std::span<const std::string> encoded_lines, std::st
 // False for a path holding NUL, CR or LF: written as it is, it would not stay one line of the file.
 bool FitsOnOneLine(std::wstring_view path);
 
+// Why a path cannot stand on a line of the list as it is, whatever the code page.
+enum class PathFault {
+    kNone,
+    // A control character or one of < > : " / \ | ? * in a name: Windows would read another path, or none.
+    kCharacter,
+    // A name that ends in a dot or a space: Windows drops them, so the line would name the namesake.
+    kTrailingDotOrSpace,
+};
+
+// The fault of one name of a path (a folder's or a file's); "." and ".." are no fault.
+PathFault NameFault(std::wstring_view name);
+
+// The first fault among the names of a full path, after its root ("c:\", "\\server\share\", "\\?\c:\").
+PathFault PathFaultOf(std::wstring_view path);
+
 // argument quoted so that a program parsing its command line the usual way (CommandLineToArgvW) gets it back
 // as one argument: unchanged when it holds no blank or quote, else in quotes with backslashes doubled where
 // they precede a quote.

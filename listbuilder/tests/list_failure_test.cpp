@@ -5,6 +5,8 @@
 
 #include "win/list_file.hpp"
 
+#include <vector>
+
 namespace orvane {
 namespace {
 
@@ -37,16 +39,51 @@ TEST(FailureText, UnknownCodeStillNamed) {
     EXPECT_NE(text.find(std::to_wstring(0x2abcdef0)), std::wstring::npos) << text;
 }
 
-TEST(RefusedPaths, EveryPathListedCodeZero) {
-    Failure failure = RefusedPathsFailure({L"c:\\\u03a9.jpg", L"c:\\\u5199.jpg"});
-    EXPECT_EQ(failure.code, 0u);
-    std::wstring text = FailureText(failure);
-    EXPECT_EQ(
-        text.rfind(L"Ces chemins ne peuvent pas s'\u00e9crire dans la page de code du syst\u00e8me ; ils "
-                   L"n'ont pas \u00e9t\u00e9 ajout\u00e9s :\nc:\\\u03a9.jpg\nc:\\\u5199.jpg\n\nCause : ",
-                   0),
-        0u)
-        << text;
+TEST(RefusedPaths, EveryPathListedUnderItsReasonCodeZero) {
+    using Why = RefusedPath::Why;
+    const std::wstring code_page =
+        L"Ces chemins ne peuvent pas s'\u00e9crire dans la page de code du syst\u00e8me ; ils "
+        L"n'ont pas \u00e9t\u00e9 ajout\u00e9s :";
+    const std::wstring code_page_why = L"la page de code du syst\u00e8me (" + std::to_wstring(GetACP()) +
+                                       L") n'a pas tous leurs caract\u00e8res, et ils n'ont pas de nom court "
+                                       L"qu'elle puisse \u00e9crire et qui ouvre le m\u00eame fichier.";
+    const std::wstring character =
+        L"Ces chemins contiennent un caract\u00e8re qu'un nom Windows ne peut pas "
+        L"contenir ; ils n'ont pas \u00e9t\u00e9 ajout\u00e9s :";
+    const std::wstring character_why =
+        L"un nom de fichier ou de dossier ne peut contenir ni caract\u00e8re de "
+        L"contr\u00f4le ni aucun de ces caract\u00e8res : < > : \" / \\ | ? * ; le "
+        L"diaporama y lirait un autre chemin.";
+    const std::wstring trailing =
+        L"Ces chemins passent par un nom qui se termine par un point ou une espace ; "
+        L"ils n'ont pas \u00e9t\u00e9 ajout\u00e9s :";
+    const std::wstring trailing_why =
+        L"Windows ne tient pas compte d'un point ou d'une espace \u00e0 la fin d'un "
+        L"nom : le diaporama, comme tout programme Windows, y lirait le fichier ou "
+        L"le dossier du m\u00eame nom sans ce point ni cette espace.";
+    struct Case {
+        std::vector<RefusedPath> refused;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {{{L"c:\\\u03a9.jpg", Why::kCodePage}, {L"c:\\\u5199.jpg", Why::kCodePage}},
+         code_page + L"\nc:\\\u03a9.jpg\nc:\\\u5199.jpg\n\nCause : " + code_page_why},
+        // Only where the code page is the reason is it given.
+        {{{L"c:\\a:b.jpg", Why::kCharacter}}, character + L"\nc:\\a:b.jpg\n\nCause : " + character_why},
+        {{{L"c:\\photos.\\a.jpg", Why::kTrailingDotOrSpace}},
+         trailing + L"\nc:\\photos.\\a.jpg\n\nCause : " + trailing_why},
+        // Several reasons in one report, each with its paths.
+        {{{L"c:\\a?.jpg", Why::kCharacter},
+          {L"c:\\\u03a9.jpg", Why::kCodePage},
+          {L"c:\\b|.jpg", Why::kCharacter}},
+         code_page + L"\nc:\\\u03a9.jpg\n\nCause : " + code_page_why + L"\n\n" + character +
+             L"\nc:\\a?.jpg\nc:\\b|.jpg\n\nCause : " + character_why},
+    };
+    for (const Case& c : cases) {
+        const Failure failure = RefusedPathsFailure(c.refused);
+        EXPECT_EQ(failure.code, 0u);
+        EXPECT_EQ(FailureText(failure), c.text);
+    }
 }
 
 }  // namespace

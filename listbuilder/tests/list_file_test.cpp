@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "driver.hpp"
 #include "tests/list_test_files.hpp"
+#include "win/unique_handle.hpp"
 
 namespace orvane {
 namespace {
+
+using namespace std::chrono_literals;
 
 using test::Exists;
 using test::ReadBytes;
@@ -28,43 +36,88 @@ protected:
     std::wstring list_ = folder_ / L"diaporama.ima";
 };
 
-TEST_F(ListFile, FirstAppendCreatesFileStartingWithFirstPath) {
-    AppendResult result = Append({L"c:\\images\\a.jpg", L"c:\\images\\b.jpg"});
-    EXPECT_FALSE(result.failure);
+// What the file holds before (nothing: absent), the lines appended, and what it holds after; a file saved as
+// Unicode is left as it is, whatever is appended.
+struct ContentCase {
+    const char* name;
+    std::optional<std::string> before;
+    std::vector<std::wstring> lines;
+    std::string after;
+    bool unicode = false;
+};
+
+class ListFileContent : public ListFile, public testing::WithParamInterface<ContentCase> {};
+
+TEST_P(ListFileContent, AppendedOrLeftAsItIs) {
+    const ContentCase& c = GetParam();
+    if (c.before) {
+        ASSERT_TRUE(WriteBytes(list_, *c.before));
+    }
+    AppendResult result = Append(c.lines);
     EXPECT_TRUE(result.refused.empty());
-    EXPECT_EQ(Content(), "c:\\images\\a.jpg\r\nc:\\images\\b.jpg\r\n");
+    EXPECT_EQ(Content(), c.after);
+    if (!c.unicode) {
+        EXPECT_FALSE(result.failure);
+        return;
+    }
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->code, 0u);
+    EXPECT_EQ(result.failure->file, list_);
+    EXPECT_EQ(
+        FailureText(*result.failure),
+        L"La liste du diaporama est enregistr\u00e9e en Unicode ; rien n'y a \u00e9t\u00e9 ajout\u00e9.\n\n"
+        L"Fichier : " +
+            list_ +
+            L"\nCause : le diaporama ne lit que les listes en ANSI : ouvrez-la avec "
+            L"\u00ab Modifier \u00bb et enregistrez-la avec le codage ANSI.");
 }
 
-TEST_F(ListFile, AppendsAccumulateInOrderAndRepeatIdenticalLines) {
-    ASSERT_FALSE(Append({L"c:\\a.jpg"}).failure);
-    ASSERT_FALSE(Append({L"c:\\b.jpg", L"c:\\a.jpg"}).failure);
-    ASSERT_FALSE(Append({L"c:\\a.jpg"}).failure);
-    EXPECT_EQ(Content(), "c:\\a.jpg\r\nc:\\b.jpg\r\nc:\\a.jpg\r\nc:\\a.jpg\r\n");
-}
+const std::string kUtf16Le(
+    "\xFF\xFE"
+    "c\0:\0\\\0a\0.\0j\0p\0g\0\r\0\n\0",
+    22);
+const std::string kUtf16Be(
+    "\xFE\xFF"
+    "\0c\0:\0\\\0a\0.\0j\0p\0g\0\r\0\n",
+    22);
 
-TEST_F(ListFile, ZeroLinesCreateEmptyFile) {
-    AppendResult result = Append({});
-    EXPECT_FALSE(result.failure);
-    EXPECT_EQ(Content(), "");
-}
-
-TEST_F(ListFile, ZeroLinesLeaveExistingFileUnchanged) {
-    // An unended last line stays unended: nothing at all is written.
-    ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\nc:\\b.jpg"));
-    EXPECT_FALSE(Append({}).failure);
-    EXPECT_EQ(Content(), "c:\\a.jpg\r\nc:\\b.jpg");
-}
-
-TEST_F(ListFile, BlanksKeptWithoutQuotes) {
-    ASSERT_FALSE(Append({L"c:\\mes images\\vacances  2000 .jpg"}).failure);
-    EXPECT_EQ(Content(), "c:\\mes images\\vacances  2000 .jpg\r\n");
-}
-
-TEST_F(ListFile, HandEditedLastLineGetsItsEndFirst) {
-    ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\nc:\\b.jpg"));
-    ASSERT_FALSE(Append({L"c:\\c.jpg"}).failure);
-    EXPECT_EQ(Content(), "c:\\a.jpg\r\nc:\\b.jpg\r\nc:\\c.jpg\r\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListFileContent,
+    testing::Values(
+        ContentCase{"FirstAppendCreatesFileStartingWithFirstPath",
+                    std::nullopt,
+                    {L"c:\\images\\a.jpg", L"c:\\images\\b.jpg"},
+                    "c:\\images\\a.jpg\r\nc:\\images\\b.jpg\r\n"},
+        ContentCase{"ZeroLinesCreateEmptyFile", std::nullopt, {}, ""},
+        // An unended last line stays unended: nothing at all is written.
+        ContentCase{
+            "ZeroLinesLeaveExistingFileUnchanged", "c:\\a.jpg\r\nc:\\b.jpg", {}, "c:\\a.jpg\r\nc:\\b.jpg"},
+        ContentCase{"BlanksKeptWithoutQuotes",
+                    std::nullopt,
+                    {L"c:\\mes images\\vacances  2000 .jpg"},
+                    "c:\\mes images\\vacances  2000 .jpg\r\n"},
+        ContentCase{"HandEditedLastLineGetsItsEndFirst",
+                    "c:\\a.jpg\r\nc:\\b.jpg",
+                    {L"c:\\c.jpg"},
+                    "c:\\a.jpg\r\nc:\\b.jpg\r\nc:\\c.jpg\r\n"},
+        // Saved by Notepad as Unicode: ANSI lines after it would make a file of neither encoding.
+        ContentCase{"Utf8WithMarkLeftAsItIs",
+                    "\xEF\xBB\xBF"
+                    "c:\\\xC3\xA9t\xC3\xA9.jpg",
+                    {L"c:\\b.jpg"},
+                    "\xEF\xBB\xBF"
+                    "c:\\\xC3\xA9t\xC3\xA9.jpg",
+                    true},
+        ContentCase{"Utf16LeLeftAsItIs", kUtf16Le, {L"c:\\b.jpg"}, kUtf16Le, true},
+        ContentCase{"Utf16BeLeftAsItIs", kUtf16Be, {L"c:\\b.jpg"}, kUtf16Be, true},
+        ContentCase{"MarkOnlyLeftAsItIs", "\xFF\xFE", {L"c:\\b.jpg"}, "\xFF\xFE", true},
+        ContentCase{"UnicodeLeftAsItIsForZeroLinesToo", kUtf16Le, {}, kUtf16Le, true},
+        // ANSI text that starts with the letters of a mark's first bytes (\u00ef, \u00ff) is ANSI still.
+        ContentCase{"AnsiStartingLikeAMarkAppended",
+                    "\xEF\xBB.jpg\r\n\xFF.jpg",
+                    {L"c:\\b.jpg"},
+                    "\xEF\xBB.jpg\r\n\xFF.jpg\r\nc:\\b.jpg\r\n"}),
+    [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
 
 TEST_F(ListFile, AccentWrittenInAnsiCodePage) {
     if (GetACP() != 1252) GTEST_SKIP() << "expects code page 1252, the system's is " << GetACP();
@@ -101,7 +154,8 @@ TEST_F(ListFile, PathWithoutShortNameRefusedOthersWritten) {
     std::wstring broken = L"c:\\a.jpg\r\nc:\\b.jpg";
     AppendResult result = Append({L"c:\\before.jpg", missing, broken, L"c:\\after.jpg"});
     EXPECT_FALSE(result.failure);
-    EXPECT_EQ(result.refused, (std::vector<std::wstring>{missing, broken}));
+    EXPECT_EQ(result.refused, (std::vector<RefusedPath>{{missing, RefusedPath::Why::kCodePage},
+                                                        {broken, RefusedPath::Why::kCharacter}}));
     EXPECT_EQ(Content(), "c:\\before.jpg\r\nc:\\after.jpg\r\n");
 }
 
@@ -143,28 +197,112 @@ TEST_F(ListFile, ReadOnlyFileFailsUnchanged) {
     }
 }
 
-TEST_F(ListFile, FileHeldByAnotherWriterFailsUnchanged) {
+// Another process holds the list file while an append starts. A writer, however much it shares, keeps the
+// append waiting: the append's own handle lets no other writer in, so it must wait for this one. A reader
+// that lets others write does not. Released before the wait runs out, the append then goes through; held past
+// it, the append fails and the file is as it was.
+struct HolderCase {
+    const char* name;
+    const wchar_t* how;  // the probe's "hold" mode
+    bool waits;
+    bool released_in_time;
+};
+
+class ListFileHeld : public ListFile, public testing::WithParamInterface<HolderCase> {};
+
+TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
+    const HolderCase& c = GetParam();
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
-    HANDLE other = CreateFileW(list_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    AppendResult result = Append({L"c:\\b.jpg"});
-    CloseHandle(other);
-    ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(Content(), "c:\\a.jpg\r\n");
+    const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
+    const std::wstring ready_name = L"orvane-list-held-ready-" + tag;
+    const std::wstring release_name = L"orvane-list-held-release-" + tag;
+    UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, ready_name.c_str()));
+    UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, release_name.c_str()));
+    ASSERT_TRUE(ready && release);
+    e2e::Process holder = e2e::Process::Start(
+        e2e::WinPath(LIST_APPEND_PROBE),
+        L"list_append_probe hold \"" + list_ + L"\" " + c.how + L" " + ready_name + L" " + release_name);
+    ASSERT_EQ(WaitForSingleObject(ready.get(), 20000), WAIT_OBJECT_0) << "the holder never held the file";
+
+    AppendResult result;
+    std::thread append([&] { result = Append({L"c:\\b.jpg"}); });
+    // The append is either done while the file is held, or still waiting after a moment well within its
+    // bound.
+    const bool done_while_held = e2e::WaitUntil([&] { return Content() != "c:\\a.jpg\r\n"; }, 500ms);
+    if (c.released_in_time) SetEvent(release.get());
+    append.join();
+    SetEvent(release.get());
+    const DWORD size_at_release = holder.WaitExit();
+
+    EXPECT_EQ(done_while_held, !c.waits);
+    if (c.waits) {
+        EXPECT_EQ(size_at_release, 10u) << "the append wrote while another writer held the file";
+    }
+    if (c.released_in_time) {
+        EXPECT_FALSE(result.failure);
+        EXPECT_EQ(Content(), "c:\\a.jpg\r\nc:\\b.jpg\r\n");
+    } else {
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(Content(), "c:\\a.jpg\r\n");
+    }
 }
 
-TEST_F(ListFile, ReadersMayReadDuringAppend) {
-    // A reader that lets others write (as a player or Notepad would) does not block the append.
-    ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
-    HANDLE reader = CreateFileW(list_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    AppendResult result = Append({L"c:\\b.jpg"});
-    CloseHandle(reader);
-    EXPECT_FALSE(result.failure);
-    EXPECT_EQ(Content(), "c:\\a.jpg\r\nc:\\b.jpg\r\n");
+INSTANTIATE_TEST_SUITE_P(Cases, ListFileHeld,
+                         testing::Values(HolderCase{"WriterSharingEverythingWaitedFor", L"all", true, true},
+                                         HolderCase{"WriterSharingReadingWaitedFor", L"read", true, true},
+                                         HolderCase{"WriterHeldPastTheWaitFails", L"read", true, false},
+                                         HolderCase{"ReaderSharingWritingNoWait", L"reader", false, true}),
+                         [](const testing::TestParamInfo<HolderCase>& info) { return info.param.name; });
+
+// Two processes appending at once, while a third holds the file for a moment: no append fails, and each run
+// of lines stands whole and in order.
+TEST_F(ListFile, TwoProcessesAppendingAtOnceNeverMixTheirRuns) {
+    constexpr int kRuns = 40;
+    constexpr int kLines = 25;
+    ASSERT_TRUE(WriteBytes(list_, ""));
+    HANDLE held = CreateFileW(list_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::vector<e2e::Process> appenders;
+    std::vector<UniqueHandle> started;
+    for (const wchar_t* tag : {L"un", L"deux"}) {
+        const std::wstring name =
+            L"orvane-list-append-" + std::to_wstring(GetCurrentProcessId()) + L"-" + tag;
+        started.emplace_back(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
+        ASSERT_TRUE(started.back());
+        appenders.push_back(e2e::Process::Start(e2e::WinPath(LIST_APPEND_PROBE),
+                                                L"list_append_probe append \"" + list_ + L"\" " + tag + L" " +
+                                                    std::to_wstring(kRuns) + L" " + std::to_wstring(kLines) +
+                                                    L" " + name));
+    }
+    // Both are about to append, into the held file; let it go within their wait.
+    for (UniqueHandle& event : started) ASSERT_EQ(WaitForSingleObject(event.get(), 20000), WAIT_OBJECT_0);
+    CloseHandle(held);
+    for (e2e::Process& appender : appenders) EXPECT_EQ(appender.WaitExit(), 0u) << "an append failed";
+
+    const std::string content = Content();
+    std::map<std::string, int> next_run;
+    size_t start = 0;
+    int runs = 0;
+    while (start < content.size()) {
+        // A run: kLines lines "c:\tag\run\line.jpg", line 0 to kLines - 1, one after another.
+        const std::string first = content.substr(start, content.find("\r\n", start) - start);
+        const std::string tag = first.substr(3, first.find('\\', 3) - 3);
+        const int run = next_run[tag]++;
+        for (int line = 0; line < kLines; ++line) {
+            const std::string expected =
+                "c:\\" + tag + "\\" + std::to_string(run) + "\\" + std::to_string(line) + ".jpg\r\n";
+            ASSERT_EQ(content.compare(start, expected.size(), expected), 0)
+                << "at byte " << start << " expected " << expected << " found "
+                << content.substr(start, expected.size());
+            start += expected.size();
+        }
+        ++runs;
+    }
+    EXPECT_EQ(runs, 2 * kRuns);
+    EXPECT_EQ(next_run["un"], kRuns);
+    EXPECT_EQ(next_run["deux"], kRuns);
 }
 
 // The write step made to fail part-way, the way a disk filling up does: some bytes go, then an error.
@@ -217,6 +355,236 @@ TEST_F(ShortWrite, NoProgressWithoutErrorIsAFailure) {
     ASSERT_TRUE(result.failure);
     EXPECT_NE(result.failure->code, 0u);
     EXPECT_EQ(Content(), "c:\\a.jpg\r\n");
+}
+
+// Names that no Windows path can hold as they are, made on the Unix side, a network share or in Wine: each is
+// refused for its own reason, and the lines around it are written.
+struct RefusalCase {
+    const char* name;
+    std::wstring path;
+    RefusedPath::Why why;
+};
+
+class ListFileRefusal : public ListFile, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ListFileRefusal, RefusedForItsReasonOthersWritten) {
+    const RefusalCase& c = GetParam();
+    AppendResult result = Append({L"c:\\before.jpg", c.path, L"c:\\after.jpg"});
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.refused, (std::vector<RefusedPath>{{c.path, c.why}}));
+    EXPECT_EQ(Content(), "c:\\before.jpg\r\nc:\\after.jpg\r\n");
+}
+
+using Why = RefusedPath::Why;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListFileRefusal,
+    testing::Values(
+        RefusalCase{"ColonNamesAStream", L"c:\\images\\a:b.jpg", Why::kCharacter},
+        RefusalCase{"Question", L"c:\\images\\pourquoi?.jpg", Why::kCharacter},
+        RefusalCase{"Star", L"c:\\images\\\u00e9toile*.jpg", Why::kCharacter},
+        RefusalCase{"Pipe", L"c:\\images\\a|b.jpg", Why::kCharacter},
+        RefusalCase{"Quote", L"c:\\images\\dit \"oui\".jpg", Why::kCharacter},
+        RefusalCase{"LessAndGreater", L"c:\\images\\<a>.jpg", Why::kCharacter},
+        RefusalCase{"Slash", L"c:\\images\\1/2.jpg", Why::kCharacter},
+        RefusalCase{"LineBreak", L"c:\\a.jpg\r\nc:\\b.jpg", Why::kCharacter},
+        RefusalCase{"Tab", L"c:\\images\\a\tb.jpg", Why::kCharacter},
+        RefusalCase{"InAFolderName", L"c:\\im:ages\\a.jpg", Why::kCharacter},
+        // Greek as well: the character is the reason, not the code page.
+        RefusalCase{"CharacterBeforeCodePage", L"c:\\\u03a9\\a?.jpg", Why::kCharacter},
+        RefusalCase{"FolderEndingInADot", L"c:\\images\\photos.\\a.jpg", Why::kTrailingDotOrSpace},
+        RefusalCase{"FolderEndingInASpace", L"c:\\images\\photos \\a.jpg", Why::kTrailingDotOrSpace},
+        RefusalCase{"FileEndingInADot", L"c:\\images\\a.jpg.", Why::kTrailingDotOrSpace},
+        RefusalCase{"FileEndingInASpace", L"c:\\images\\a.jpg ", Why::kTrailingDotOrSpace}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST_F(ListFile, RootsDotsAndBlanksInsideAreNoFault) {
+    const std::vector<std::wstring> paths = {L"c:\\a.jpg", L"\\\\serveur\\partage\\a.jpg",
+                                             L"c:\\images\\..\\a b\\.\\a.jpg", L"c:\\images\\ a.jpg",
+                                             L"c:\\images\\.cache\\a.jpg"};
+    AppendResult result = Append(paths);
+    EXPECT_FALSE(result.failure);
+    EXPECT_TRUE(result.refused.empty());
+    std::string expected;
+    for (const std::wstring& path : paths) expected += std::string(path.begin(), path.end()) + "\r\n";
+    EXPECT_EQ(Content(), expected);
+}
+
+TEST_F(ListFile, NamesInAFolderCheckedAsNames) {
+    // A Unix name holding a backslash would read as a folder "back" and a file "slash.jpg".
+    const std::vector<std::wstring> names = {L"a.jpg", L"back\\slash.jpg", L"fin.jpg."};
+    AppendResult result = AppendNamesIn(list_, L"c:\\images", names);
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.refused,
+              (std::vector<RefusedPath>{{L"c:\\images\\back\\slash.jpg", Why::kCharacter},
+                                        {L"c:\\images\\fin.jpg.", Why::kTrailingDotOrSpace}}));
+    // A drive's root gives one backslash, and a folder ending in a dot refuses every name in it.
+    ASSERT_FALSE(AppendNamesIn(list_, L"c:\\", std::vector<std::wstring>{L"b.jpg"}).failure);
+    result = AppendNamesIn(list_, L"c:\\photos.", std::vector<std::wstring>{L"c.jpg", L"d?.jpg"});
+    EXPECT_EQ(result.refused, (std::vector<RefusedPath>{{L"c:\\photos.\\c.jpg", Why::kTrailingDotOrSpace},
+                                                        {L"c:\\photos.\\d?.jpg", Why::kCharacter}}));
+    EXPECT_EQ(Content(), "c:\\images\\a.jpg\r\nc:\\b.jpg\r\n");
+}
+
+// Greek names made in one folder until two of them get one short name: Wine makes a non-ASCII name's alias
+// from a 15-bit hash, so a few hundred names find such a pair.
+std::optional<std::pair<std::wstring, std::wstring>> AliasedPair(const TempFolder& folder) {
+    std::map<std::wstring, std::wstring> by_alias;
+    // Random names: names that differ only in their last letters keep apart under a hash made of shifts and
+    // exclusive ors.
+    std::minstd_rand random(20261220);
+    for (int i = 0; i < 3000; ++i) {
+        std::wstring name;
+        for (int n = 5 + static_cast<int>(random() % 4); n > 0; --n)
+            name += static_cast<wchar_t>(L'\u03b1' + random() % 24);
+        name += L".jpg";
+        const std::wstring path = folder / name;
+        if (!WriteBytes(path, "image " + std::to_string(i))) return std::nullopt;
+        wchar_t alias[MAX_PATH];
+        const DWORD length = GetShortPathNameW(path.c_str(), alias, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return std::nullopt;
+        auto [it, fresh] = by_alias.emplace(std::wstring(alias, length), path);
+        if (!fresh) return std::make_pair(it->second, path);
+    }
+    return std::nullopt;
+}
+
+TEST_F(ListFile, ShortNameSharedByTwoFilesWrittenOnlyForTheFileItOpens) {
+    TempFolder images;
+    ASSERT_TRUE(images.ok());
+    const auto pair = AliasedPair(images);
+    if (!pair) GTEST_SKIP() << "no two names share a short name here (NTFS keeps them unique)";
+    AppendResult result = Append({pair->first, pair->second});
+    EXPECT_FALSE(result.failure);
+    // The alias opens one of the two: written for that one, refused for the other, never written twice.
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].why, Why::kCodePage);
+    const std::wstring written = result.refused[0].path == pair->first ? pair->second : pair->first;
+    EXPECT_TRUE(result.refused[0].path == pair->first || result.refused[0].path == pair->second);
+    std::string line = Content();
+    ASSERT_GE(line.size(), 2u);
+    line.resize(line.size() - 2);
+    EXPECT_EQ(line.find("\r\n"), std::string::npos) << line;
+    EXPECT_EQ(ReadBytes(std::wstring(line.begin(), line.end())), ReadBytes(written));
+}
+
+TEST_F(ListFile, ShortNameThatOpensAnotherFileOfThatNameRefused) {
+    // The alias the file system makes for the Greek name, seen in a folder of its own.
+    const std::wstring greek_name = L"\u03a9\u03bc\u03ad\u03b3\u03b1.jpg";
+    std::wstring alias_name;
+    {
+        TempFolder scratch;
+        ASSERT_TRUE(scratch.ok());
+        ASSERT_TRUE(WriteBytes(scratch / greek_name, "greek"));
+        wchar_t alias[MAX_PATH];
+        const DWORD length = GetShortPathNameW((scratch / greek_name).c_str(), alias, MAX_PATH);
+        ASSERT_GT(length, 0u);
+        ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
+        alias_name = std::wstring(alias, length);
+        alias_name.erase(0, alias_name.rfind(L'\\') + 1);
+        ASSERT_NE(alias_name, greek_name);
+    }
+    // A plain ASCII file of that name first (made after the Greek one, its name would open the Greek file),
+    // then the Greek file beside it.
+    TempFolder images;
+    ASSERT_TRUE(images.ok());
+    const std::wstring ascii = images / alias_name;
+    const std::wstring greek = images / greek_name;
+    ASSERT_TRUE(WriteBytes(ascii, "ascii"));
+    ASSERT_TRUE(WriteBytes(greek, "greek"));
+    wchar_t alias[MAX_PATH];
+    const DWORD length = GetShortPathNameW(greek.c_str(), alias, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    if (ReadBytes(std::wstring(alias, length)) != "ascii")
+        GTEST_SKIP() << "the Greek name's short name opens the Greek file here: nothing to refuse";
+    AppendResult result = Append({greek, ascii});
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.refused, (std::vector<RefusedPath>{{greek, Why::kCodePage}}));
+    EXPECT_EQ(Content(), std::string(ascii.begin(), ascii.end()) + "\r\n");
+}
+
+// Code page 65001 (Windows' "Unicode UTF-8" setting), asked for in this process as Windows documents it:
+// every letter is held, so nothing is refused for its characters; the best-fit flag and the default-character
+// report that other code pages take would make the call fail.
+struct CodePageCase {
+    const char* name;
+    UINT code_page;
+    std::wstring text;
+    std::optional<std::string> bytes;
+};
+
+class InCodePage : public testing::TestWithParam<CodePageCase> {};
+
+TEST_P(InCodePage, ExactOrNothing) {
+    if (!IsValidCodePage(GetParam().code_page)) GTEST_SKIP() << "no code page " << GetParam().code_page;
+    EXPECT_EQ(InCodePageExact(GetParam().text, GetParam().code_page), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InCodePage,
+    testing::Values(
+        CodePageCase{"Utf8Greek", CP_UTF8, L"c:\\\u03a9\u03bc\u03ad\u03b3\u03b1.jpg",
+                     "c:\\\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.jpg"},
+        CodePageCase{"Utf8AccentsAndEuro", CP_UTF8, L"\u00e9t\u00e9\u20ac", "\xC3\xA9t\xC3\xA9\xE2\x82\xAC"},
+        CodePageCase{"Utf8BeyondTheBasicPlane", CP_UTF8, L"\U0001F600.jpg", "\xF0\x9F\x98\x80.jpg"},
+        CodePageCase{"Utf8LoneSurrogate", CP_UTF8, L"a\xD800.jpg", std::nullopt},
+        CodePageCase{"Cp1252Accents", 1252, L"\u00e9t\u00e9\u20ac", "\xE9t\xE9\x80"},
+        CodePageCase{"Cp1252GreekRefused", 1252, L"\u03a9.jpg", std::nullopt},
+        CodePageCase{"Cp1252NoBestFit", 1252, L"\u0100.jpg", std::nullopt}),
+    [](const testing::TestParamInfo<CodePageCase>& info) { return info.param.name; });
+
+TEST_F(ListFile, Utf8CodePageWritesEveryPathInUtf8) {
+    AppendSettings settings;
+    settings.code_page = CP_UTF8;
+    // Not created: no short name is needed, nor asked for.
+    const std::vector<std::wstring> paths = {L"c:\\\u03a9\u03bc\u03ad\u03b3\u03b1.jpg",
+                                             L"c:\\\u5199\u771f.jpg", L"c:\\\u00e9t\u00e9.jpg"};
+    AppendResult result = AppendLines(list_, paths, settings);
+    EXPECT_FALSE(result.failure);
+    EXPECT_TRUE(result.refused.empty());
+    EXPECT_EQ(Content(),
+              "c:\\\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.jpg\r\nc:\\\xE5\x86\x99\xE7\x9C\x9F.jpg\r\n"
+              "c:\\\xC3\xA9t\xC3\xA9.jpg\r\n");
+}
+
+// A cut-back that fails itself leaves part of the operation at the file's end: the report says so.
+TEST_F(ShortWrite, CutBackThatFailsIsReportedAsAPossiblePartialLine) {
+    ASSERT_FALSE(Append({L"c:\\a.jpg"}).failure);
+    AppendSettings settings;
+    settings.write = [](HANDLE file, const char* data, DWORD size, DWORD* written) -> BOOL {
+        if (WriteFile(file, data, size / 2, written, nullptr) && *written > 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return FALSE;
+        }
+        return FALSE;
+    };
+    settings.cut_back = [](HANDLE, LONGLONG) -> BOOL {
+        SetLastError(ERROR_NOT_READY);
+        return FALSE;
+    };
+    AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\b.jpg", L"c:\\c.jpg"}, settings);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_EQ(result.failure->file, list_);
+    const std::wstring text = FailureText(*result.failure);
+    EXPECT_NE(text.find(L"elle peut se terminer par une ligne incompl\u00e8te"), std::wstring::npos)
+        << e2e::Utf8(text);
+    EXPECT_NE(text.find(L"Fichier : " + list_), std::wstring::npos) << e2e::Utf8(text);
+    // Indeed: the half written stays.
+    EXPECT_NE(Content(), "c:\\a.jpg\r\n");
+}
+
+TEST_F(ShortWrite, CutBackOfAFileTheAppendCreatedFailingIsMendedByRemovingIt) {
+    AppendSettings settings;
+    settings.write = [](HANDLE, const char*, DWORD, DWORD* written) -> BOOL {
+        *written = 0;
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    };
+    settings.cut_back = [](HANDLE, LONGLONG) -> BOOL { return FALSE; };
+    AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\b.jpg"}, settings);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->action, L"Impossible d'ajouter les chemins \u00e0 la liste du diaporama.");
+    EXPECT_FALSE(Exists(list_));
 }
 
 // No window of this thread: a quiet command shows no message box.

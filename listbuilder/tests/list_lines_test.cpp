@@ -49,6 +49,52 @@ TEST(OneLine, LineBreaksAndNulDoNotFit) {
     EXPECT_FALSE(FitsOnOneLine(std::wstring(L"c:\\a\0b.jpg", 10)));
 }
 
+struct FaultCase {
+    const char* name;
+    std::wstring path;
+    PathFault fault;
+};
+
+class Fault : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(Fault, OfPath) {
+    EXPECT_EQ(PathFaultOf(GetParam().path), GetParam().fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Fault,
+    testing::Values(FaultCase{"Plain", L"c:\\images\\a.jpg", PathFault::kNone},
+                    FaultCase{"DriveRoot", L"c:\\a.jpg", PathFault::kNone},
+                    FaultCase{"Unc", L"\\\\serveur\\partage\\a.jpg", PathFault::kNone},
+                    FaultCase{"LongPrefix", L"\\\\?\\c:\\a.jpg", PathFault::kNone},
+                    FaultCase{"LongUncPrefix", L"\\\\?\\UNC\\serveur\\partage\\a.jpg", PathFault::kNone},
+                    FaultCase{"DotsAsNames", L"c:\\a\\..\\.\\b.jpg", PathFault::kNone},
+                    FaultCase{"LeadingDotAndInnerBlanks", L"c:\\.cache\\ a  b .jpg", PathFault::kNone},
+                    FaultCase{"ColonAfterTheDrive", L"c:\\a:b.jpg", PathFault::kCharacter},
+                    FaultCase{"ColonInAFolder", L"c:\\a:b\\c.jpg", PathFault::kCharacter},
+                    FaultCase{"EachForbidden", L"c:\\<>.jpg", PathFault::kCharacter},
+                    FaultCase{"Quote", L"c:\\\"a\".jpg", PathFault::kCharacter},
+                    FaultCase{"Pipe", L"c:\\a|b.jpg", PathFault::kCharacter},
+                    FaultCase{"Question", L"c:\\a?.jpg", PathFault::kCharacter},
+                    FaultCase{"Star", L"c:\\*.jpg", PathFault::kCharacter},
+                    FaultCase{"Slash", L"c:\\a/b.jpg", PathFault::kCharacter},
+                    FaultCase{"ControlCharacter", L"c:\\a\x1f.jpg", PathFault::kCharacter},
+                    FaultCase{"Nul", std::wstring(L"c:\\a\0.jpg", 9), PathFault::kCharacter},
+                    FaultCase{"TrailingDotFolder", L"c:\\photos.\\a.jpg", PathFault::kTrailingDotOrSpace},
+                    FaultCase{"TrailingSpaceFolder", L"c:\\photos \\a.jpg", PathFault::kTrailingDotOrSpace},
+                    FaultCase{"TrailingDotFile", L"c:\\a.jpg.", PathFault::kTrailingDotOrSpace},
+                    FaultCase{"TrailingDotsFolder", L"c:\\a...\\b.jpg", PathFault::kTrailingDotOrSpace},
+                    // A character is the reason even where a name before it ends in a dot.
+                    FaultCase{"CharacterOverDot", L"c:\\photos.\\a?.jpg", PathFault::kCharacter}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+TEST(NameFault, BackslashInANameIsAFault) {
+    EXPECT_EQ(NameFault(L"back\\slash.jpg"), PathFault::kCharacter);
+    EXPECT_EQ(NameFault(L"a.jpg"), PathFault::kNone);
+    EXPECT_EQ(NameFault(L"a.jpg "), PathFault::kTrailingDotOrSpace);
+    EXPECT_EQ(NameFault(L".."), PathFault::kNone);
+}
+
 struct QuoteCase {
     const char* name;
     std::wstring argument;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "core/list_lines.hpp"
 #include "core/listing.hpp"
 #include "res/resource.h"
 #include "win/wait_cursor.hpp"
@@ -115,6 +116,11 @@ std::optional<Failure> DirList::Open(const std::wstring& path, bool run_change) 
         const UINT action = IsDriveAlone(path) ? IDS_DRIVE_UNREADABLE : IDS_FOLDER_UNREADABLE;
         return Failure{NamedText(action, path), L"", error, L""};
     };
+    // GetFullPathName would drop a final dot or space and open the namesake, whose files are not this one's.
+    if (const PathFault fault = PathFaultOf(path); fault != PathFault::kNone) {
+        const UINT why = fault == PathFault::kCharacter ? IDS_FOLDER_CHARACTER : IDS_FOLDER_TRAILING;
+        return Failure{NamedText(IDS_FOLDER_UNREADABLE, path), L"", 0, ResourceString(why)};
+    }
     DWORD error = 0;
     const std::optional<std::wstring> full = FullFolderPath(path, error);
     if (!full) return failure(error);

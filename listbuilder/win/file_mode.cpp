@@ -34,7 +34,7 @@ void Principale::Fichier_Click() {
             ReportFailure(hwnd(), *result.failure);
             return;
         }
-        // A path the ANSI code page cannot hold, with no short name for it: nothing was written, the list is
+        // A path that cannot stand on a line as it is (see AppendLines): nothing was written, the list is
         // whole, and the user may pick another file.
         if (!result.refused.empty()) {
             ReportFailure(hwnd(), RefusedPathsFailure(result.refused));

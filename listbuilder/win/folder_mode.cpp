@@ -1,6 +1,7 @@
 // Folder mode: how a chosen type, drive and folder become a listing in four columns, and how "&Confirmer"
 // appends it. Dir1 reads a folder once as it opens it; File1 takes the matching names from that reading.
 #include <algorithm>
+#include <span>
 
 #include "core/listing.hpp"
 #include "win/list_file.hpp"
@@ -64,13 +65,11 @@ void Principale::Dir1_Change() {
 }
 
 void Principale::Command1_Click() {
-    std::vector<std::wstring> lines;
-    lines.reserve(static_cast<size_t>(nombre));
-    for (std::int32_t k = 1; k <= nombre; ++k) {
-        nom = PathIn(chemin, liste[static_cast<size_t>(k - 1)]);
-        lines.push_back(nom);
-    }
-    const AppendResult result = AppendLines(paths_.list_file, lines);
+    const std::span<const std::wstring> names(liste.data(), static_cast<size_t>(nombre));
+    if (nombre > 0) nom = PathIn(chemin, names.back());
+    // Given as names in chemin, so that the append checks each name as a name: one holding a backslash
+    // (possible on the Unix side) is refused, not taken for a folder and a file.
+    const AppendResult result = AppendNamesIn(paths_.list_file, chemin, names);
     // Nothing was appended: the failure is reported instead of the confirmation, and folder mode stays.
     if (result.failure) {
         ReportFailure(hwnd(), *result.failure);

@@ -5,38 +5,36 @@
 #include <algorithm>
 
 #include "core/list_lines.hpp"
+#include "core/listing.hpp"
+#include "res/resource.h"
 #include "win/unique_handle.hpp"
+#include "win/wait_cursor.hpp"
 
 namespace orvane {
 namespace {
 
-constexpr wchar_t kAppendAction[] = L"Impossible d'ajouter les chemins à la liste du diaporama.";
 constexpr wchar_t kNotepadAction[] = L"Impossible de lancer le Bloc-notes.";
 // Whole operations are written in pieces of this size at most, WriteFile taking a DWORD count.
 constexpr DWORD kWriteChunk = 1 << 20;
+// How often a list file held by another program is tried again while it is waited for.
+constexpr DWORD kBusyRetryMs = 15;
 
-// text in the ANSI code page, only when it comes back from it unchanged: no best-fit letter, no '?' for a
-// letter the code page lacks.
-std::optional<std::string> ToAnsiExact(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    int wide_size = static_cast<int>(text.size());
-    BOOL used_default = FALSE;
-    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), wide_size, nullptr, 0, nullptr,
-                                   &used_default);
-    if (size <= 0 || used_default) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), wide_size, bytes.data(), size, nullptr,
-                        &used_default);
-    if (used_default) return std::nullopt;
-    int back_size = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
-    std::wstring back(static_cast<std::size_t>(std::max(back_size, 0)), L'\0');
-    if (back_size <= 0 ||
-        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, back.data(), back_size) !=
-            back_size ||
-        back != text) {
-        return std::nullopt;
-    }
-    return bytes;
+std::wstring Text(UINT id) {
+    const wchar_t* text = nullptr;
+    // A length of 0 asks for a read-only pointer into the resource itself, which is not null-terminated.
+    const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
+std::wstring WithNumber(UINT id, unsigned number) {
+    std::wstring text = Text(id);
+    if (const size_t at = text.find(L"%1"); at != std::wstring::npos)
+        text.replace(at, 2, std::to_wstring(number));
+    return text;
+}
+
+UINT ActualCodePage(UINT code_page) {
+    return code_page == CP_ACP ? GetACP() : code_page;
 }
 
 std::optional<std::wstring> ShortPath(const std::wstring& path) {
@@ -49,35 +47,70 @@ std::optional<std::wstring> ShortPath(const std::wstring& path) {
     return short_path;
 }
 
-struct EncodedLines {
-    std::vector<std::string> lines;
-    std::vector<std::wstring> refused;
+struct FileId {
+    DWORD volume;
+    DWORD index_high;
+    DWORD index_low;
+    bool operator==(const FileId&) const = default;
 };
 
-// The short name stands for the file exactly, so the player opens the same image; without one that the code
-// page holds, the path is refused rather than written with a '?' that names no file.
-EncodedLines Encode(std::span<const std::wstring> paths) {
+std::optional<FileId> IdOf(const std::wstring& path) {
+    // No access asked and every sharing allowed: a file that others hold open can still be told apart.
+    UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// A short name is made by the file system and need not name the file it was made for: Wine hashes long names
+// into 15 bits, and a file may bear another's alias as its own long name.
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    const std::optional<FileId> id_a = IdOf(a);
+    return id_a && id_a == IdOf(b);
+}
+
+struct Candidate {
+    std::wstring path;
+    PathFault fault;
+};
+
+struct EncodedLines {
+    std::vector<std::string> lines;
+    std::vector<RefusedPath> refused;
+};
+
+RefusedPath::Why WhyOf(PathFault fault) {
+    return fault == PathFault::kCharacter ? RefusedPath::Why::kCharacter
+                                          : RefusedPath::Why::kTrailingDotOrSpace;
+}
+
+// A path is written as it is, or as its short name when that stands for the very same file; otherwise it is
+// refused rather than written as a line that names another file, or none.
+EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page) {
     EncodedLines encoded;
-    for (const std::wstring& path : paths) {
-        std::optional<std::string> bytes;
-        if (FitsOnOneLine(path)) {
-            bytes = ToAnsiExact(path);
-            if (!bytes) {
-                if (std::optional<std::wstring> short_path = ShortPath(path))
-                    bytes = ToAnsiExact(*short_path);
-            }
+    for (const Candidate& candidate : candidates) {
+        if (candidate.fault != PathFault::kNone) {
+            encoded.refused.push_back({candidate.path, WhyOf(candidate.fault)});
+            continue;
+        }
+        std::optional<std::string> bytes = InCodePageExact(candidate.path, code_page);
+        if (!bytes) {
+            const std::optional<std::wstring> short_path = ShortPath(candidate.path);
+            if (short_path && SameFile(candidate.path, *short_path))
+                bytes = InCodePageExact(*short_path, code_page);
         }
         if (bytes) {
             encoded.lines.push_back(std::move(*bytes));
         } else {
-            encoded.refused.push_back(path);
+            encoded.refused.push_back({candidate.path, RefusedPath::Why::kCodePage});
         }
     }
     return encoded;
 }
 
 Failure AppendFailure(const std::wstring& list_path, DWORD code) {
-    return {kAppendAction, list_path, code, {}};
+    return {Text(IDS_APPEND_FAILED), list_path, code, {}};
 }
 
 bool MoveTo(HANDLE file, LONGLONG offset) {
@@ -86,14 +119,18 @@ bool MoveTo(HANDLE file, LONGLONG offset) {
     return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0;
 }
 
-// The last byte of a file of the given size, or "" when it is empty.
-std::optional<std::string> LastByte(HANDLE file, LONGLONG size) {
-    if (size == 0) return std::string();
-    char byte = 0;
+// Up to size bytes at offset; fewer only at the end of the file.
+std::optional<std::string> ReadAt(HANDLE file, LONGLONG offset, DWORD size) {
+    std::string bytes(size, '\0');
     DWORD read = 0;
-    if (!MoveTo(file, size - 1) || !ReadFile(file, &byte, 1, &read, nullptr) || read != 1)
-        return std::nullopt;
-    return std::string(1, byte);
+    if (!MoveTo(file, offset) || !ReadFile(file, bytes.data(), size, &read, nullptr)) return std::nullopt;
+    bytes.resize(read);
+    return bytes;
+}
+
+// A byte-order mark: the file was saved as Unicode (UTF-8, UTF-16 LE or BE), which the player does not read.
+bool StartsWithMark(std::string_view head) {
+    return head.starts_with("\xEF\xBB\xBF") || head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF");
 }
 
 // Writes all of bytes or returns the error. A synchronous WriteFile should write all or fail, but Wine on a
@@ -118,27 +155,48 @@ BOOL WriteFileStep(HANDLE file, const char* data, DWORD size, DWORD* written) {
     return WriteFile(file, data, size, written, nullptr);
 }
 
-}  // namespace
-
-AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> lines) {
-    return AppendLines(list_path, lines, WriteFileStep);
+BOOL CutBackFileStep(HANDLE file, LONGLONG size) {
+    return MoveTo(file, size) && SetEndOfFile(file);
 }
 
-AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> lines,
-                         const WriteStep& write) {
+// Write access, not append-only: cutting the file back after a failed write needs FILE_WRITE_DATA, and read
+// access shows how the file starts and whether its last line has its end. Others may read meanwhile; no one
+// else may write, so two appends never mix their lines. Another program holding the file (another Orvane
+// appending, a scanner) usually lets go within milliseconds: that is waited for, a bounded time.
+struct OpenedList {
+    UniqueHandle file;
+    DWORD error;  // CreateFileW's last error: ERROR_ALREADY_EXISTS when it opened a file that was there
+};
+
+OpenedList OpenList(const std::wstring& list_path, DWORD busy_wait_ms) {
+    const ULONGLONG start = GetTickCount64();
+    std::optional<WaitCursor> wait;
+    for (;;) {
+        OpenedList opened{
+            UniqueHandle(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)),
+            GetLastError()};
+        if (opened.file || opened.error != ERROR_SHARING_VIOLATION ||
+            GetTickCount64() - start >= busy_wait_ms)
+            return opened;
+        if (!wait) wait.emplace();
+        Sleep(kBusyRetryMs);
+    }
+}
+
+AppendResult Append(const std::wstring& list_path, std::span<const Candidate> candidates,
+                    const AppendSettings& settings) {
     AppendResult result;
-    EncodedLines encoded = Encode(lines);
+    EncodedLines encoded = Encode(candidates, ActualCodePage(settings.code_page));
     result.refused = std::move(encoded.refused);
 
-    // Write access, not append-only: cutting the file back after a failed write needs FILE_WRITE_DATA, and
-    // read access shows whether the last line has its end. Others may read meanwhile; no one else may write.
-    UniqueHandle file(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        result.failure = AppendFailure(list_path, GetLastError());
+    OpenedList opened = OpenList(list_path, settings.busy_wait_ms);
+    if (!opened.file) {
+        result.failure = AppendFailure(list_path, opened.error);
         return result;
     }
-    const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+    UniqueHandle file = std::move(opened.file);
+    const bool created = opened.error != ERROR_ALREADY_EXISTS;
 
     // Windows refuses to open a read-only file for writing, but an administrator under Wine gets it open:
     // check the attribute so the file is left alone in both.
@@ -153,14 +211,21 @@ AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wst
     }
     LONGLONG size = (static_cast<LONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 
-    std::optional<std::string> tail = LastByte(file.get(), size);
-    if (!tail) {
+    const std::optional<std::string> head = ReadAt(file.get(), 0, 3);
+    const std::optional<std::string> tail = size > 0 ? ReadAt(file.get(), size - 1, 1) : std::string();
+    if (!head || !tail) {
         result.failure = AppendFailure(list_path, GetLastError());
+        return result;
+    }
+    // ANSI lines after a Unicode text would make a file of neither encoding.
+    if (StartsWithMark(*head)) {
+        result.failure = Failure{Text(IDS_LIST_UNICODE), list_path, 0, Text(IDS_LIST_UNICODE_WHY)};
         return result;
     }
     std::string bytes = BuildAppendBytes(encoded.lines, *tail);
     if (bytes.empty()) return result;
 
+    const WriteStep& write = settings.write ? settings.write : WriteStep(WriteFileStep);
     DWORD error = MoveTo(file.get(), size) ? WriteAll(file.get(), bytes, write) : GetLastError();
     // The flush makes a deferred write error (a network drive, a compressed volume) show here, while the file
     // can still be cut back, rather than at the close or later.
@@ -168,20 +233,99 @@ AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wst
     if (error == ERROR_SUCCESS) return result;
 
     // Back to the size before this operation: the file holds only whole lines, those of earlier appends.
-    if (MoveTo(file.get(), size)) SetEndOfFile(file.get());
+    const CutBackStep& cut_back = settings.cut_back ? settings.cut_back : CutBackStep(CutBackFileStep);
+    bool whole = cut_back(file.get(), size) != FALSE;
     file.reset();
-    if (created) DeleteFileW(list_path.c_str());
+    if (created) whole = DeleteFileW(list_path.c_str()) || whole;
     result.failure = AppendFailure(list_path, error);
+    // Said plainly, so that no one takes the list for whole when part of a line may have stayed at its end.
+    if (!whole) result.failure->action = Text(IDS_CUT_BACK_FAILED);
     return result;
 }
 
-Failure RefusedPathsFailure(const std::vector<std::wstring>& paths) {
+void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPath::Why why, UINT action,
+              const std::wstring& reason) {
+    std::wstring group;
+    for (const RefusedPath& path : paths) {
+        if (path.why == why) group += L"\n" + path.path;
+    }
+    if (group.empty()) return;
+    // Each reason's paths, then the reason; a second group follows the first one's reason.
+    if (!failure.action.empty()) failure.action += L"\n\nCause : " + failure.reason + L"\n\n";
+    failure.action += Text(action) + group;
+    failure.reason = reason;
+}
+
+}  // namespace
+
+std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page) {
+    if (text.empty()) return std::string();
+    const int wide_size = static_cast<int>(text.size());
+    // For UTF-8 the best-fit flag and the default-character report are invalid (the call fails); there an
+    // unpaired surrogate is what it cannot hold.
+    const bool utf8 = code_page == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL used_default = FALSE;
+    BOOL* const used = utf8 ? nullptr : &used_default;
+    const int size = WideCharToMultiByte(code_page, flags, text.data(), wide_size, nullptr, 0, nullptr, used);
+    if (size <= 0 || used_default) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (WideCharToMultiByte(code_page, flags, text.data(), wide_size, bytes.data(), size, nullptr, used) !=
+            size ||
+        used_default) {
+        return std::nullopt;
+    }
+    const int back_size =
+        MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    std::wstring back(static_cast<std::size_t>(std::max(back_size, 0)), L'\0');
+    if (back_size <= 0 ||
+        MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), size, back.data(), back_size) !=
+            back_size ||
+        back != text) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
+                         const AppendSettings& settings) {
+    std::vector<Candidate> candidates;
+    candidates.reserve(paths.size());
+    for (const std::wstring& path : paths) candidates.push_back({path, PathFaultOf(path)});
+    return Append(list_path, candidates, settings);
+}
+
+AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
+                         const WriteStep& write) {
+    AppendSettings settings;
+    settings.write = write;
+    return AppendLines(list_path, paths, settings);
+}
+
+AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& folder,
+                           std::span<const std::wstring> names, const AppendSettings& settings) {
+    const PathFault folder_fault = PathFaultOf(folder);
+    std::vector<Candidate> candidates;
+    candidates.reserve(names.size());
+    for (const std::wstring& name : names) {
+        const PathFault name_fault = NameFault(name);
+        // A character fault is the reason even when the folder's name ends in a dot.
+        const PathFault fault = name_fault == PathFault::kCharacter || folder_fault == PathFault::kNone
+                                    ? name_fault
+                                    : folder_fault;
+        candidates.push_back({PathIn(folder, name), fault});
+    }
+    return Append(list_path, candidates, settings);
+}
+
+Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths) {
     Failure failure;
-    failure.action =
-        L"Ces chemins ne peuvent pas s'écrire dans la page de code du système ; ils n'ont pas été ajoutés :";
-    for (const std::wstring& path : paths) failure.action += L"\n" + path;
-    failure.reason = L"la page de code du système (" + std::to_wstring(GetACP()) +
-                     L") n'a pas tous leurs caractères, et ils n'ont pas de nom court qu'elle puisse écrire.";
+    AddGroup(failure, paths, RefusedPath::Why::kCodePage, IDS_REFUSED_CODE_PAGE,
+             WithNumber(IDS_REFUSED_CODE_PAGE_WHY, GetACP()));
+    AddGroup(failure, paths, RefusedPath::Why::kCharacter, IDS_REFUSED_CHARACTER,
+             Text(IDS_REFUSED_CHARACTER_WHY));
+    AddGroup(failure, paths, RefusedPath::Why::kTrailingDotOrSpace, IDS_REFUSED_TRAILING,
+             Text(IDS_REFUSED_TRAILING_WHY));
     return failure;
 }
 

@@ -8,33 +8,67 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win/failure.hpp"
 
 namespace orvane {
 
+// A path an append did not write, and why.
+struct RefusedPath {
+    enum class Why {
+        // The code page cannot hold it, and it has no short name that the code page holds and that opens the
+        // same file.
+        kCodePage,
+        // A name holds a character that no Windows name can hold (control characters, < > : " / \ | ? *).
+        kCharacter,
+        // A name ends in a dot or a space: Windows, and so the player, would read it as its namesake.
+        kTrailingDotOrSpace,
+    };
+    std::wstring path;
+    Why why;
+    bool operator==(const RefusedPath&) const = default;
+};
+
 struct AppendResult {
-    // Set when the operation failed; the file then holds exactly what it held before the operation.
+    // Set when the operation failed; the file then holds what it held before the operation, unless the
+    // failure says that it may hold a partial line.
     std::optional<Failure> failure;
-    // Paths that the ANSI code page cannot hold and that have no short name standing for them exactly (and
-    // paths holding a line break, which would not stay one line): nothing was written for them. The other
-    // lines were.
-    std::vector<std::wstring> refused;
+    // Paths that were not written; the other lines were.
+    std::vector<RefusedPath> refused;
+};
+
+// The write step of an append, in WriteFile's shape, and the cut-back after a failed write (to size bytes).
+// Replaceable so that a test can make either fail.
+using WriteStep = std::function<BOOL(HANDLE file, const char* data, DWORD size, DWORD* written)>;
+using CutBackStep = std::function<BOOL(HANDLE file, LONGLONG size)>;
+
+struct AppendSettings {
+    WriteStep write;       // WriteFile when empty
+    CutBackStep cut_back;  // a move and SetEndOfFile when empty
+    UINT code_page = CP_ACP;
+    // How long a list file that another program holds is waited for before the append reports it.
+    DWORD busy_wait_ms = 2000;
 };
 
 // One append operation: one open, the lines (each a full path, written with CR LF), one close. Creates the
-// file when it is missing, even for zero lines.
-AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> lines);
-
-// The write step of an append, in WriteFile's shape. Replaceable so that a test can make a write fail
-// part-way.
-using WriteStep = std::function<BOOL(HANDLE file, const char* data, DWORD size, DWORD* written)>;
-AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> lines,
+// file when it is missing, even for zero lines. Every check of what may stand on a line is made here, so each
+// caller gets the same refusals.
+AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
+                         const AppendSettings& settings = {});
+AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
                          const WriteStep& write);
+// The same for names in one folder: a name is checked as a name, so one holding a backslash is refused
+// rather than read as a folder and a name.
+AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& folder,
+                           std::span<const std::wstring> names, const AppendSettings& settings = {});
 
-// The report of the paths an append refused (AppendResult::refused); code 0, the paths in the text.
-Failure RefusedPathsFailure(const std::vector<std::wstring>& paths);
+// text in the code page, only when it comes back from it unchanged: no best-fit letter, no default character.
+std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page);
+
+// The report of the paths an append refused (AppendResult::refused): code 0, each path under its reason.
+Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths);
 
 // Starts Notepad on the list file, maximised and with focus, without waiting for it.
 std::optional<Failure> OpenInNotepad(const std::wstring& notepad_path, const std::wstring& list_path);

@@ -59,15 +59,8 @@ void MakeFile(const std::wstring& path) {
 }
 
 void RemoveImages() {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((kImages + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            DeleteFileW(Image(found.cFileName).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(kImages.c_str());
+    // Through the long-path prefix: a test makes paths longer than MAX_PATH in it.
+    orvane::test::RemoveTree(L"\\\\?\\" + kImages);
 }
 
 class OrvaneFileByFile : public Orvane {
@@ -334,6 +327,64 @@ TEST_F(OrvaneFileByFile, TheFileHoldsAnsiLinesWithCrLfUnderTheNameWithACapitalD)
     ASSERT_NE(search, INVALID_HANDLE_VALUE);
     FindClose(search);
     EXPECT_EQ(std::wstring(found.cFileName), L"Diaporama.ima");
+}
+
+// Wine's dialog copies the path of a pick into a buffer of MAX_PATH characters whatever Orvane gives it, and
+// ends the program on a longer one (README, "Known limits"); up to that length a pick works, typed too.
+TEST_F(OrvaneFileByFile, ATypedPathOf259CharactersIsPicked) {
+    const std::wstring outer = kImages + L"\\" + std::wstring(100, L'a');
+    const std::wstring inner = outer + L"\\" + std::wstring(100, L'b');
+    const std::wstring image = inner + L"\\" + std::wstring(259 - inner.size() - 5, L'c') + L".gif";
+    ASSERT_EQ(image.size(), 259u);
+    // Made through the long-path prefix: a folder's path may otherwise be at most 248 characters.
+    const std::wstring prefix = L"\\\\?\\";
+    ASSERT_TRUE(CreateDirectoryW((prefix + outer).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((prefix + inner).c_str(), nullptr));
+    MakeFile(prefix + image);
+    if (HasFatalFailure()) return;
+
+    HWND dialog = EnterMode();
+    ASSERT_NE(dialog, nullptr);
+    dialog = PickAndWait(dialog, image, image);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(CancelDialog(dialog));
+    ExpectLoopEnded();
+    EXPECT_EQ(ListLines(), std::vector<std::string>{Ansi(image)});
+    EXPECT_TRUE(SamePath(Text1(), image)) << Utf8(Text1());
+}
+
+// The Greek file's short name is also the long name of a plain ASCII file beside it, made first: that name
+// opens the ASCII file, so the Greek pick is refused with the box that names it, and the dialog comes back.
+TEST_F(OrvaneFileByFile, AShortNameThatOpensAnotherFileIsNotWritten) {
+    const std::wstring greek = Image(L"\u03a9\u03bc\u03ad\u03b3\u03b1.tif");
+    wchar_t alias[MAX_PATH] = L"";
+    const DWORD length = GetShortPathNameW(greek.c_str(), alias, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
+    const std::wstring alias_name =
+        std::wstring(alias, length).substr(std::wstring(alias, length).rfind(L'\\') + 1);
+    ASSERT_TRUE(DeleteFileW(greek.c_str()));
+    MakeFile(Image(alias_name));
+    MakeFile(greek);
+    if (HasFatalFailure()) return;
+    if (GetFileAttributesW(std::wstring(alias, length).c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "the Greek file got another short name";
+
+    HWND dialog = EnterMode();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(PickFile(dialog, greek));
+    HWND box = WaitForBoxOwnedBy(process_->id(), window_);
+    ASSERT_NE(box, nullptr) << "no report of the refused path";
+    EXPECT_EQ(TextOf(box), L"Orvane");
+    const std::wstring said = ChildTexts(box, L"Static");
+    EXPECT_NE(said.find(greek), std::wstring::npos) << Utf8(said);
+    EXPECT_NE(said.find(L"page de code"), std::wstring::npos) << Utf8(said);
+    ASSERT_TRUE(PressAndWaitClosed(box, VK_RETURN, "Enter"));
+    dialog = WaitForOpenDialog(process_->id(), window_);
+    ASSERT_NE(dialog, nullptr) << "the dialog did not come back after the refusal";
+    ASSERT_TRUE(CancelDialog(dialog));
+    ExpectLoopEnded();
+    EXPECT_FALSE(ListBytes().has_value() && !ListBytes()->empty()) << ListBytes().value_or("");
 }
 
 }  // namespace

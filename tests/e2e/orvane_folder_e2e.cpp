@@ -400,5 +400,90 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(process_->Running());
 }
 
+// Names only the Unix side can make: Windows, and so the player, cannot read them as they stand. Each is
+// refused for what it holds; a folder whose name ends in a dot is not opened as its namesake.
+class OrvaneFolderUnixNames : public OrvaneFolder {
+protected:
+    void SetUp() override {
+        OrvaneFolder::SetUp();
+        if (HasFatalFailure()) return;
+        const std::wstring root = UnixPathOf(kRoot);
+        ASSERT_EQ(RunUnix(L"cd '" + root +
+                          L"' && mkdir -p photos photos. unix && touch photos/dedans.gif "
+                          L"photos./point.gif unix/ok.gif 'unix/a:b.gif' 'unix/back\\slash.gif' "
+                          L"'unix/q?.gif' 'unix/p|p.gif' 'unix/st*r.gif' 'unix/l<t>.gif' unix/fait.txt"),
+                  0u);
+        ASSERT_TRUE(WaitUntil([&] {
+            return GetFileAttributesW((kRoot + L"\\unix\\fait.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
+        })) << "the names were not made from the Unix side";
+        // Dir1 read the folder before they were there: opened again, it reads it again.
+        const LRESULT self = Dir1Index(L"orvane-folder-e2e");
+        ASSERT_NE(self, LB_ERR);
+        SendMessageW(Dir1(), LB_SETCURSEL, static_cast<WPARAM>(self), 0);
+        ASSERT_TRUE(BringToFront(window_));
+        FocusByTab(Dir1());
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] {
+            return Dir1Index(L"photos.") != LB_ERR && Dir1Index(L"unix") != LB_ERR;
+        })) << "sent Enter on Dir1's open folder; it does not offer the new folders";
+    }
+    void TearDown() override {
+        // Windows calls cannot remove what only Unix can name.
+        RunUnix(L"rm -rf '" + UnixPathOf(kRoot) + L"/unix' '" + UnixPathOf(kRoot) + L"/photos.'");
+        WaitUntil([] { return GetFileAttributesW((kRoot + L"\\unix").c_str()) == INVALID_FILE_ATTRIBUTES; });
+        OrvaneFolder::TearDown();
+    }
+};
+
+TEST_F(OrvaneFolderUnixNames, NamesNoWindowsPathHoldsAreRefusedForWhatTheyHold) {
+    ChooseType(Type::Gifs);
+    DoubleClickDir1(L"unix");
+    ASSERT_TRUE(WaitUntil([&] { return Columns()[0].find(L" ok.gif") != std::wstring::npos; }))
+        << Utf8(Columns()[0]);
+    Do(Move::ClickCommand1);
+    HWND box = MessageBox(kPatience);
+    ASSERT_NE(box, nullptr) << "no report of the refused names";
+    const std::wstring report = DismissBox(box);
+    EXPECT_NE(
+        report.find(L"Ces chemins contiennent un caract\u00e8re qu'un nom Windows ne peut pas contenir"),
+        std::wstring::npos)
+        << Utf8(report);
+    for (const wchar_t* name :
+         {L"a:b.gif", L"back\\slash.gif", L"q?.gif", L"p|p.gif", L"st*r.gif", L"l<t>.gif"})
+        EXPECT_NE(report.find(kRoot + L"\\unix\\" + name), std::wstring::npos)
+            << Utf8(name) << ": " << Utf8(report);
+    // The code page is not the reason here.
+    EXPECT_EQ(report.find(L"page de code"), std::wstring::npos) << Utf8(report);
+    EXPECT_TRUE(Reaches(kConfirmed));
+    EXPECT_EQ(ListFileLines(), std::vector<std::string>{Line(L"unix", L"ok.gif")});
+}
+
+TEST_F(OrvaneFolderUnixNames, AFolderEndingInADotIsNotOpenedAsItsNamesake) {
+    ChooseType(Type::Gifs);
+    DoubleClickDir1(L"photos");
+    ASSERT_TRUE(ColumnsRead({ColumnOf({L"dedans.gif"}), L"", L"", L""}));
+    DoubleClickDir1(L"orvane-folder-e2e");
+    const LRESULT dotted = Dir1Index(L"photos.");
+    ASSERT_NE(dotted, LB_ERR) << "Dir1 does not offer photos.";
+    RECT item{};
+    SendMessageW(Dir1(), LB_GETITEMRECT, static_cast<WPARAM>(dotted), reinterpret_cast<LPARAM>(&item));
+    POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    MapWindowPoints(Dir1(), nullptr, &centre, 1);
+    ASSERT_TRUE(BringToFront(window_));
+    ASSERT_TRUE(ClickAt(centre, true));
+    HWND box = MessageBox(kPatience);
+    ASSERT_NE(box, nullptr) << "no report after opening photos.";
+    const std::wstring report = DismissBox(box);
+    EXPECT_NE(report.find(L"Impossible d'ouvrir le dossier " + kRoot + L"\\photos.."), std::wstring::npos)
+        << Utf8(report);
+    EXPECT_NE(report.find(L"se termine par un point ou une espace"), std::wstring::npos) << Utf8(report);
+    // Dir1 stays where it was, and nothing of photos is listed for photos.
+    EXPECT_EQ(Dir1Open(), L"orvane-folder-e2e");
+    EXPECT_EQ(Columns()[0].find(L"dedans.gif"), std::wstring::npos) << Utf8(Columns()[0]);
+    Do(Move::ClickCommand1);
+    ASSERT_TRUE(Reaches(kConfirmed));
+    for (const std::string& line : ListFileLines()) EXPECT_EQ(line.find("photos"), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace orvane_e2e
