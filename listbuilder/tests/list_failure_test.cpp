@@ -49,5 +49,20 @@ TEST(RefusedPaths, EveryPathListedCodeZero) {
         << text;
 }
 
+TEST(RefusedPaths, OnePathIsToldInTheSingular) {
+    const std::wstring text = FailureText(RefusedPathsFailure({L"c:\\\u03a9.jpg"}));
+    EXPECT_EQ(text.rfind(
+                  L"Ce chemin ne peut pas s'\u00e9crire dans la page de code du syst\u00e8me ; il n'a pas "
+                  L"\u00e9t\u00e9 ajout\u00e9 :\nc:\\\u03a9.jpg\n\nCause : la page de code du syst\u00e8me (",
+                  0),
+              0u)
+        << text;
+    EXPECT_NE(
+        text.find(
+            L") n'a pas tous ses caract\u00e8res, et il n'a pas de nom court qu'elle puisse \u00e9crire."),
+        std::wstring::npos)
+        << text;
+}
+
 }  // namespace
 }  // namespace orvane

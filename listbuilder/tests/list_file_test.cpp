@@ -143,6 +143,25 @@ TEST_F(ListFile, ReadOnlyFileFailsUnchanged) {
     }
 }
 
+// One path, as file-by-file mode appends, is told in the singular; none or several in the plural.
+TEST_F(ListFile, AFailedAppendSaysPathInTheNumberOfItsLines) {
+    ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
+    ASSERT_TRUE(SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_READONLY));
+    const struct {
+        std::vector<std::wstring> lines;
+        const wchar_t* action;
+    } cases[] = {
+        {{L"c:\\b.jpg"}, L"Impossible d'ajouter le chemin \u00e0 la liste du diaporama."},
+        {{L"c:\\b.jpg", L"c:\\c.jpg"}, L"Impossible d'ajouter les chemins \u00e0 la liste du diaporama."},
+        {{}, L"Impossible d'ajouter les chemins \u00e0 la liste du diaporama."},
+    };
+    for (const auto& c : cases) {
+        AppendResult result = Append(c.lines);
+        ASSERT_TRUE(result.failure) << c.lines.size() << " lines";
+        EXPECT_EQ(result.failure->action, c.action) << c.lines.size() << " lines";
+    }
+}
+
 TEST_F(ListFile, FileHeldByAnotherWriterFailsUnchanged) {
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
     HANDLE other = CreateFileW(list_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,

@@ -11,6 +11,8 @@ namespace orvane {
 namespace {
 
 constexpr wchar_t kAppendAction[] = L"Impossible d'ajouter les chemins à la liste du diaporama.";
+// File-by-file mode appends one path at a time.
+constexpr wchar_t kAppendOneAction[] = L"Impossible d'ajouter le chemin à la liste du diaporama.";
 constexpr wchar_t kNotepadAction[] = L"Impossible de lancer le Bloc-notes.";
 // Whole operations are written in pieces of this size at most, WriteFile taking a DWORD count.
 constexpr DWORD kWriteChunk = 1 << 20;
@@ -76,8 +78,8 @@ EncodedLines Encode(std::span<const std::wstring> paths) {
     return encoded;
 }
 
-Failure AppendFailure(const std::wstring& list_path, DWORD code) {
-    return {kAppendAction, list_path, code, {}};
+Failure AppendFailure(const std::wstring& list_path, DWORD code, size_t line_count) {
+    return {line_count == 1 ? kAppendOneAction : kAppendAction, list_path, code, {}};
 }
 
 bool MoveTo(HANDLE file, LONGLONG offset) {
@@ -135,7 +137,7 @@ AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wst
     UniqueHandle file(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
-        result.failure = AppendFailure(list_path, GetLastError());
+        result.failure = AppendFailure(list_path, GetLastError(), lines.size());
         return result;
     }
     const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
@@ -144,18 +146,18 @@ AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wst
     // check the attribute so the file is left alone in both.
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file.get(), &info)) {
-        result.failure = AppendFailure(list_path, GetLastError());
+        result.failure = AppendFailure(list_path, GetLastError(), lines.size());
         return result;
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-        result.failure = AppendFailure(list_path, ERROR_ACCESS_DENIED);
+        result.failure = AppendFailure(list_path, ERROR_ACCESS_DENIED, lines.size());
         return result;
     }
     LONGLONG size = (static_cast<LONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 
     std::optional<std::string> tail = LastByte(file.get(), size);
     if (!tail) {
-        result.failure = AppendFailure(list_path, GetLastError());
+        result.failure = AppendFailure(list_path, GetLastError(), lines.size());
         return result;
     }
     std::string bytes = BuildAppendBytes(encoded.lines, *tail);
@@ -171,17 +173,21 @@ AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wst
     if (MoveTo(file.get(), size)) SetEndOfFile(file.get());
     file.reset();
     if (created) DeleteFileW(list_path.c_str());
-    result.failure = AppendFailure(list_path, error);
+    result.failure = AppendFailure(list_path, error, lines.size());
     return result;
 }
 
 Failure RefusedPathsFailure(const std::vector<std::wstring>& paths) {
     Failure failure;
-    failure.action =
-        L"Ces chemins ne peuvent pas s'écrire dans la page de code du système ; ils n'ont pas été ajoutés :";
+    const bool one = paths.size() == 1;
+    failure.action = one ? L"Ce chemin ne peut pas s'écrire dans la page de code du système ; il n'a pas été "
+                           L"ajouté :"
+                         : L"Ces chemins ne peuvent pas s'écrire dans la page de code du système ; ils n'ont "
+                           L"pas été ajoutés :";
     for (const std::wstring& path : paths) failure.action += L"\n" + path;
-    failure.reason = L"la page de code du système (" + std::to_wstring(GetACP()) +
-                     L") n'a pas tous leurs caractères, et ils n'ont pas de nom court qu'elle puisse écrire.";
+    failure.reason = L"la page de code du système (" + std::to_wstring(GetACP()) + L") n'a pas tous " +
+                     (one ? L"ses caractères, et il n'a pas" : L"leurs caractères, et ils n'ont pas") +
+                     L" de nom court qu'elle puisse écrire.";
     return failure;
 }
 

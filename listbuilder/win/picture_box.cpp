@@ -49,6 +49,17 @@ LRESULT PictureBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return Paint();
         case WM_PRINTCLIENT:
             return PrintClient(reinterpret_cast<HDC>(wparam));
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            // The column is a Tab stop: its focus rectangle shows that Tab has reached it.
+            InvalidateRect(hwnd(), nullptr, FALSE);
+            return 0;
+        case WM_UPDATEUISTATE: {
+            // The keyboard cues are shown or hidden: the focus rectangle follows.
+            const LRESULT result = Default(message, wparam, lparam);
+            InvalidateRect(hwnd(), nullptr, FALSE);
+            return result;
+        }
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(Text().size());
         case WM_GETTEXT:
@@ -83,6 +94,12 @@ void PictureBox::Draw(HDC dc) const {
     for (const Line& line : lines_) {
         ExtTextOutW(dc, line.at.x, line.at.y, ETO_CLIPPED, &client, line.text.data(),
                     static_cast<UINT>(line.text.size()), nullptr);
+    }
+    const bool cues_hidden = (SendMessageW(hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
+    if (GetFocus() == hwnd() && !cues_hidden) {
+        RECT focus = client;
+        InflateRect(&focus, -1, -1);
+        DrawFocusRect(dc, &focus);
     }
 }
 
