@@ -242,11 +242,12 @@ HWND Principale::ControlWindow(Control control) const {
 }
 
 void Principale::Apply(std::span<const VisibilityStep> steps) {
+    // Read first: hiding the focused control gives the focus to the window.
+    HWND focus = GetFocus();
     for (const VisibilityStep& step : steps)
         ShowWindow(ControlWindow(step.control), step.visible ? SW_SHOWNA : SW_HIDE);
     // Keys must not go on to a control that was just hidden: the focus moves on to the next Tab stop still
     // shown, as Tab would take it, or to the window when none is.
-    HWND focus = GetFocus();
     if (focus != nullptr && focus != hwnd() && IsChild(hwnd(), focus) && !IsWindowVisible(focus)) {
         HWND next = GetNextDlgTabItem(hwnd(), focus, FALSE);
         const bool usable =
