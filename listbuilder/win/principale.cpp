@@ -283,10 +283,6 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
         case WM_ACTIVATE:
             return OnActivate(LOWORD(wparam), HIWORD(wparam) != 0, wparam, lparam);
-        case WM_CANCELMODE:
-            // Sent as the window is disabled for a box or a modal dialog, before the focus leaves it.
-            SaveFocus();
-            return Default(message, wparam, lparam);
         case WM_DESTROY:
             return OnDestroy();
         default:
@@ -299,22 +295,18 @@ LRESULT Principale::OnDestroy() {
     return 0;
 }
 
-void Principale::SaveFocus() {
-    HWND focus = GetFocus();
-    if (focus == hwnd()) saved_focus_ = nullptr;
-    if (focus != nullptr && IsChild(hwnd(), focus)) saved_focus_ = focus;
-}
-
 LRESULT Principale::OnActivate(UINT state, bool minimized, WPARAM wparam, LPARAM lparam) {
     // A window that is not a dialog keeps no focus of its own across a deactivation: a box, a dialog or
     // another program would leave it on the window, and a keyboard user would have to Tab from the start.
     if (state == WA_INACTIVE) {
-        SaveFocus();
+        HWND focus = GetFocus();
+        saved_focus_ = focus != nullptr && IsChild(hwnd(), focus) ? focus : nullptr;
         return 0;
     }
+    // A minimised window is activated with no control on show: the saved one waits for an activation shown.
+    if (minimized) return Default(WM_ACTIVATE, wparam, lparam);
     HWND saved = std::exchange(saved_focus_, nullptr);
-    if (!minimized && saved != nullptr && IsChild(hwnd(), saved) && IsWindowVisible(saved) &&
-        IsWindowEnabled(saved)) {
+    if (saved != nullptr && IsChild(hwnd(), saved) && IsWindowVisible(saved) && IsWindowEnabled(saved)) {
         SetFocus(saved);
         return 0;
     }
