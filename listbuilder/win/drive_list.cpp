@@ -144,6 +144,8 @@ bool DriveList::Notify(UINT code) {
     const std::wstring drive = Drive();
     if (drive.empty() || drive == settled_) return false;
     settled_ = drive;
+    // Picked another way (the mouse, a letter): the next arrow starts from the drive shown.
+    refused_ = CB_ERR;
     return true;
 }
 
