@@ -7,6 +7,9 @@
 #include "win/principale.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // A drive with no disk in it (a card reader, an empty DVD drive) fails the call and gets Orvane's own
+    // report, never the system's box first.
+    SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
     // Screen readers reach the controls' names through COM: the window's thread is an apartment of its own.
     orvane::ComApartment apartment;
     orvane::Principale principale({orvane::kListFile, orvane::kNotepad, orvane::kListFileCapitalD});

@@ -61,6 +61,19 @@ TEST(RefusedPaths, EveryPathListedUnderItsReasonCodeZero) {
         L"Windows ne tient pas compte d'un point ou d'une espace \u00e0 la fin d'un "
         L"nom : le diaporama, comme tout programme Windows, y lirait le fichier ou "
         L"le dossier du m\u00eame nom sans ce point ni cette espace.";
+    // One path is told in the singular.
+    const std::wstring code_page_one =
+        L"Ce chemin ne peut pas s'\u00e9crire dans la page de code du syst\u00e8me ; il n'a pas "
+        L"\u00e9t\u00e9 ajout\u00e9 :";
+    const std::wstring code_page_one_why = L"la page de code du syst\u00e8me (" + std::to_wstring(GetACP()) +
+                                           L") n'a pas tous ses caract\u00e8res, et il n'a pas de nom court "
+                                           L"qu'elle puisse \u00e9crire et qui ouvre le m\u00eame fichier.";
+    const std::wstring character_one =
+        L"Ce chemin contient un caract\u00e8re qu'un nom Windows ne peut pas "
+        L"contenir ; il n'a pas \u00e9t\u00e9 ajout\u00e9 :";
+    const std::wstring trailing_one =
+        L"Ce chemin passe par un nom qui se termine par un point ou une espace ; "
+        L"il n'a pas \u00e9t\u00e9 ajout\u00e9 :";
     struct Case {
         std::vector<RefusedPath> refused;
         std::wstring text;
@@ -68,15 +81,19 @@ TEST(RefusedPaths, EveryPathListedUnderItsReasonCodeZero) {
     const Case cases[] = {
         {{{L"c:\\\u03a9.jpg", Why::kCodePage}, {L"c:\\\u5199.jpg", Why::kCodePage}},
          code_page + L"\nc:\\\u03a9.jpg\nc:\\\u5199.jpg\n\nCause : " + code_page_why},
+        {{{L"c:\\\u03a9.jpg", Why::kCodePage}},
+         code_page_one + L"\nc:\\\u03a9.jpg\n\nCause : " + code_page_one_why},
         // Only where the code page is the reason is it given.
-        {{{L"c:\\a:b.jpg", Why::kCharacter}}, character + L"\nc:\\a:b.jpg\n\nCause : " + character_why},
+        {{{L"c:\\a:b.jpg", Why::kCharacter}}, character_one + L"\nc:\\a:b.jpg\n\nCause : " + character_why},
         {{{L"c:\\photos.\\a.jpg", Why::kTrailingDotOrSpace}},
-         trailing + L"\nc:\\photos.\\a.jpg\n\nCause : " + trailing_why},
+         trailing_one + L"\nc:\\photos.\\a.jpg\n\nCause : " + trailing_why},
+        {{{L"c:\\photos.\\a.jpg", Why::kTrailingDotOrSpace}, {L"c:\\b .jpg ", Why::kTrailingDotOrSpace}},
+         trailing + L"\nc:\\photos.\\a.jpg\nc:\\b .jpg \n\nCause : " + trailing_why},
         // Several reasons in one report, each with its paths.
         {{{L"c:\\a?.jpg", Why::kCharacter},
           {L"c:\\\u03a9.jpg", Why::kCodePage},
           {L"c:\\b|.jpg", Why::kCharacter}},
-         code_page + L"\nc:\\\u03a9.jpg\n\nCause : " + code_page_why + L"\n\n" + character +
+         code_page_one + L"\nc:\\\u03a9.jpg\n\nCause : " + code_page_one_why + L"\n\n" + character +
              L"\nc:\\a?.jpg\nc:\\b|.jpg\n\nCause : " + character_why},
     };
     for (const Case& c : cases) {

@@ -69,7 +69,7 @@ TEST_P(ListFileContent, AppendedOrLeftAsItIs) {
         L"Fichier : " +
             list_ +
             L"\nCause : le diaporama ne lit que les listes en ANSI : ouvrez-la avec "
-            L"\u00ab Modifier \u00bb et enregistrez-la avec le codage ANSI.");
+            L"\u00ab\u00a0Modifier\u00a0\u00bb et enregistrez-la avec le codage ANSI.");
 }
 
 const std::string kUtf16Le(
@@ -194,6 +194,25 @@ TEST_F(ListFile, ReadOnlyFileFailsUnchanged) {
         ASSERT_TRUE(result.failure);
         EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_ACCESS_DENIED));
         EXPECT_EQ(Content(), "c:\\a.jpg\r\nc:\\b.jpg");
+    }
+}
+
+// One path, as file-by-file mode appends, is told in the singular; none or several in the plural.
+TEST_F(ListFile, AFailedAppendSaysPathInTheNumberOfItsLines) {
+    ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
+    ASSERT_TRUE(SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_READONLY));
+    const struct {
+        std::vector<std::wstring> lines;
+        const wchar_t* action;
+    } cases[] = {
+        {{L"c:\\b.jpg"}, L"Impossible d'ajouter le chemin \u00e0 la liste du diaporama."},
+        {{L"c:\\b.jpg", L"c:\\c.jpg"}, L"Impossible d'ajouter les chemins \u00e0 la liste du diaporama."},
+        {{}, L"Impossible d'ajouter les chemins \u00e0 la liste du diaporama."},
+    };
+    for (const auto& c : cases) {
+        AppendResult result = Append(c.lines);
+        ASSERT_TRUE(result.failure) << c.lines.size() << " lines";
+        EXPECT_EQ(result.failure->action, c.action) << c.lines.size() << " lines";
     }
 }
 
@@ -583,7 +602,7 @@ TEST_F(ShortWrite, CutBackOfAFileTheAppendCreatedFailingIsMendedByRemovingIt) {
     settings.cut_back = [](HANDLE, LONGLONG) -> BOOL { return FALSE; };
     AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\b.jpg"}, settings);
     ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->action, L"Impossible d'ajouter les chemins \u00e0 la liste du diaporama.");
+    EXPECT_EQ(result.failure->action, L"Impossible d'ajouter le chemin \u00e0 la liste du diaporama.");
     EXPECT_FALSE(Exists(list_));
 }
 

@@ -103,5 +103,42 @@ TEST_F(PictureBoxTest, ALineWiderThanTheBoxIsCutAtItsEdge) {
     for (size_t i = 4; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], 0) << "the line must not wrap, band " << i;
 }
 
+// The focus rectangle runs one pixel inside the client edge: the pixels of its right side that are not
+// background, as WM_PRINTCLIENT draws the box.
+int FocusSidePixels(HWND box) {
+    RECT client;
+    GetClientRect(box, &client);
+    WindowDc screen(nullptr);
+    HDC memory = CreateCompatibleDC(screen.get());
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+    int count = 0;
+    {
+        Selection selected(memory, bitmap.get());
+        SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+        for (int y = 4; y < client.bottom - 4; ++y) count += GetPixel(memory, client.right - 2, y) != kBack;
+    }
+    DeleteDC(memory);
+    return count;
+}
+
+TEST_F(PictureBoxTest, TheFocusRectangleShowsWhileFocusedUnlessTheKeyboardCuesAreHidden) {
+    ShowWindow(parent_, SW_SHOWNORMAL);
+    ShowWindow(box_.hwnd(), SW_SHOWNORMAL);
+    const auto cue = [&](WORD action) {
+        SendMessageW(box_.hwnd(), WM_UPDATEUISTATE, MAKEWPARAM(action, UISF_HIDEFOCUS), 0);
+    };
+    cue(UIS_CLEAR);
+    EXPECT_EQ(FocusSidePixels(box_.hwnd()), 0) << "a rectangle without the focus";
+    SetFocus(box_.hwnd());
+    ASSERT_EQ(GetFocus(), box_.hwnd());
+    EXPECT_GT(FocusSidePixels(box_.hwnd()), 0) << "no rectangle with the focus";
+    cue(UIS_SET);
+    EXPECT_EQ(FocusSidePixels(box_.hwnd()), 0) << "a rectangle with the cues hidden";
+    cue(UIS_CLEAR);
+    EXPECT_GT(FocusSidePixels(box_.hwnd()), 0) << "no rectangle once the cues are shown again";
+    SetFocus(parent_);
+    EXPECT_EQ(FocusSidePixels(box_.hwnd()), 0) << "the rectangle stayed after the focus left";
+}
+
 }  // namespace
 }  // namespace orvane

@@ -1,7 +1,10 @@
 // DriveList: the drives from GetLogicalDriveStrings, drawn in the list's own colours.
 #include "win/drive_list.hpp"
 
+#include <commctrl.h>
+
 #include <cwctype>
+#include <utility>
 #include <vector>
 
 #include "res/resource.h"
@@ -49,6 +52,7 @@ std::optional<Failure> DriveList::Create(HWND parent, int id, RECT place, const 
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (hwnd_ == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"COMBOBOX", GetLastError(), L""};
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(look.font), FALSE);
+    SetWindowSubclass(hwnd_, Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
 
     std::vector<wchar_t> roots(512);
     const DWORD length = GetLogicalDriveStringsW(static_cast<DWORD>(roots.size()), roots.data());
@@ -80,6 +84,43 @@ void DriveList::Select(const std::wstring& path) {
     }
 }
 
+void DriveList::Refuse(const std::wstring& path) {
+    const LRESULT refused = SendMessageW(hwnd_, CB_GETCURSEL, 0, 0);
+    Select(path);
+    refused_ = refused;
+}
+
+LRESULT CALLBACK DriveList::Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                     DWORD_PTR data) {
+    auto* self = reinterpret_cast<DriveList*>(data);
+    switch (message) {
+        case WM_KEYDOWN: {
+            // The closed list moves its selection from the drive it shows, which is the one before a refused
+            // drive: from there an arrow would pick the refused drive again and again. An arrow that goes on
+            // the way of the refusal moves from the refused drive instead; any other key forgets it.
+            const LRESULT refused = std::exchange(self->refused_, CB_ERR);
+            const LRESULT shown = SendMessageW(window, CB_GETCURSEL, 0, 0);
+            const bool closed = !SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0);
+            const bool onward = (wparam == VK_DOWN || wparam == VK_RIGHT) ? refused > shown
+                                : (wparam == VK_UP || wparam == VK_LEFT)  ? refused < shown
+                                                                          : false;
+            if (!closed || refused == CB_ERR || shown == CB_ERR || !onward) break;
+            SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(refused), 0);
+            const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
+            // No drive past the refused one: the list shows the drive still open.
+            if (SendMessageW(window, CB_GETCURSEL, 0, 0) == refused)
+                SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(shown), 0);
+            return result;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, Subclass, id);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
 void DriveList::ReadVolumeNames() {
     if (named_) return;
     named_ = true;
@@ -103,6 +144,8 @@ bool DriveList::Notify(UINT code) {
     const std::wstring drive = Drive();
     if (drive.empty() || drive == settled_) return false;
     settled_ = drive;
+    // Picked another way (the mouse, a letter): the next arrow starts from the drive shown.
+    refused_ = CB_ERR;
     return true;
 }
 

@@ -22,6 +22,10 @@ public:
     std::wstring Drive() const;
     // Selects the drive of a path ("c:\images" selects "c:") without reporting a change.
     void Select(const std::wstring& path);
+    // After a drive picked could not be opened: selects the drive of path again, as Select does, and the next
+    // arrow key that goes on in the same direction starts from the drive refused, so that the arrows reach
+    // the drives past it.
+    void Refuse(const std::wstring& path);
     // Handles a notification of the list; true when it means the user has picked another drive: a new
     // selection once the list is closed (arrowing through the open list picks nothing yet).
     bool Notify(UINT code);
@@ -36,6 +40,8 @@ public:
     void SetFont(HFONT font);
 
 private:
+    static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                     DWORD_PTR data);
     std::wstring Entry(LRESULT index) const;
 
     HWND hwnd_ = nullptr;
@@ -43,6 +49,7 @@ private:
     UniqueBrush back_brush_;
     std::wstring settled_;  // the drive last picked or selected
     bool named_ = false;
+    LRESULT refused_ = CB_ERR;  // the entry of the drive last refused, until the next key
 };
 
 }  // namespace orvane

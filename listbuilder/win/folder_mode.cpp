@@ -24,14 +24,14 @@ void Principale::EffaceListe() {
 
 void Principale::Drive1_Change() {
     WaitCursor wait;
-    EffaceListe();
+    // Dir1 reads the drive's current folder before it changes anything, and only once it has read it does it
+    // open it and run Dir1_Change, which empties the listing and builds it again. A drive that cannot be
+    // opened (no disk, a lost folder) thus leaves Dir1, the listing and what "&Confirmer" appends as they
+    // were: emptying first would leave nothing but blank columns to confirm.
     file1_.SetPattern(kNoFile);
-    // Dir1 opens the drive's current folder and runs Dir1_Change before this returns.
     if (auto failure = dir1_.SetPath(drive1_.Drive())) {
-        // A drive not ready, or a folder that cannot be read: the listing stays empty, and Drive1 goes back
-        // to the drive Dir1 still shows.
-        nombre = 0;
-        drive1_.Select(dir1_.Path());
+        // Drive1 goes back to the drive Dir1 still shows; the next arrow goes on past the drive refused.
+        drive1_.Refuse(dir1_.Path());
         ReportFailure(hwnd(), *failure);
     }
 }

@@ -109,8 +109,9 @@ EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page) {
     return encoded;
 }
 
-Failure AppendFailure(const std::wstring& list_path, DWORD code) {
-    return {Text(IDS_APPEND_FAILED), list_path, code, {}};
+// One path, as file-by-file mode appends, is told in the singular; none or several in the plural.
+Failure AppendFailure(const std::wstring& list_path, DWORD code, size_t path_count) {
+    return {Text(path_count == 1 ? IDS_APPEND_ONE_FAILED : IDS_APPEND_FAILED), list_path, code, {}};
 }
 
 bool MoveTo(HANDLE file, LONGLONG offset) {
@@ -192,7 +193,7 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
 
     OpenedList opened = OpenList(list_path, settings.busy_wait_ms);
     if (!opened.file) {
-        result.failure = AppendFailure(list_path, opened.error);
+        result.failure = AppendFailure(list_path, opened.error, candidates.size());
         return result;
     }
     UniqueHandle file = std::move(opened.file);
@@ -202,11 +203,11 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
     // check the attribute so the file is left alone in both.
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file.get(), &info)) {
-        result.failure = AppendFailure(list_path, GetLastError());
+        result.failure = AppendFailure(list_path, GetLastError(), candidates.size());
         return result;
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-        result.failure = AppendFailure(list_path, ERROR_ACCESS_DENIED);
+        result.failure = AppendFailure(list_path, ERROR_ACCESS_DENIED, candidates.size());
         return result;
     }
     LONGLONG size = (static_cast<LONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
@@ -214,7 +215,7 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
     const std::optional<std::string> head = ReadAt(file.get(), 0, 3);
     const std::optional<std::string> tail = size > 0 ? ReadAt(file.get(), size - 1, 1) : std::string();
     if (!head || !tail) {
-        result.failure = AppendFailure(list_path, GetLastError());
+        result.failure = AppendFailure(list_path, GetLastError(), candidates.size());
         return result;
     }
     // ANSI lines after a Unicode text would make a file of neither encoding.
@@ -237,23 +238,35 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
     bool whole = cut_back(file.get(), size) != FALSE;
     file.reset();
     if (created) whole = DeleteFileW(list_path.c_str()) || whole;
-    result.failure = AppendFailure(list_path, error);
+    result.failure = AppendFailure(list_path, error, candidates.size());
     // Said plainly, so that no one takes the list for whole when part of a line may have stayed at its end.
-    if (!whole) result.failure->action = Text(IDS_CUT_BACK_FAILED);
+    if (!whole)
+        result.failure->action = Text(candidates.size() == 1 ? IDS_CUT_BACK_ONE_FAILED : IDS_CUT_BACK_FAILED);
     return result;
 }
 
-void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPath::Why why, UINT action,
-              const std::wstring& reason) {
+// The texts of one reason for refusing, told in the number of its paths.
+struct RefusalTexts {
+    UINT one;
+    UINT several;
+    UINT one_why;
+    UINT several_why;
+};
+
+void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPath::Why why,
+              const RefusalTexts& texts) {
     std::wstring group;
+    size_t count = 0;
     for (const RefusedPath& path : paths) {
-        if (path.why == why) group += L"\n" + path.path;
+        if (path.why != why) continue;
+        group += L"\n" + path.path;
+        ++count;
     }
-    if (group.empty()) return;
+    if (count == 0) return;
     // Each reason's paths, then the reason; a second group follows the first one's reason.
     if (!failure.action.empty()) failure.action += L"\n\nCause : " + failure.reason + L"\n\n";
-    failure.action += Text(action) + group;
-    failure.reason = reason;
+    failure.action += Text(count == 1 ? texts.one : texts.several) + group;
+    failure.reason = WithNumber(count == 1 ? texts.one_why : texts.several_why, GetACP());
 }
 
 }  // namespace
@@ -320,12 +333,15 @@ AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& fo
 
 Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths) {
     Failure failure;
-    AddGroup(failure, paths, RefusedPath::Why::kCodePage, IDS_REFUSED_CODE_PAGE,
-             WithNumber(IDS_REFUSED_CODE_PAGE_WHY, GetACP()));
-    AddGroup(failure, paths, RefusedPath::Why::kCharacter, IDS_REFUSED_CHARACTER,
-             Text(IDS_REFUSED_CHARACTER_WHY));
-    AddGroup(failure, paths, RefusedPath::Why::kTrailingDotOrSpace, IDS_REFUSED_TRAILING,
-             Text(IDS_REFUSED_TRAILING_WHY));
+    AddGroup(failure, paths, RefusedPath::Why::kCodePage,
+             {IDS_REFUSED_CODE_PAGE_ONE, IDS_REFUSED_CODE_PAGE, IDS_REFUSED_CODE_PAGE_ONE_WHY,
+              IDS_REFUSED_CODE_PAGE_WHY});
+    AddGroup(failure, paths, RefusedPath::Why::kCharacter,
+             {IDS_REFUSED_CHARACTER_ONE, IDS_REFUSED_CHARACTER, IDS_REFUSED_CHARACTER_WHY,
+              IDS_REFUSED_CHARACTER_WHY});
+    AddGroup(
+        failure, paths, RefusedPath::Why::kTrailingDotOrSpace,
+        {IDS_REFUSED_TRAILING_ONE, IDS_REFUSED_TRAILING, IDS_REFUSED_TRAILING_WHY, IDS_REFUSED_TRAILING_WHY});
     return failure;
 }
 

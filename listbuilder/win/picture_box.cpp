@@ -19,8 +19,13 @@ std::optional<Failure> PictureBox::Create(HWND parent, int id, RECT place, const
     window_class.lpszClassName = kClassName;
     if (auto failure = Register(window_class)) return failure;
     // The platform's default border for a picture box is the sunken 3-D edge.
-    return Window::Create(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS, place,
-                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+    if (auto failure =
+            Window::Create(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS, place,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))))
+        return failure;
+    // The keyboard cues as the window stands now; WM_UPDATEUISTATE tells every change after.
+    focus_hidden_ = (SendMessageW(parent, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
+    return std::nullopt;
 }
 
 void PictureBox::DrawLine(std::wstring text) {
@@ -49,6 +54,13 @@ LRESULT PictureBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return Paint();
         case WM_PRINTCLIENT:
             return PrintClient(reinterpret_cast<HDC>(wparam));
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            // The column is a Tab stop: its focus rectangle shows that Tab has reached it.
+            InvalidateRect(hwnd(), nullptr, FALSE);
+            return 0;
+        case WM_UPDATEUISTATE:
+            return UpdateUiState(wparam, lparam);
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(Text().size());
         case WM_GETTEXT:
@@ -56,6 +68,27 @@ LRESULT PictureBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         default:
             return Default(message, wparam, lparam);
     }
+}
+
+LRESULT PictureBox::UpdateUiState(WPARAM wparam, LPARAM lparam) {
+    // The keyboard cues are shown or hidden: the focus rectangle follows. The box keeps the state itself, as
+    // the message gives it: Wine's windows answer WM_QUERYUISTATE with 0 whatever they were told.
+    const LRESULT result = Default(WM_UPDATEUISTATE, wparam, lparam);
+    if ((HIWORD(wparam) & UISF_HIDEFOCUS) != 0) {
+        switch (LOWORD(wparam)) {
+            case UIS_SET:
+                focus_hidden_ = true;
+                break;
+            case UIS_CLEAR:
+                focus_hidden_ = false;
+                break;
+            default:
+                focus_hidden_ = (SendMessageW(hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
+                break;
+        }
+    }
+    InvalidateRect(hwnd(), nullptr, FALSE);
+    return result;
 }
 
 LRESULT PictureBox::Paint() {
@@ -83,6 +116,11 @@ void PictureBox::Draw(HDC dc) const {
     for (const Line& line : lines_) {
         ExtTextOutW(dc, line.at.x, line.at.y, ETO_CLIPPED, &client, line.text.data(),
                     static_cast<UINT>(line.text.size()), nullptr);
+    }
+    if (GetFocus() == hwnd() && !focus_hidden_) {
+        RECT focus = client;
+        InflateRect(&focus, -1, -1);
+        DrawFocusRect(dc, &focus);
     }
 }
 

@@ -1,6 +1,7 @@
 // A picture box: a bordered panel that draws lines of text from a drawing position and keeps them, so a
 // repaint (WM_PAINT, WM_PRINTCLIENT) draws them again; erasing replaces the picture with an empty one. Its
-// window text is the lines it shows, one to a line, for screen readers and tests.
+// window text is the lines it shows, one to a line, for screen readers and tests. It is a Tab stop, and
+// shows the focus rectangle while it has the focus, unless the keyboard cues are hidden.
 #pragma once
 
 #include <windows.h>
@@ -37,6 +38,7 @@ public:
 
 private:
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+    LRESULT UpdateUiState(WPARAM wparam, LPARAM lparam);
     LRESULT Paint();
     LRESULT PrintClient(HDC dc);
     void Draw(HDC dc) const;
@@ -49,6 +51,7 @@ private:
     POINT position_{0, 0};
     int line_height_ = 0;
     std::vector<Line> lines_;
+    bool focus_hidden_ = false;  // the keyboard cues hide the focus rectangle
 };
 
 }  // namespace orvane

@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "core/patterns.hpp"
 #include "core/twips.hpp"
 #include "res/resource.h"
@@ -127,8 +129,9 @@ RECT Principale::StoredPlace(int left, int top, int width, int height) const {
 
 std::optional<Failure> Principale::CreateControls() {
     // The controls are created in the order the window stores them; ArrangeTabOrder then sets the tab order.
-    if (auto f = CreateEdit(text2_, IDC_TEXT2, IDS_TEXT2, ES_MULTILINE, StoredPlace(8280, 600, 1092, 612),
-                            serif_975_bold_.get()))
+    // Read-only: the box says what happened and takes no typing, so every confirmation reads the same.
+    if (auto f = CreateEdit(text2_, IDC_TEXT2, IDS_TEXT2, ES_MULTILINE | ES_READONLY,
+                            StoredPlace(8280, 600, 1092, 612), serif_975_bold_.get()))
         return f;
     SetWindowSubclass(text2_, Text2Subclass, 0, 0);
     if (auto f = file1_.Create(hwnd(), IDC_FILE1, StoredPlace(2520, 960, 975, 60))) return f;
@@ -239,12 +242,18 @@ HWND Principale::ControlWindow(Control control) const {
 }
 
 void Principale::Apply(std::span<const VisibilityStep> steps) {
+    // Read first: hiding the focused control gives the focus to the window.
+    HWND focus = GetFocus();
     for (const VisibilityStep& step : steps)
         ShowWindow(ControlWindow(step.control), step.visible ? SW_SHOWNA : SW_HIDE);
-    // Keys must not go on to a control that was just hidden.
-    HWND focus = GetFocus();
-    if (focus != nullptr && focus != hwnd() && IsChild(hwnd(), focus) && !IsWindowVisible(focus))
-        SetFocus(hwnd());
+    // Keys must not go on to a control that was just hidden: the focus moves on to the next Tab stop still
+    // shown, as Tab would take it, or to the window when none is.
+    if (focus != nullptr && focus != hwnd() && IsChild(hwnd(), focus) && !IsWindowVisible(focus)) {
+        HWND next = GetNextDlgTabItem(hwnd(), focus, FALSE);
+        const bool usable =
+            next != nullptr && next != focus && IsWindowVisible(next) && IsWindowEnabled(next);
+        SetFocus(usable ? next : hwnd());
+    }
 }
 
 LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -272,6 +281,8 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return OnCreateControls();
         case WM_DPICHANGED:
             return OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        case WM_ACTIVATE:
+            return OnActivate(LOWORD(wparam), HIWORD(wparam) != 0, wparam, lparam);
         case WM_DESTROY:
             return OnDestroy();
         default:
@@ -282,6 +293,24 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT Principale::OnDestroy() {
     PostQuitMessage(exit_code_);
     return 0;
+}
+
+LRESULT Principale::OnActivate(UINT state, bool minimized, WPARAM wparam, LPARAM lparam) {
+    // A window that is not a dialog keeps no focus of its own across a deactivation: a box, a dialog or
+    // another program would leave it on the window, and a keyboard user would have to Tab from the start.
+    if (state == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        saved_focus_ = focus != nullptr && IsChild(hwnd(), focus) ? focus : nullptr;
+        return 0;
+    }
+    // A minimised window is activated with no control on show: the saved one waits for an activation shown.
+    if (minimized) return Default(WM_ACTIVATE, wparam, lparam);
+    HWND saved = std::exchange(saved_focus_, nullptr);
+    if (saved != nullptr && IsChild(hwnd(), saved) && IsWindowVisible(saved) && IsWindowEnabled(saved)) {
+        SetFocus(saved);
+        return 0;
+    }
+    return Default(WM_ACTIVATE, wparam, lparam);
 }
 
 LRESULT Principale::OnEraseBackground(HDC dc) {
@@ -405,10 +434,12 @@ LRESULT CALLBACK Principale::Text2Subclass(HWND window, UINT message, WPARAM wpa
             // A multi-line edit that takes Esc posts WM_CLOSE to its parent, as for closing a dialog. Esc
             // goes to the dialog manager instead, which sends an IDCANCEL that no entry of this window
             // answers.
-            LRESULT code = DefSubclassProc(window, message, wparam, lparam);
+            // A multi-line edit also keeps Tab for itself: it goes to the dialog manager too, so the box is a
+            // Tab stop like any other and never keeps the focus.
+            LRESULT code = DefSubclassProc(window, message, wparam, lparam) & ~DLGC_WANTTAB;
             const auto* key = reinterpret_cast<const MSG*>(lparam);
             if (key != nullptr && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
-                key->wParam == VK_ESCAPE)
+                (key->wParam == VK_ESCAPE || key->wParam == VK_TAB))
                 code &= ~(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
             return code;
         }

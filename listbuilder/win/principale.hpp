@@ -66,6 +66,7 @@ private:
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     LRESULT OnCreateControls();
     LRESULT OnDestroy();
+    LRESULT OnActivate(UINT state, bool minimized, WPARAM wparam, LPARAM lparam);
     LRESULT OnEraseBackground(HDC dc);
     LRESULT OnInitMenuPopup(HMENU submenu, bool system_menu);
     LRESULT OnCommand(UINT id, UINT code, HWND control);
@@ -123,6 +124,8 @@ private:
     Paths paths_;
     int dpi_ = 96;
     int exit_code_ = 0;
+    // The control that had the focus when the window was last deactivated.
+    HWND saved_focus_ = nullptr;
     // Entries 1 to 100 of the listing are liste[0] to liste[99]; an empty entry holds nothing.
     std::array<std::wstring, 100> liste;
     Layout layout_;

@@ -307,6 +307,14 @@ void PressAltKey(WORD virtual_key) {
     std::this_thread::sleep_for(20ms);
 }
 
+void PressShiftKey(WORD virtual_key) {
+    Send(KeyInput(VK_SHIFT, false, false));
+    std::this_thread::sleep_for(20ms);
+    PressKey(virtual_key);
+    Send(KeyInput(VK_SHIFT, true, false));
+    std::this_thread::sleep_for(20ms);
+}
+
 bool MoveTo(POINT screen) {
     // Absolute coordinates run from 0 to 65535 across the primary screen.
     const int width = GetSystemMetrics(SM_CXSCREEN);

@@ -92,6 +92,8 @@ std::string OpenMenuByKey(HWND window, WORD key);
 void PressKey(WORD virtual_key, bool extended = false);
 // Alt down, the key, Alt up: opens a menu by its access key, or presses a control's access key.
 void PressAltKey(WORD virtual_key);
+// Shift down, the key, Shift up: Shift+Tab, for one.
+void PressShiftKey(WORD virtual_key);
 
 // Moves the pointer and waits until GetCursorPos reports it there, sending the move again while it is not.
 bool MoveTo(POINT screen);

@@ -69,3 +69,24 @@ if(CMAKE_HOST_UNIX)
   set_tests_properties(OrvaneScreenshots.Script PROPERTIES LABELS desktop RESOURCE_LOCK "desktop;windows_temp"
                                                            TIMEOUT 300)
 endif()
+
+# The keyboard alone: Tab round every mode, the focus after a box and after another window, a column's focus.
+target_sources(orvane_e2e PRIVATE orvane_keys_e2e.cpp)
+
+# Drive1 with drives that cannot be opened: a drive is listed only if it was there as the server started, so
+# these run in a session of their own (other-screen) whose m: and n: name missing folders.
+add_executable(orvane_drives_e2e orvane_app.cpp orvane_watch.cpp orvane_drives_e2e.cpp)
+target_link_libraries(orvane_drives_e2e PRIVATE e2e_driver GTest::gtest_main)
+target_include_directories(orvane_drives_e2e PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res
+                                                     ${PROJECT_SOURCE_DIR}/listbuilder/tests)
+target_compile_definitions(orvane_drives_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
+                                                     ORVANE_SHOTS="${ORVANE_SHOTS}")
+add_dependencies(orvane_drives_e2e Orvane)
+if(CMAKE_HOST_UNIX)
+  add_test(NAME OrvaneDrivesThatCannotBeOpened
+           COMMAND ${CMAKE_COMMAND} -E env "OTHER_SCREEN_DRIVES=m:=missing-m n:=missing-n o:=drive-o"
+                   ${CMAKE_CURRENT_SOURCE_DIR}/other-screen ${WINE_PREFIX} 1024x768 96
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:orvane_drives_e2e>)
+  set_tests_properties(OrvaneDrivesThatCannotBeOpened PROPERTIES LABELS desktop RESOURCE_LOCK desktop
+                                                                 TIMEOUT 300)
+endif()

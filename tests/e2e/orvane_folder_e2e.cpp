@@ -365,7 +365,8 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     HWND box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report after opening a folder that is gone";
     const std::wstring first = DismissBox(box);
-    EXPECT_NE(first.find(L"Impossible d'ouvrir le dossier " + kRoot + L"\\parti."), std::wstring::npos)
+    EXPECT_NE(first.find(L"Impossible d'ouvrir le dossier \u00ab\u00a0" + kRoot + L"\\parti\u00a0\u00bb."),
+              std::wstring::npos)
         << Utf8(first);
     EXPECT_NE(first.find(L"Cause : "), std::wstring::npos) << Utf8(first);
     EXPECT_EQ(Dir1Open(), L"orvane-folder-e2e");
@@ -381,19 +382,21 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     ASSERT_TRUE(
         WaitUntil([&] { return GetFileAttributesW(StartFolder().c_str()) == INVALID_FILE_ATTRIBUTES; }));
 
-    // Picking c: is reported; the listing is emptied; Drive1 goes back to the drive Dir1 shows.
+    // Picking c: is reported; the listing stays; Drive1 goes back to the drive Dir1 shows.
     ASSERT_EQ(Focus(), ControlOf(IDC_DRIVE1));
+    const std::array<std::wstring, 4> listed = Columns();
     PressKey('C');
     box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report after picking drive c:";
     const std::wstring second = DismissBox(box);
-    EXPECT_NE(second.find(L"Impossible d'ouvrir le lecteur c:."), std::wstring::npos) << Utf8(second);
+    EXPECT_NE(second.find(L"Impossible d'ouvrir le lecteur \u00ab\u00a0c:\u00a0\u00bb."), std::wstring::npos)
+        << Utf8(second);
     EXPECT_NE(second.find(L"Cause : "), std::wstring::npos) << Utf8(second);
     EXPECT_TRUE(WaitUntil([&] { return TextOf(ControlOf(IDC_DRIVE1)).substr(0, 2) == L"z:"; }))
         << Utf8(TextOf(ControlOf(IDC_DRIVE1)));
-    EXPECT_TRUE(ColumnsRead({L"", L"", L"", L""}));
+    EXPECT_TRUE(ColumnsRead(listed));
     EXPECT_EQ(Dir1Entry(0), L"z:\\");
-    // Nothing is left to confirm, and the program goes on.
+    // z:'s root has no GIF file to confirm, and the program goes on.
     Do(Move::ClickCommand1);
     ASSERT_TRUE(Reaches(kConfirmed));
     EXPECT_EQ(ListFileLines(), std::vector<std::string>{});
@@ -474,7 +477,8 @@ TEST_F(OrvaneFolderUnixNames, AFolderEndingInADotIsNotOpenedAsItsNamesake) {
     HWND box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report after opening photos.";
     const std::wstring report = DismissBox(box);
-    EXPECT_NE(report.find(L"Impossible d'ouvrir le dossier " + kRoot + L"\\photos.."), std::wstring::npos)
+    EXPECT_NE(report.find(L"Impossible d'ouvrir le dossier \u00ab\u00a0" + kRoot + L"\\photos.\u00a0\u00bb."),
+              std::wstring::npos)
         << Utf8(report);
     EXPECT_NE(report.find(L"se termine par un point ou une espace"), std::wstring::npos) << Utf8(report);
     // Dir1 stays where it was, and nothing of photos is listed for photos.

@@ -35,17 +35,23 @@ std::vector<HWND> WindowsOf(DWORD pid, const wchar_t* class_name) {
     return query.found;
 }
 
-testing::AssertionResult TabMovesFocus(HWND window, HWND expected) {
+testing::AssertionResult TabMovesFocus(HWND window, HWND expected, bool back) {
     const HWND before = FocusOf(window);
-    PressKey(VK_TAB);
+    const char* const sent = back ? "Shift+Tab" : "Tab";
+    if (back) {
+        PressShiftKey(VK_TAB);
+    } else {
+        PressKey(VK_TAB);
+    }
     if (!WaitUntil([&] { return FocusOf(window) != before; })) {
         return testing::AssertionFailure()
-               << "sent Tab; the focus stayed on id " << GetDlgCtrlID(before) << " (expected id "
+               << "sent " << sent << "; the focus stayed on id " << GetDlgCtrlID(before) << " (expected id "
                << GetDlgCtrlID(expected) << "): " << InputState(window);
     }
     if (FocusOf(window) == expected) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "sent Tab; focus moved to id " << GetDlgCtrlID(FocusOf(window))
-                                       << ", expected id " << GetDlgCtrlID(expected);
+    return testing::AssertionFailure()
+           << "sent " << sent << " from id " << GetDlgCtrlID(before) << "; focus moved to id "
+           << GetDlgCtrlID(FocusOf(window)) << ", expected id " << GetDlgCtrlID(expected);
 }
 
 testing::AssertionResult TabTo(HWND window, HWND target) {
