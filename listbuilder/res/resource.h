@@ -52,3 +52,15 @@
 #define IDS_FOLDER_UNREADABLE 340
 #define IDS_DRIVE_UNREADABLE 341
 #define IDS_FILES_UNREADABLE 342
+
+// Paths added from Explorer: the report of what was skipped, and of a hand-over that failed.
+#define IDS_DROP_SKIPPED_ONE 360
+#define IDS_DROP_SKIPPED_MANY 361
+#define IDS_DROP_SKIPPED_MORE 362
+#define IDS_SKIP_NOT_IMAGE 363
+#define IDS_SKIP_MISSING 364
+#define IDS_SKIP_DEVICE 365
+#define IDS_SKIP_NOT_FULL_PATH 366
+#define IDS_SKIP_UNREADABLE 367
+#define IDS_REFUSED_MORE 368
+#define IDS_HAND_OVER_NO_ANSWER 369

@@ -116,6 +116,10 @@ LRESULT Principale::OnCreateControls() {
     }
     Apply(kLoadHides);
     LayOutControls();
+    // Only once the controls exist, which a drop ends by showing. Without OLE (a test's thread) no drop comes.
+    drop_target_.Register(
+        hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
+        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths)); });
     return 0;
 }
 
@@ -272,6 +276,15 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return OnCreateControls();
         case WM_DPICHANGED:
             return OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        case WM_COPYDATA:
+            return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lparam));
+        case kAddPending:
+            AjouteEnAttente();
+            return 0;
+        case WM_ENABLE:
+            // A box or dialog closed: paths that came meanwhile are added now.
+            if (wparam != FALSE && !a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
+            return 0;
         case WM_DESTROY:
             return OnDestroy();
         default:
@@ -280,6 +293,7 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT Principale::OnDestroy() {
+    drop_target_.Revoke();
     PostQuitMessage(exit_code_);
     return 0;
 }

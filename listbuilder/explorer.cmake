@@ -1,0 +1,11 @@
+# Pictures added straight from Explorer: dropped on the window, or sent to Orvane ("Envoyer vers"). The choice
+# and order are portable; the drop target and the hand-over between two Orvanes are Win32.
+target_sources(orvane_core PRIVATE core/dropped.cpp)
+add_executable(orvane_dropped_tests tests/dropped_test.cpp)
+target_link_libraries(orvane_dropped_tests PRIVATE orvane_core GTest::gtest_main)
+discover_tests(orvane_dropped_tests)
+
+if(WIN32)
+  target_sources(orvane_window PRIVATE win/drop_target.cpp win/hand_over.cpp win/explorer_drop.cpp)
+  target_link_libraries(orvane_window PUBLIC shell32)
+endif()
