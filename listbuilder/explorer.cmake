@@ -9,3 +9,12 @@ if(WIN32)
   target_sources(orvane_window PRIVATE win/drop_target.cpp win/hand_over.cpp win/explorer_drop.cpp)
   target_link_libraries(orvane_window PUBLIC shell32)
 endif()
+
+if(WIN32)
+  # Drops on the window in this process, by a real OLE drag with real pointer input.
+  add_executable(orvane_drop_tests tests/drop_test.cpp ${ORVANE_RC})
+  target_include_directories(orvane_drop_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/res
+                                                       ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  target_link_libraries(orvane_drop_tests PRIVATE orvane_window e2e_drag GTest::gtest_main)
+  discover_desktop_tests(orvane_drop_tests)
+endif()

@@ -69,3 +69,6 @@ if(CMAKE_HOST_UNIX)
   set_tests_properties(OrvaneScreenshots.Script PROPERTIES LABELS desktop RESOURCE_LOCK "desktop;windows_temp"
                                                            TIMEOUT 300)
 endif()
+
+# Pictures from Explorer: drops and "Envoyer vers".
+include(explorer.cmake)

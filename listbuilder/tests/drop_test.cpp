@@ -1,0 +1,221 @@
+// Files and folders dropped on the window by a real OLE drag under Wine: DoDragDrop with a CF_HDROP data object
+// on the window's own thread, the pointer moved and the button released by real input from a second thread.
+// The window in this process lets each case see the list file and the boxes; OrvaneExplorer drags onto
+// Orvane.exe from another process.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "drag_files.hpp"
+#include "driver.hpp"
+#include "list_test_files.hpp"
+#include "res/resource.h"
+#include "win/drop_target.hpp"
+#include "win/principale.hpp"
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+// Closes every message box of this process with OK, keeping what each said.
+class Boxes {
+public:
+    Boxes() : thread_([this] { Run(); }) {}
+    ~Boxes() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::vector<std::wstring> Texts() {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+
+private:
+    void Run() {
+        while (!stop_) {
+            HWND box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770");
+            if (box == nullptr) {
+                Sleep(10);
+                continue;
+            }
+            {
+                std::lock_guard lock(mutex_);
+                texts_.push_back(e2e::ChildTexts(box, L"Static"));
+            }
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            e2e::WaitUntil([&] { return !IsWindow(box); }, 10s);
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::wstring> texts_;
+    std::thread thread_;
+};
+
+std::string Lines(const std::vector<std::wstring>& paths) {
+    std::string text;
+    for (const std::wstring& path : paths) text += std::string(path.begin(), path.end()) + "\r\n";
+    return text;
+}
+
+class OrvaneDrop : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.ok());
+        list_ = folder_ / L"diaporama.ima";
+        principale_ = std::make_unique<Principale>(
+            Principale::Paths{list_, L"c:\\windows\\notepad.exe", folder_ / L"Diaporama.ima"});
+        ASSERT_FALSE(principale_->Create());
+        principale_->Load();
+        ASSERT_TRUE(e2e::WaitUntil([&] {
+            Pump();
+            return Control(IDC_TEXT2) != nullptr;
+        }));
+        ASSERT_TRUE(e2e::BringToFront(principale_->hwnd())) << e2e::InputState(principale_->hwnd());
+    }
+    void TearDown() override {
+        principale_.reset();
+        // The window's end posts a quit message, which would end the next test's message boxes at once.
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    static void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    HWND Control(int id) const { return GetDlgItem(principale_->hwnd(), id); }
+    bool Confirmed() const {
+        for (int id : {IDC_TEXT2, IDC_LABEL1, IDC_LABEL2, IDC_DRIVE1, IDC_DIR1, IDC_PICTURE1, IDC_PICTURE2,
+                       IDC_PICTURE3, IDC_PICTURE4}) {
+            if (!IsWindowVisible(Control(id))) return false;
+        }
+        return !IsWindowVisible(Control(IDC_COMMAND1)) && !IsWindowVisible(Control(IDC_TEXT1));
+    }
+    // A file of the folder, made empty.
+    std::wstring Make(const std::wstring& name) {
+        const std::wstring path = folder_ / name;
+        EXPECT_TRUE(WriteBytes(path, "")) << e2e::Utf8(path);
+        return path;
+    }
+    // Drags the paths from a corner onto the window's middle and drops them there, then lets the window
+    // handle what the drop queued.
+    e2e::DragOutcome Drop(const std::vector<std::wstring>& paths) {
+        e2e::DragStart start;
+        RECT client;
+        GetClientRect(principale_->hwnd(), &client);
+        POINT middle{client.right / 2, client.bottom / 2};
+        ClientToScreen(principale_->hwnd(), &middle);
+        e2e::DragOutcome outcome = e2e::DragFiles(paths, start.Centre(), middle);
+        // Whatever the drop queued is added once the drag is over, which a pump shows.
+        Pump();
+        return outcome;
+    }
+    void ExpectCopyDrop(const e2e::DragOutcome& outcome) {
+        EXPECT_EQ(outcome.result, DRAGDROP_S_DROP) << outcome.log;
+        EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << outcome.log;
+        EXPECT_TRUE(outcome.copy_shown) << outcome.log;
+        EXPECT_EQ(outcome.effect_at_start, static_cast<DWORD>(DROPEFFECT_NONE)) << outcome.log;
+    }
+
+    OleSession ole_;
+    TempFolder folder_;
+    std::wstring list_;
+    std::unique_ptr<Principale> principale_;
+};
+
+TEST_F(OrvaneDrop, FilesOfOneFolderGoInExplorersOrderAndTheWindowShowsTheConfirmation) {
+    ASSERT_TRUE(CreateDirectoryW((folder_ / L"autres").c_str(), nullptr));
+    const std::wstring img10 = Make(L"img10.jpg"), img2 = Make(L"img2.gif"), img1 = Make(L"Img1.BMP");
+    const std::wstring other = Make(L"autres\\b.pcx");
+    ASSERT_TRUE(WriteBytes(list_, "c:\\avant.jpg\r\n"));
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop({img10, other, img2, img1}));
+    EXPECT_EQ(ReadBytes(list_), "c:\\avant.jpg\r\n" + Lines({img1, img2, img10, other}));
+    EXPECT_TRUE(Confirmed());
+    EXPECT_TRUE(boxes.Texts().empty()) << e2e::Utf8(boxes.Texts().front());
+}
+
+TEST_F(OrvaneDrop, AFolderAddsItsFirstHundredImagesAsFolderModeListsThem) {
+    const std::wstring images = folder_ / L"Vacances";
+    ASSERT_TRUE(CreateDirectoryW(images.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((images + L"\\sous-dossier.jpg").c_str(), nullptr));
+    // Made in reverse, so the file system's own order is not Explorer's.
+    for (int i = 150; i >= 1; --i) ASSERT_TRUE(WriteBytes(images + L"\\photo" + std::to_wstring(i) + L".jpg", ""));
+    ASSERT_TRUE(WriteBytes(images + L"\\lisez-moi.txt", ""));
+    const std::wstring alone = Make(L"seule.gif");
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop({images, alone}));
+    std::vector<std::wstring> expected;
+    for (int i = 1; i <= 100; ++i) expected.push_back(images + L"\\photo" + std::to_wstring(i) + L".jpg");
+    expected.push_back(alone);
+    EXPECT_EQ(ReadBytes(list_), Lines(expected));
+    EXPECT_TRUE(Confirmed());
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+TEST_F(OrvaneDrop, WhatIsNoImageIsSkippedAndOneBoxSaysHowManyAndNamesTheFirst) {
+    const std::wstring a = Make(L"a.jpg"), notes = Make(L"notes.txt"), b = Make(L"b.tif");
+    std::vector<std::wstring> dropped = {notes, a, folder_ / L"disparue.gif", b};
+    for (int i = 1; i <= 6; ++i) dropped.push_back(Make(L"doc" + std::to_wstring(i) + L".pdf"));
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop(dropped));
+    EXPECT_EQ(ReadBytes(list_), Lines({a, b}));
+    EXPECT_TRUE(Confirmed());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    const std::wstring text = boxes.Texts().front();
+    for (const std::wstring& part :
+         {std::wstring(L"8 éléments n'ont pas été ajoutés à la liste du diaporama"),
+          notes + L" : pas une image", folder_ / L"disparue.gif : introuvable", folder_ / L"doc3.pdf",
+          std::wstring(L"… et 3 autres.")})
+        EXPECT_NE(text.find(part), std::wstring::npos) << e2e::Utf8(part) << " not in " << e2e::Utf8(text);
+    EXPECT_EQ(text.find(L"doc4.pdf"), std::wstring::npos) << e2e::Utf8(text);
+}
+
+TEST_F(OrvaneDrop, NothingToAddLeavesTheListAndTheWindowAsTheyWere) {
+    const std::wstring notes = Make(L"notes.txt");
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop({notes}));
+    EXPECT_EQ(ReadBytes(list_), std::nullopt);
+    EXPECT_FALSE(IsWindowVisible(Control(IDC_TEXT2)));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
+    EXPECT_NE(boxes.Texts().front().find(L"Un élément n'a pas été ajouté"), std::wstring::npos)
+        << e2e::Utf8(boxes.Texts().front());
+}
+
+TEST_F(OrvaneDrop, AFailedAppendLeavesTheListWholeAndSaysWhy) {
+    const std::wstring a = Make(L"a.jpg");
+    ASSERT_TRUE(WriteBytes(list_, "c:\\avant.jpg\r\n"));
+    ASSERT_TRUE(SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_READONLY));
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop({a}));
+    SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadBytes(list_), "c:\\avant.jpg\r\n");
+    EXPECT_FALSE(IsWindowVisible(Control(IDC_TEXT2)));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
+    EXPECT_NE(boxes.Texts().front().find(L"Impossible d'ajouter"), std::wstring::npos)
+        << e2e::Utf8(boxes.Texts().front());
+}
+
+}  // namespace
+}  // namespace orvane
