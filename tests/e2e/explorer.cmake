@@ -10,3 +10,5 @@ target_include_directories(orvane_explorer_e2e PRIVATE ${PROJECT_SOURCE_DIR}/lis
 target_compile_definitions(orvane_explorer_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>")
 add_dependencies(orvane_explorer_e2e Orvane)
 discover_desktop_tests(orvane_explorer_e2e windows_temp)
+# The README's picture of a drop.
+target_link_libraries(orvane_screenshots PRIVATE e2e_drag)
