@@ -18,3 +18,12 @@ if(WIN32)
   target_link_libraries(orvane_drop_tests PRIVATE orvane_window e2e_drag GTest::gtest_main)
   discover_desktop_tests(orvane_drop_tests)
 endif()
+
+# What another Orvane hands over comes from outside the process: fuzzed with the drop's plan.
+if(FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_executable(hand_over_fuzz tests/hand_over_fuzz.cpp core/dropped.cpp core/listing.cpp core/patterns.cpp)
+  target_include_directories(hand_over_fuzz PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(hand_over_fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_options(hand_over_fuzz PRIVATE -fsanitize=fuzzer)
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus)
+endif()
