@@ -15,8 +15,11 @@
 #include "drag_files.hpp"
 #include "driver.hpp"
 #include "list_test_files.hpp"
+#include "core/dropped.hpp"
+#include "core/listing.hpp"
 #include "res/resource.h"
 #include "win/drop_target.hpp"
+#include "win/hand_over.hpp"
 #include "win/principale.hpp"
 
 namespace orvane {
@@ -215,6 +218,88 @@ TEST_F(OrvaneDrop, AFailedAppendLeavesTheListWholeAndSaysWhy) {
     ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
     EXPECT_NE(boxes.Texts().front().find(L"Impossible d'ajouter"), std::wstring::npos)
         << e2e::Utf8(boxes.Texts().front());
+}
+
+TEST_F(OrvaneDrop, ThousandsOfFilesAreOneAppendInExplorersOrder) {
+    const std::wstring images = folder_ / L"milliers";
+    ASSERT_TRUE(CreateDirectoryW(images.c_str(), nullptr));
+    std::vector<std::wstring> dropped;
+    for (int i = 3000; i >= 1; --i) {
+        dropped.push_back(images + L"\\vue " + std::to_wstring(i) + (i % 2 == 0 ? L".jpg" : L".gif"));
+        ASSERT_TRUE(WriteBytes(dropped.back(), ""));
+    }
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop(dropped));
+    std::vector<std::wstring> expected(dropped.rbegin(), dropped.rend());
+    EXPECT_EQ(ReadBytes(list_), Lines(expected));
+    EXPECT_TRUE(Confirmed());
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+TEST_F(OrvaneDrop, ANameTheCodePageCannotHoldIsWrittenAsTheModesWriteIt) {
+    const std::wstring greek = Make(L"Ωμέγα.jpg");
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop({greek}));
+    // The modes write such a path as its short name, when that names the same file.
+    wchar_t short_path[MAX_PATH];
+    const DWORD length = GetShortPathNameW(greek.c_str(), short_path, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(ReadBytes(list_), Lines({std::wstring(short_path, length)}));
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// The window answers a hand-over from another Orvane only when it is one: tagged, whole UTF-16, each path
+// ended by a NUL.
+TEST_F(OrvaneDrop, AHandOverIsTakenOnlyWhenItIsOne) {
+    const std::wstring a = Make(L"a.jpg");
+    const std::wstring good = JoinHandOver(std::vector<std::wstring>{a});
+    struct Case {
+        const char* name;
+        ULONG_PTR tag;
+        DWORD bytes;
+        const void* data;
+        LRESULT answer;
+    };
+    const std::wstring unended = a;
+    const Case cases[] = {
+        {"another tag", kHandOverTag + 1, static_cast<DWORD>(good.size() * 2), good.data(), FALSE},
+        {"half a character", kHandOverTag, static_cast<DWORD>(good.size() * 2 - 1), good.data(), FALSE},
+        {"no ending NUL", kHandOverTag, static_cast<DWORD>(unended.size() * 2), unended.data(), FALSE},
+        {"nothing", kHandOverTag, 0, nullptr, FALSE},
+        {"a hand-over", kHandOverTag, static_cast<DWORD>(good.size() * 2), good.data(), TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COPYDATASTRUCT data{c.tag, c.bytes, const_cast<void*>(c.data)};
+        EXPECT_EQ(SendMessageW(principale_->hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), c.answer);
+        Pump();
+        EXPECT_EQ(ReadBytes(list_), c.answer ? std::optional<std::string>(Lines({a})) : std::nullopt);
+    }
+    EXPECT_TRUE(Confirmed());
+}
+
+// Paths handed over while a box of the window is open wait until it closes: no other handler runs meanwhile.
+TEST_F(OrvaneDrop, AHandOverDuringABoxIsAddedOnceTheBoxCloses) {
+    const std::wstring a = Make(L"a.jpg");
+    const std::wstring text = JoinHandOver(std::vector<std::wstring>{a});
+    std::thread other([&] {
+        HWND box = nullptr;
+        ASSERT_TRUE(e2e::WaitUntil([&] { return (box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770")); }));
+        COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(text.size() * 2), const_cast<wchar_t*>(text.data())};
+        EXPECT_EQ(SendMessageW(principale_->hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), TRUE);
+        // Posted after what the hand-over queued, so the box's own loop has seen that first.
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    MessageBoxW(principale_->hwnd(), L"Une boîte d'Orvane", L"Orvane", MB_OK);
+    other.join();
+    EXPECT_EQ(ReadBytes(list_), std::nullopt) << "added while the box was open";
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        Pump();
+        return ReadBytes(list_) == Lines({a});
+    }));
+    EXPECT_TRUE(Confirmed());
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace {
 constexpr wchar_t kMarkName[] = L"Local\\Orvane.FenetrePrincipale";
 // The class principale.cpp registers for the window.
 constexpr wchar_t kPrincipaleClass[] = L"OrvanePrincipale";
-constexpr ULONG_PTR kHandOverTag = 0x4E56524F;  // "ORVN"
 // A command line holds at most 32,767 characters; a larger message is no hand-over of ours.
 constexpr DWORD kLargestHandOver = 65536 * sizeof(wchar_t);
 // Long enough for the other Orvane to start on a slow machine, short enough not to look hung.
