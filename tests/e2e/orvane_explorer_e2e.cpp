@@ -132,6 +132,26 @@ TEST_F(OrvaneExplorer, PathsGoToTheOrvaneAlreadyRunningWhichComesToTheFront) {
     EXPECT_EQ(ReadBytes(kListFile), Lines({a, b, a}));
 }
 
+TEST_F(OrvaneExplorer, TwoStartedWithPathsAtOnceMakeOneWindowThatAddsBoth) {
+    const std::wstring a = Make(L"a.jpg"), b = Make(L"b.gif");
+    first_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({a})));
+    second_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({b})));
+    ASSERT_TRUE(WaitUntil([&] { return !first_->Running() || !second_->Running(); }))
+        << "neither Orvane handed its paths to the other";
+    const Process& ended = first_->Running() ? *second_ : *first_;
+    const Process& kept = first_->Running() ? *first_ : *second_;
+    EXPECT_EQ(ended.WaitExit(), 0u);
+    HWND window = WaitForWindow(kept.id(), kClass);
+    ASSERT_NE(window, nullptr);
+    // Each batch is an append of its own, in the order the window took them.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<std::string> list = ReadBytes(kListFile);
+        return list == Lines({a, b}) || list == Lines({b, a});
+    })) << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
+    EXPECT_TRUE(WaitUntil([&] { return Confirmed(window); }));
+    EXPECT_TRUE(kept.Running());
+}
+
 TEST_F(OrvaneExplorer, ArgumentsThatNameNoFileAreReportedAndNothingIsWritten) {
     const std::wstring device = folder_ / L"nul.jpg";
     HWND window = Start(first_, {L"--aide", L"", device, folder_ / L"absente.jpg", L"photo.jpg"});
@@ -148,7 +168,11 @@ TEST_F(OrvaneExplorer, ArgumentsThatNameNoFileAreReportedAndNothingIsWritten) {
 }
 
 TEST_F(OrvaneExplorer, ARealDragFromAnotherProcessAddsTheFilesWithTheCopyCursor) {
-    const std::wstring a = Make(L"a.jpg");
+    // A folder of 150 images, an image beside it, and a note.
+    const std::wstring images = folder_ / L"Vacances";
+    ASSERT_TRUE(CreateDirectoryW(images.c_str(), nullptr));
+    for (int i = 150; i >= 1; --i) ASSERT_TRUE(WriteBytes(images + L"\\plage " + std::to_wstring(i) + L".gif", ""));
+    const std::wstring a = Make(L"a.jpg"), notes = Make(L"notes.txt");
     HWND window = Start(first_, {});
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Settled(window));
@@ -157,15 +181,21 @@ TEST_F(OrvaneExplorer, ARealDragFromAnotherProcessAddsTheFilesWithTheCopyCursor)
     DragOutcome outcome;
     {
         DragStart start;
-        outcome = DragFiles({a}, start.Centre(), CentreOf(window));
+        outcome = DragFiles({notes, images, a}, start.Centre(), CentreOf(window));
     }
     OleUninitialize();
     EXPECT_EQ(outcome.result, DRAGDROP_S_DROP) << outcome.log;
     EXPECT_EQ(outcome.effect_at_start, static_cast<DWORD>(DROPEFFECT_NONE)) << outcome.log;
     EXPECT_TRUE(outcome.copy_shown) << outcome.log;
     EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << outcome.log;
-    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(kListFile) == Lines({a}); }));
-    EXPECT_TRUE(WaitUntil([&] { return Confirmed(window); }));
+
+    const std::wstring box = TakeBox(*first_);
+    EXPECT_NE(box.find(notes + L" : pas une image"), std::wstring::npos) << Utf8(box);
+    std::vector<std::wstring> expected;
+    for (int i = 1; i <= 100; ++i) expected.push_back(images + L"\\plage " + std::to_wstring(i) + L".gif");
+    expected.push_back(a);
+    EXPECT_EQ(ReadBytes(kListFile), Lines(expected));
+    EXPECT_TRUE(Confirmed(window));
 }
 
 }  // namespace
