@@ -126,8 +126,8 @@ int main() {
     const SIZE_T growth = PeakGrowth(principale, paths);
     BareEnumeration(kFolder);
     WIN32_FILE_ATTRIBUTE_DATA list{};
-    if (!GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list) || list.nFileSizeLow != line_bytes ||
-        !IsWindowVisible(GetDlgItem(principale.hwnd(), IDC_TEXT2))) {
+    if (!GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list) ||
+        list.nFileSizeLow != line_bytes || !IsWindowVisible(GetDlgItem(principale.hwnd(), IDC_TEXT2))) {
         std::fprintf(stderr, "the drop did not write its %d lines\n", kFiles);
         return 1;
     }
@@ -148,13 +148,17 @@ int main() {
         ratios.push_back(d / b);
     }
     std::printf("drop of %d files of one folder, %d rounds, alternating:\n", kFiles, kRounds);
-    std::printf("  bare FindFirstFileExW enumeration of the folder  median %7.1f ms\n", Median(bare_times) * 1000);
-    std::printf("  Orvane, drop to lines written and shown          median %7.1f ms\n", Median(drop_times) * 1000);
+    std::printf("  bare FindFirstFileExW enumeration of the folder  median %7.1f ms\n",
+                Median(bare_times) * 1000);
+    std::printf("  Orvane, drop to lines written and shown          median %7.1f ms\n",
+                Median(drop_times) * 1000);
     std::printf("  median ratio drop/bare: %.2f\n", Median(ratios));
-    std::printf("  peak private bytes of the drop: %zu KiB for %d files, %zu KiB for %d; the lines: %zu KiB\n",
-                static_cast<size_t>(growth / 1024), kFiles, static_cast<size_t>(small_growth / 1024), kSmallFiles,
-                line_bytes / 1024);
-    std::printf("  peak per byte of the lines: %.1f\n", static_cast<double>(growth) / static_cast<double>(line_bytes));
+    std::printf(
+        "  peak private bytes of the drop: %zu KiB for %d files, %zu KiB for %d; the lines: %zu KiB\n",
+        static_cast<size_t>(growth / 1024), kFiles, static_cast<size_t>(small_growth / 1024), kSmallFiles,
+        line_bytes / 1024);
+    std::printf("  peak per byte of the lines: %.1f\n",
+                static_cast<double>(growth) / static_cast<double>(line_bytes));
     DeleteFileW(kList.c_str());
     return 0;
 }

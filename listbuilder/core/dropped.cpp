@@ -19,12 +19,14 @@ wchar_t FoldAscii(wchar_t c) {
 }
 
 bool EqualsAscii(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](wchar_t x, wchar_t y) { return FoldAscii(x) == FoldAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return FoldAscii(x) == FoldAscii(y);
+           });
 }
 
 bool IsDriveRoot(std::wstring_view path) {
-    return path.size() >= 3 && ((path[0] >= L'a' && path[0] <= L'z') || (path[0] >= L'A' && path[0] <= L'Z')) &&
+    return path.size() >= 3 &&
+           ((path[0] >= L'a' && path[0] <= L'z') || (path[0] >= L'A' && path[0] <= L'Z')) &&
            path[1] == L':' && path[2] == L'\\';
 }
 
@@ -112,7 +114,8 @@ DropPlan PlanDrop(std::vector<DroppedItem> items) {
         } else if (!images.Matches(LastComponent(item.path))) {
             plan.skipped.Add(item.path, SkipReason::kNotImage);
         } else {
-            const auto [at, added] = group_of_folder.try_emplace(FoldedKey(FolderOf(item.path)), groups.size());
+            const auto [at, added] =
+                group_of_folder.try_emplace(FoldedKey(FolderOf(item.path)), groups.size());
             if (added) {
                 groups.emplace_back();
                 plan.steps.push_back({DropStep::kFile, std::wstring()});

@@ -1,7 +1,7 @@
-// Files and folders dropped on the window by a real OLE drag under Wine: DoDragDrop with a CF_HDROP data object
-// on the window's own thread, the pointer moved and the button released by real input from a second thread.
-// The window in this process lets each case see the list file and the boxes; OrvaneExplorer drags onto
-// Orvane.exe from another process.
+// Files and folders dropped on the window by a real OLE drag under Wine: DoDragDrop with a CF_HDROP data
+// object on the window's own thread, the pointer moved and the button released by real input from a second
+// thread. The window in this process lets each case see the list file and the boxes; OrvaneExplorer drags
+// onto Orvane.exe from another process.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/dropped.hpp"
+#include "core/listing.hpp"
 #include "drag_files.hpp"
 #include "driver.hpp"
 #include "list_test_files.hpp"
-#include "core/dropped.hpp"
-#include "core/listing.hpp"
 #include "res/resource.h"
 #include "win/drop_target.hpp"
 #include "win/hand_over.hpp"
@@ -159,7 +159,8 @@ TEST_F(OrvaneDrop, AFolderAddsItsFirstHundredImagesAsFolderModeListsThem) {
     ASSERT_TRUE(CreateDirectoryW(images.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW((images + L"\\sous-dossier.jpg").c_str(), nullptr));
     // Made in reverse, so the file system's own order is not Explorer's.
-    for (int i = 150; i >= 1; --i) ASSERT_TRUE(WriteBytes(images + L"\\photo" + std::to_wstring(i) + L".jpg", ""));
+    for (int i = 150; i >= 1; --i)
+        ASSERT_TRUE(WriteBytes(images + L"\\photo" + std::to_wstring(i) + L".jpg", ""));
     ASSERT_TRUE(WriteBytes(images + L"\\lisez-moi.txt", ""));
     const std::wstring alone = Make(L"seule.gif");
     Boxes boxes;
@@ -273,7 +274,8 @@ TEST_F(OrvaneDrop, AHandOverIsTakenOnlyWhenItIsOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         COPYDATASTRUCT data{c.tag, c.bytes, const_cast<void*>(c.data)};
-        EXPECT_EQ(SendMessageW(principale_->hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), c.answer);
+        EXPECT_EQ(SendMessageW(principale_->hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)),
+                  c.answer);
         Pump();
         EXPECT_EQ(ReadBytes(list_), c.answer ? std::optional<std::string>(Lines({a})) : std::nullopt);
     }
@@ -286,8 +288,10 @@ TEST_F(OrvaneDrop, AHandOverDuringABoxIsAddedOnceTheBoxCloses) {
     const std::wstring text = JoinHandOver(std::vector<std::wstring>{a});
     std::thread other([&] {
         HWND box = nullptr;
-        ASSERT_TRUE(e2e::WaitUntil([&] { return (box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770")); }));
-        COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(text.size() * 2), const_cast<wchar_t*>(text.data())};
+        ASSERT_TRUE(
+            e2e::WaitUntil([&] { return (box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770")); }));
+        COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(text.size() * 2),
+                            const_cast<wchar_t*>(text.data())};
         EXPECT_EQ(SendMessageW(principale_->hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), TRUE);
         // Posted after what the hand-over queued, so the box's own loop has seen that first.
         PostMessageW(box, WM_COMMAND, IDOK, 0);

@@ -49,7 +49,8 @@ std::wstring SkippedText(const SkipReport& skipped) {
         text += L"\n" + (entry.path.empty() ? std::wstring(L"\"\"") : entry.path) + L" : " +
                 ResourceString(ReasonText(entry.reason));
     if (skipped.Count() > skipped.Named().size())
-        text += L"\n" + NamedText(IDS_DROP_SKIPPED_MORE, std::to_wstring(skipped.Count() - skipped.Named().size()));
+        text += L"\n" +
+                NamedText(IDS_DROP_SKIPPED_MORE, std::to_wstring(skipped.Count() - skipped.Named().size()));
     return text;
 }
 

@@ -116,7 +116,7 @@ LRESULT Principale::OnCreateControls() {
     }
     Apply(kLoadHides);
     LayOutControls();
-    // Only once the controls exist, which a drop ends by showing. Without OLE (a test's thread) no drop comes.
+    // Only once the controls exist, which a drop ends by showing. A thread not in OLE takes no drop.
     drop_target_.Register(
         hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
         [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths)); });

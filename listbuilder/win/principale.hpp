@@ -58,7 +58,8 @@ public:
     CommonDialog& CommonDialog1() { return common_dialog1_; }
 
     // Paths from Explorer (explorer_drop.cpp): dropped on the window, given on the command line or handed
-    // over by another Orvane. Each batch becomes one append, made once no box or dialog of the window is open.
+    // over by another Orvane. Each batch becomes one append, made once no box or dialog of the window is
+    // open.
     void AjouteChemins(std::vector<std::wstring> paths);
 
 private:

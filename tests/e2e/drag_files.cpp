@@ -204,11 +204,13 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
     outcome.effect = effect;
     outcome.copy_shown = copy_shown;
     outcome.effect_at_start = source->first;
-    outcome.log = mover_log + "DoDragDrop returned 0x" + [&] {
-        char text[16];
-        wsprintfA(text, "%08lX", static_cast<unsigned long>(outcome.result));
-        return std::string(text);
-    }() + " with effect " + std::to_string(effect);
+    outcome.log = mover_log + "DoDragDrop returned 0x" +
+                  [&] {
+                      char text[16];
+                      wsprintfA(text, "%08lX", static_cast<unsigned long>(outcome.result));
+                      return std::string(text);
+                  }() +
+                  " with effect " + std::to_string(effect);
     data->Release();
     source->Release();
     return outcome;

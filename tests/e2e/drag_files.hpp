@@ -12,11 +12,11 @@
 namespace e2e {
 
 struct DragOutcome {
-    HRESULT result = E_FAIL;             // DoDragDrop's
-    DWORD effect = DROPEFFECT_NONE;      // the effect it reported at the end
-    bool copy_shown = false;             // the target answered "copy" over the window, so the copy cursor showed
+    HRESULT result = E_FAIL;         // DoDragDrop's
+    DWORD effect = DROPEFFECT_NONE;  // the effect it reported at the end
+    bool copy_shown = false;         // the target answered "copy" over the window, so the copy cursor showed
     DWORD effect_at_start = DROPEFFECT_NONE;  // what the pointer showed over the starting point
-    std::string log;                     // what was sent and seen, for a failure message
+    std::string log;                          // what was sent and seen, for a failure message
 };
 
 // Presses the left button at from (a window of this thread that does not take drops), then drags paths to

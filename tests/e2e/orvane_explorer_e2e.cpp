@@ -45,7 +45,8 @@ protected:
     void TearDown() override {
         for (std::optional<Process>* process : {&second_, &first_}) {
             if (*process && (*process)->Running()) {
-                if (HWND window = FindWindowOf((*process)->id(), kClass)) PostMessageW(window, WM_CLOSE, 0, 0);
+                if (HWND window = FindWindowOf((*process)->id(), kClass))
+                    PostMessageW(window, WM_CLOSE, 0, 0);
                 (*process)->WaitExit();
             }
             process->reset();
@@ -62,7 +63,8 @@ protected:
     HWND Start(std::optional<Process>& process, const std::vector<std::wstring>& arguments) {
         process.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine(arguments)));
         HWND window = WaitForWindow(process->id(), kClass);
-        if (window == nullptr || !WaitUntil([&] { return Control(window, IDC_TEXT2) != nullptr; })) return nullptr;
+        if (window == nullptr || !WaitUntil([&] { return Control(window, IDC_TEXT2) != nullptr; }))
+            return nullptr;
         return window;
     }
     static bool Shown(HWND window, int id) { return IsWindowVisible(Control(window, id)) != FALSE; }
@@ -98,7 +100,8 @@ TEST_F(OrvaneExplorer, StartedWithPathsAddsThemAsADropWouldAndShowsTheConfirmati
     const std::wstring b = Make(L"b.jpg"), a = Make(L"a.gif"), notes = Make(L"notes.txt");
     const std::wstring album = folder_ / L"Album";
     ASSERT_TRUE(CreateDirectoryW(album.c_str(), nullptr));
-    for (const wchar_t* name : {L"vue10.bmp", L"vue9.bmp", L"légende.doc"}) Make(std::wstring(L"Album\\") + name);
+    for (const wchar_t* name : {L"vue10.bmp", L"vue9.bmp", L"légende.doc"})
+        Make(std::wstring(L"Album\\") + name);
 
     HWND window = Start(first_, {b, album, a, notes});
     ASSERT_NE(window, nullptr) << "no window of Orvane started with paths";
@@ -120,8 +123,10 @@ TEST_F(OrvaneExplorer, PathsGoToTheOrvaneAlreadyRunningWhichComesToTheFront) {
     second_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({b, a})));
     EXPECT_EQ(second_->WaitExit(), 0u) << "the second Orvane did not hand over and end";
     EXPECT_EQ(FindWindowOf(second_->id(), kClass), nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(kListFile) == Lines({a, b}); }))
-        << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
+    ASSERT_TRUE(WaitUntil([&] {
+        return ReadBytes(kListFile) == Lines({a, b});
+    })) << "the list holds: "
+        << ReadBytes(kListFile).value_or("(no file)");
     EXPECT_TRUE(WaitUntil([&] { return Confirmed(window); }));
     EXPECT_TRUE(WaitUntil([&] { return IsFront(window); })) << InputState(window);
 
@@ -147,7 +152,8 @@ TEST_F(OrvaneExplorer, TwoStartedWithPathsAtOnceMakeOneWindowThatAddsBoth) {
     ASSERT_TRUE(WaitUntil([&] {
         const std::optional<std::string> list = ReadBytes(kListFile);
         return list == Lines({a, b}) || list == Lines({b, a});
-    })) << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
+    })) << "the list holds: "
+        << ReadBytes(kListFile).value_or("(no file)");
     EXPECT_TRUE(WaitUntil([&] { return Confirmed(window); }));
     EXPECT_TRUE(kept.Running());
 }
@@ -171,7 +177,8 @@ TEST_F(OrvaneExplorer, ARealDragFromAnotherProcessAddsTheFilesWithTheCopyCursor)
     // A folder of 150 images, an image beside it, and a note.
     const std::wstring images = folder_ / L"Vacances";
     ASSERT_TRUE(CreateDirectoryW(images.c_str(), nullptr));
-    for (int i = 150; i >= 1; --i) ASSERT_TRUE(WriteBytes(images + L"\\plage " + std::to_wstring(i) + L".gif", ""));
+    for (int i = 150; i >= 1; --i)
+        ASSERT_TRUE(WriteBytes(images + L"\\plage " + std::to_wstring(i) + L".gif", ""));
     const std::wstring a = Make(L"a.jpg"), notes = Make(L"notes.txt");
     HWND window = Start(first_, {});
     ASSERT_NE(window, nullptr);
