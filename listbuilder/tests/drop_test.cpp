@@ -251,6 +251,21 @@ TEST_F(OrvaneDrop, ANameTheCodePageCannotHoldIsWrittenAsTheModesWriteIt) {
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
+// A program that drops files the older way, by WM_DROPFILES, gets the same.
+TEST_F(OrvaneDrop, FilesDroppedTheOlderWayAreAddedTheSame) {
+    const std::wstring b = Make(L"b.jpg"), a = Make(L"a.jpg"), notes = Make(L"notes.txt");
+    Boxes boxes;
+    PostMessageW(principale_->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(e2e::NewHdrop({b, notes, a})),
+                 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        Pump();
+        return !boxes.Texts().empty();
+    }));
+    EXPECT_EQ(ReadBytes(list_), Lines({a, b}));
+    EXPECT_TRUE(Confirmed());
+    EXPECT_NE(boxes.Texts().front().find(notes), std::wstring::npos);
+}
+
 // The window answers a hand-over from another Orvane only when it is one: tagged, whole UTF-16, each path
 // ended by a NUL.
 TEST_F(OrvaneDrop, AHandOverIsTakenOnlyWhenItIsOne) {

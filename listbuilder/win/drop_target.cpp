@@ -89,23 +89,27 @@ OleSession::~OleSession() {
     if (entered_) OleUninitialize();
 }
 
+std::vector<std::wstring> DroppedPaths(HDROP drop) {
+    std::vector<std::wstring> paths;
+    // DragQueryFileW reads the DROPFILES whether the source wrote wide or ANSI names.
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    paths.reserve(count);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        if (length == 0) continue;
+        std::wstring path(length, L'\0');
+        if (DragQueryFileW(drop, i, path.data(), length + 1) == length) paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 std::vector<std::wstring> DroppedPaths(IDataObject* data) {
     std::vector<std::wstring> paths;
     FORMATETC format = HdropFormat();
     STGMEDIUM medium{};
     if (data == nullptr || FAILED(data->GetData(&format, &medium))) return paths;
-    if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal != nullptr) {
-        // DragQueryFileW reads the DROPFILES whether the source wrote wide or ANSI names.
-        const auto drop = static_cast<HDROP>(medium.hGlobal);
-        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-        paths.reserve(count);
-        for (UINT i = 0; i < count; ++i) {
-            const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-            if (length == 0) continue;
-            std::wstring path(length, L'\0');
-            if (DragQueryFileW(drop, i, path.data(), length + 1) == length) paths.push_back(std::move(path));
-        }
-    }
+    if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal != nullptr)
+        paths = DroppedPaths(static_cast<HDROP>(medium.hGlobal));
     ReleaseStgMedium(&medium);
     return paths;
 }

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <ole2.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
@@ -27,6 +28,8 @@ private:
 
 // The paths of a CF_HDROP in their order, or none when data holds no such format.
 std::vector<std::wstring> DroppedPaths(IDataObject* data);
+// The paths of an HDROP (CF_HDROP's memory, or WM_DROPFILES' from a program that drops the older way).
+std::vector<std::wstring> DroppedPaths(HDROP drop);
 
 // Registers window as a drop target until Revoke or the end of the object. accepts says whether a drop may
 // come now (a modal box or dialog open says not); dropped gets the paths, and must not show anything modal

@@ -7,6 +7,7 @@
 #include "core/listing.hpp"
 #include "core/patterns.hpp"
 #include "res/resource.h"
+#include "win/drop_target.hpp"
 #include "win/folder_read.hpp"
 #include "win/hand_over.hpp"
 #include "win/list_file.hpp"
@@ -123,6 +124,14 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     }
     if (plan.skipped.Count() > 0)
         MessageBoxW(hwnd(), SkippedText(plan.skipped).c_str(), L"Orvane", MB_OK | MB_ICONWARNING);
+}
+
+LRESULT Principale::OnDropFiles(HDROP drop) {
+    // A program that drops files the older way, without OLE: the same paths, the same rules.
+    std::vector<std::wstring> paths = DroppedPaths(drop);
+    DragFinish(drop);
+    if (!paths.empty()) AjouteChemins(std::move(paths));
+    return 0;
 }
 
 LRESULT Principale::OnCopyData(const COPYDATASTRUCT* data) {

@@ -2,6 +2,7 @@
 #include "win/principale.hpp"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include "core/patterns.hpp"
 #include "core/twips.hpp"
@@ -120,6 +121,7 @@ LRESULT Principale::OnCreateControls() {
     drop_target_.Register(
         hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
         [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths)); });
+    DragAcceptFiles(hwnd(), TRUE);
     return 0;
 }
 
@@ -276,6 +278,8 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return OnCreateControls();
         case WM_DPICHANGED:
             return OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        case WM_DROPFILES:
+            return OnDropFiles(reinterpret_cast<HDROP>(wparam));
         case WM_COPYDATA:
             return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lparam));
         case kAddPending:

@@ -129,6 +129,7 @@ private:
     void AjouteEnAttente();
     void AjouteLot(std::vector<std::wstring> paths);
     LRESULT OnCopyData(const COPYDATASTRUCT* data);
+    LRESULT OnDropFiles(HDROP drop);
 
     static LRESULT CALLBACK Text2Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                           UINT_PTR id, DWORD_PTR data);

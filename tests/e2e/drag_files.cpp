@@ -16,24 +16,6 @@ FORMATETC HdropFormat() {
     return FORMATETC{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
 }
 
-// DROPFILES followed by the wide paths, each ended by a NUL, and a NUL after the last.
-HGLOBAL MakeHdrop(const std::vector<std::wstring>& paths) {
-    size_t chars = 1;
-    for (const std::wstring& path : paths) chars += path.size() + 1;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    if (memory == nullptr) return nullptr;
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const std::wstring& path : paths) {
-        path.copy(text, path.size());
-        text += path.size() + 1;
-    }
-    GlobalUnlock(memory);
-    return memory;
-}
-
 template <class Interface>
 class Unknown : public Interface {
 public:
@@ -64,7 +46,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
         if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
         medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = MakeHdrop(paths_);
+        medium->hGlobal = NewHdrop(paths_);
         medium->pUnkForRelease = nullptr;
         return medium->hGlobal != nullptr ? S_OK : E_OUTOFMEMORY;
     }
@@ -127,6 +109,23 @@ LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM wparam, LPARAM
 }
 
 }  // namespace
+
+HGLOBAL NewHdrop(const std::vector<std::wstring>& paths) {
+    size_t chars = 1;
+    for (const std::wstring& path : paths) chars += path.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    if (memory == nullptr) return nullptr;
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const std::wstring& path : paths) {
+        path.copy(text, path.size());
+        text += path.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return memory;
+}
 
 DragStart::DragStart() {
     WNDCLASSW window_class{};

@@ -19,6 +19,9 @@ struct DragOutcome {
     std::string log;                          // what was sent and seen, for a failure message
 };
 
+// A CF_HDROP of the paths, wide: DROPFILES, then each path ended by a NUL, and a NUL after the last.
+HGLOBAL NewHdrop(const std::vector<std::wstring>& paths);
+
 // Presses the left button at from (a window of this thread that does not take drops), then drags paths to
 // to, waits there until the target shows the copy cursor (or patience runs out), and releases the button.
 // The calling thread must be in OLE.
