@@ -85,11 +85,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
         shown = effect;
-        if (!started.exchange(true)) first = effect;
+        started = true;
         return DRAGDROP_S_USEDEFAULTCURSORS;
     }
     std::atomic<DWORD> shown{DROPEFFECT_NONE};
-    std::atomic<DWORD> first{DROPEFFECT_NONE};
     std::atomic<bool> started{false};
 };
 
@@ -173,17 +172,20 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
     auto* data = new FileData(paths);
     auto* source = new Source;
     std::atomic<bool> copy_shown{false};
+    std::atomic<bool> none_at_start{false};
     std::string mover_log;
     std::thread mover([&] {
-        // The first moves give DoDragDrop time to start over the starting window, then the pointer goes to
-        // the target in a few steps, as a hand moves it.
+        // The drag starts over the starting window, which takes no drop: the pointer shows so there (its
+        // first answer can still come from where the pointer was before), then it goes to the target in a
+        // few steps, as a hand moves it.
         bool wiggle = false;
-        WaitUntil([&] {
-            if (source->started) return true;
+        none_at_start = WaitUntil([&] {
+            if (source->started && source->shown == DROPEFFECT_NONE) return true;
             wiggle = !wiggle;
             MoveTo(POINT{from.x + (wiggle ? 1 : 0), from.y});
-            return source->started.load();
+            return source->started && source->shown == DROPEFFECT_NONE;
         });
+        if (!none_at_start) mover_log = "the pointer over the starting window did not show \"no drop\"; ";
         for (int step = 1; step <= 4; ++step)
             MoveTo(POINT{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
         // The target answers on moves: a pointer that rests may be nudged, which is harmless.
@@ -194,7 +196,7 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
             MoveTo(POINT{to.x + (nudge ? 1 : 0), to.y});
             return source->shown == DROPEFFECT_COPY;
         });
-        if (!copy_shown) mover_log = "the pointer over the target never showed the copy cursor; ";
+        if (!copy_shown) mover_log += "the pointer over the target never showed the copy cursor; ";
         SendButton(MOUSEEVENTF_LEFTUP);
     });
     DWORD effect = DROPEFFECT_NONE;
@@ -202,7 +204,7 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
     mover.join();
     outcome.effect = effect;
     outcome.copy_shown = copy_shown;
-    outcome.effect_at_start = source->first;
+    outcome.none_at_start = none_at_start;
     outcome.log = mover_log + "DoDragDrop returned 0x" +
                   [&] {
                       char text[16];

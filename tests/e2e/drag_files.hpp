@@ -15,8 +15,8 @@ struct DragOutcome {
     HRESULT result = E_FAIL;         // DoDragDrop's
     DWORD effect = DROPEFFECT_NONE;  // the effect it reported at the end
     bool copy_shown = false;         // the target answered "copy" over the window, so the copy cursor showed
-    DWORD effect_at_start = DROPEFFECT_NONE;  // what the pointer showed over the starting point
-    std::string log;                          // what was sent and seen, for a failure message
+    bool none_at_start = false;      // over the starting point, it showed that nothing could be dropped there
+    std::string log;                 // what was sent and seen, for a failure message
 };
 
 // A CF_HDROP of the paths, wide: DROPFILES, then each path ended by a NUL, and a NUL after the last.

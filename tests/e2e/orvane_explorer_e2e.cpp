@@ -192,7 +192,7 @@ TEST_F(OrvaneExplorer, ARealDragFromAnotherProcessAddsTheFilesWithTheCopyCursor)
     }
     OleUninitialize();
     EXPECT_EQ(outcome.result, DRAGDROP_S_DROP) << outcome.log;
-    EXPECT_EQ(outcome.effect_at_start, static_cast<DWORD>(DROPEFFECT_NONE)) << outcome.log;
+    EXPECT_TRUE(outcome.none_at_start) << outcome.log;
     EXPECT_TRUE(outcome.copy_shown) << outcome.log;
     EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << outcome.log;
 
