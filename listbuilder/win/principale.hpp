@@ -124,8 +124,8 @@ private:
     void Dir1_Change();
     void Command1_Click();
 
-    // Explorer's paths (explorer_drop.cpp).
-    static constexpr UINT kAddPending = WM_APP + 3;
+    // Explorer's paths (explorer_drop.cpp). Well above the messages principale.cpp numbers from WM_APP + 1.
+    static constexpr UINT kAddPending = WM_APP + 0x100;
     void AjouteEnAttente();
     void AjouteLot(std::vector<std::wstring> paths);
     LRESULT OnCopyData(const COPYDATASTRUCT* data);
