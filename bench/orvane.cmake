@@ -9,3 +9,12 @@ add_executable(orvane_folder_bench EXCLUDE_FROM_ALL orvane_folder.cpp)
 target_compile_definitions(orvane_folder_bench PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>")
 target_link_libraries(orvane_folder_bench PRIVATE e2e_driver psapi)
 add_dependencies(orvane_folder_bench Orvane)
+
+# A drop of 10,000 files on the window against a bare enumeration of them, and its memory
+# (scripts/bench orvane_drop).
+add_executable(orvane_drop_bench EXCLUDE_FROM_ALL orvane_drop.cpp ${PROJECT_SOURCE_DIR}/listbuilder/res/orvane.rc)
+target_include_directories(orvane_drop_bench PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder
+                                                     ${PROJECT_BINARY_DIR}/listbuilder/generated)
+target_link_libraries(orvane_drop_bench PRIVATE orvane_window)
+# Its resources need the icon that Orvane's build draws.
+add_dependencies(orvane_drop_bench Orvane)

@@ -1,8 +1,11 @@
 // Orvane's entry point: create the window Principale, run its start sequence, then its message loop.
 #include <windows.h>
 
+#include "res/resource.h"
 #include "win/accessible.hpp"
+#include "win/drop_target.hpp"
 #include "win/failure.hpp"
+#include "win/hand_over.hpp"
 #include "win/paths.hpp"
 #include "win/principale.hpp"
 
@@ -12,12 +15,31 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
     // Screen readers reach the controls' names through COM: the window's thread is an apartment of its own.
     orvane::ComApartment apartment;
+    // Files dropped on the window come through OLE.
+    orvane::OleSession ole;
+    // Paths given ("Envoyer vers") go to an Orvane already running, if there is one, and this one ends.
+    std::vector<std::wstring> paths = orvane::CommandLinePaths(GetCommandLineW());
+    const orvane::InstanceMark mark;
+    if (!paths.empty() && mark.OthersRunning()) {
+        switch (orvane::HandOver(mark, paths)) {
+            case orvane::HandOverResult::kHandedOver:
+                return 0;
+            case orvane::HandOverResult::kNoAnswer:
+                MessageBoxW(nullptr, orvane::ResourceString(IDS_HAND_OVER_NO_ANSWER).c_str(), L"Orvane",
+                            MB_OK | MB_ICONWARNING);
+                return 1;
+            case orvane::HandOverResult::kNoWindow:
+                break;
+        }
+    }
     orvane::Principale principale({orvane::kListFile, orvane::kNotepad, orvane::kListFileCapitalD});
     if (auto failure = principale.Create()) {
         orvane::ReportFailure(nullptr, *failure);
         return 1;
     }
     principale.Load();
+    mark.WindowReady();
+    if (!paths.empty()) principale.AjouteChemins(std::move(paths));
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // The dialog manager gives the window Tab navigation and the access key of "&Confirmer".

@@ -10,6 +10,7 @@ SetCompressor /SOLID lzma
 ; Under HKCU: the uninstaller is registered for this user alone, as the programs are installed.
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvane-Tessil"
 !define UNINSTALLER "Desinstaller.exe"
+!define SENDTO_ENTRY "Orvane (liste du diaporama).lnk"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -48,6 +49,8 @@ Section
   File "${STAGE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   CreateShortcut "$SMPROGRAMS\Orvane.lnk" "$INSTDIR\Orvane.exe"
+  ; "Envoyer vers" starts Orvane with the chosen files and folders as its arguments.
+  CreateShortcut "$SENDTO\${SENDTO_ENTRY}" "$INSTDIR\Orvane.exe"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${RELEASE_VERSION}"
@@ -64,6 +67,7 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Orvane.lnk"
+  Delete "$SENDTO\${SENDTO_ENTRY}"
   Delete "$INSTDIR\Orvane.exe"
   Delete "$INSTDIR\Tessil.exe"
   Delete "$INSTDIR\LISEZMOI.txt"

@@ -73,3 +73,15 @@
 #define IDS_REFUSED_CODE_PAGE_ONE_WHY 373
 #define IDS_REFUSED_CHARACTER_ONE 374
 #define IDS_REFUSED_TRAILING_ONE 375
+
+// Paths added from Explorer: the report of what was skipped, and of a hand-over that failed.
+#define IDS_DROP_SKIPPED_ONE 380
+#define IDS_DROP_SKIPPED_MANY 381
+#define IDS_DROP_SKIPPED_MORE 382
+#define IDS_SKIP_NOT_IMAGE 383
+#define IDS_SKIP_MISSING 384
+#define IDS_SKIP_DEVICE 385
+#define IDS_SKIP_NOT_FULL_PATH 386
+#define IDS_SKIP_UNREADABLE 387
+#define IDS_REFUSED_MORE 388
+#define IDS_HAND_OVER_NO_ANSWER 389

@@ -315,20 +315,37 @@ AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wst
     return AppendLines(list_path, paths, settings);
 }
 
-AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& folder,
-                           std::span<const std::wstring> names, const AppendSettings& settings) {
-    const PathFault folder_fault = PathFaultOf(folder);
+AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEntry> entries,
+                           const AppendSettings& settings) {
     std::vector<Candidate> candidates;
-    candidates.reserve(names.size());
-    for (const std::wstring& name : names) {
-        const PathFault name_fault = NameFault(name);
+    candidates.reserve(entries.size());
+    const std::wstring* folder = nullptr;
+    PathFault folder_fault = PathFault::kNone;
+    for (const ListEntry& entry : entries) {
+        if (entry.folder.empty()) {
+            candidates.push_back({entry.name, PathFaultOf(entry.name)});
+            continue;
+        }
+        if (folder == nullptr || *folder != entry.folder) {
+            folder = &entry.folder;
+            folder_fault = PathFaultOf(entry.folder);
+        }
+        const PathFault name_fault = NameFault(entry.name);
         // A character fault is the reason even when the folder's name ends in a dot.
         const PathFault fault = name_fault == PathFault::kCharacter || folder_fault == PathFault::kNone
                                     ? name_fault
                                     : folder_fault;
-        candidates.push_back({PathIn(folder, name), fault});
+        candidates.push_back({PathIn(entry.folder, entry.name), fault});
     }
     return Append(list_path, candidates, settings);
+}
+
+AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& folder,
+                           std::span<const std::wstring> names, const AppendSettings& settings) {
+    std::vector<ListEntry> entries;
+    entries.reserve(names.size());
+    for (const std::wstring& name : names) entries.push_back({folder, name});
+    return AppendEntries(list_path, entries, settings);
 }
 
 Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths) {

@@ -64,6 +64,14 @@ AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wst
 AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& folder,
                            std::span<const std::wstring> names, const AppendSettings& settings = {});
 
+// One line of a mixed append: a name in a folder, checked as a name, or a full path when folder is empty.
+struct ListEntry {
+    std::wstring folder;
+    std::wstring name;
+};
+AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEntry> entries,
+                           const AppendSettings& settings = {});
+
 // text in the code page, only when it comes back from it unchanged: no best-fit letter, no default character.
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page);
 

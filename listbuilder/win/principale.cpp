@@ -2,6 +2,7 @@
 #include "win/principale.hpp"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <utility>
 
@@ -118,6 +119,11 @@ LRESULT Principale::OnCreateControls() {
     }
     Apply(kLoadHides);
     LayOutControls();
+    // Only once the controls exist, which a drop ends by showing. A thread not in OLE takes no drop.
+    drop_target_.Register(
+        hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
+        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths)); });
+    DragAcceptFiles(hwnd(), TRUE);
     return 0;
 }
 
@@ -283,6 +289,17 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
         case WM_ACTIVATE:
             return OnActivate(LOWORD(wparam), HIWORD(wparam) != 0, wparam, lparam);
+        case WM_DROPFILES:
+            return OnDropFiles(reinterpret_cast<HDROP>(wparam));
+        case WM_COPYDATA:
+            return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lparam));
+        case kAddPending:
+            AjouteEnAttente();
+            return 0;
+        case WM_ENABLE:
+            // A box or dialog closed: paths that came meanwhile are added now.
+            if (wparam != FALSE && !a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
+            return 0;
         case WM_DESTROY:
             return OnDestroy();
         default:
@@ -291,6 +308,7 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT Principale::OnDestroy() {
+    drop_target_.Revoke();
     PostQuitMessage(exit_code_);
     return 0;
 }
@@ -301,7 +319,8 @@ LRESULT Principale::OnActivate(UINT state, bool minimized, WPARAM wparam, LPARAM
     if (state == WA_INACTIVE) {
         HWND focus = GetFocus();
         saved_focus_ = focus != nullptr && IsChild(hwnd(), focus) ? focus : nullptr;
-        return 0;
+        // The default handling still runs: without it Wine stops bringing another process's OLE drags here.
+        return Default(WM_ACTIVATE, wparam, lparam);
     }
     // A minimised window is activated with no control on show: the saved one waits for an activation shown.
     if (minimized) return Default(WM_ACTIVATE, wparam, lparam);

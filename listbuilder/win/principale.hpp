@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "win/common_dialog.hpp"
 #include "win/dir_list.hpp"
 #include "win/drive_list.hpp"
+#include "win/drop_target.hpp"
 #include "win/failure.hpp"
 #include "win/file_list.hpp"
 #include "win/gdi.hpp"
@@ -54,6 +56,11 @@ public:
 
     // The open-file dialog component of file-by-file mode; tests may stand in for its dialog.
     CommonDialog& CommonDialog1() { return common_dialog1_; }
+
+    // Paths from Explorer (explorer_drop.cpp): dropped on the window, given on the command line or handed
+    // over by another Orvane. Each batch becomes one append, made once no box or dialog of the window is
+    // open.
+    void AjouteChemins(std::vector<std::wstring> paths);
 
 private:
     struct Command {
@@ -118,6 +125,13 @@ private:
     void Dir1_Change();
     void Command1_Click();
 
+    // Explorer's paths (explorer_drop.cpp). Well above the messages principale.cpp numbers from WM_APP + 1.
+    static constexpr UINT kAddPending = WM_APP + 0x100;
+    void AjouteEnAttente();
+    void AjouteLot(std::vector<std::wstring> paths);
+    LRESULT OnCopyData(const COPYDATASTRUCT* data);
+    LRESULT OnDropFiles(HDROP drop);
+
     static LRESULT CALLBACK Text2Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                           UINT_PTR id, DWORD_PTR data);
 
@@ -155,6 +169,8 @@ private:
     PictureBox picture3_;
     PictureBox picture4_;
     CommonDialog common_dialog1_;
+    std::deque<std::vector<std::wstring>> a_ajouter_;
+    DropTarget drop_target_;
 };
 
 }  // namespace orvane

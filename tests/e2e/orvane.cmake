@@ -90,3 +90,6 @@ if(CMAKE_HOST_UNIX)
   set_tests_properties(OrvaneDrivesThatCannotBeOpened PROPERTIES LABELS desktop RESOURCE_LOCK desktop
                                                                  TIMEOUT 300)
 endif()
+
+# Pictures from Explorer: drops and "Envoyer vers".
+include(explorer.cmake)

@@ -1,5 +1,6 @@
 // The README's pictures of Orvane, taken by scripts/screenshots: folder mode with a folder of sample images
-// listed in its four columns, and file-by-file mode after a pick, as 24-bit BMPs of the whole screen.
+// listed in its four columns, file-by-file mode after a pick, and the window after a drop of pictures and a
+// note from the sample folder, as 24-bit BMPs of the whole screen.
 // Usage: orvane_screenshots SAMPLE_FOLDER OUT_FOLDER (Windows paths). Orvane starts in the sample folder's
 // parent and opens it in Dir1.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "drag_files.hpp"
 #include "orvane_open_dialog.hpp"
 #include "orvane_tour.hpp"
 
@@ -81,6 +83,28 @@ TEST_F(OrvaneScreenshots, FileByFileModeAfterAPick) {
     ASSERT_TRUE(CancelDialog(dialog));
     ASSERT_TRUE(Reaches(kFileByFile));
     Save(L"orvane-fichier");
+}
+
+TEST_F(OrvaneScreenshots, AfterADropOfPicturesAndANote) {
+    std::vector<std::wstring> dropped;
+    for (const wchar_t* name : {L"Arles 2.gif", L"Annecy 1.jpg", L"Annecy 3.bmp", L"carnet.txt"})
+        dropped.push_back(g_samples + L"\\" + name);
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    DragOutcome outcome;
+    {
+        DragStart start;
+        outcome = DragFiles(dropped, start.Centre(), CentreOf(ControlOf(IDC_TEXT1)));
+    }
+    OleUninitialize();
+    ASSERT_TRUE(outcome.copy_shown) << outcome.log;
+    // The confirmation behind the box that names the note it skipped.
+    ASSERT_TRUE(Reaches(kConfirmed));
+    HWND box = MessageBox(kPatience);
+    ASSERT_NE(box, nullptr) << "no box named the skipped note";
+    ASSERT_TRUE(MoveTo(POINT{1000, 740}));
+    Save(L"orvane-depot");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ win_var() { wine cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
 instdir=$(unix_path "$(win_var LOCALAPPDATA)\\Programs\\Orvane-Tessil")
 instdir=${instdir%/}
 shortcut=$(unix_path "$(win_var APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Orvane.lnk")
+sendto=$(unix_path "$(win_var APPDATA)\\Microsoft\\Windows\\SendTo\\Orvane (liste du diaporama).lnk")
 temp="$prefix/drive_c/windows/temp"
-[ -n "$instdir" ] && [ -n "$shortcut" ] || { echo "cannot read the user's folders in the prefix" >&2; exit 1; }
+[ -n "$instdir" ] && [ -n "$shortcut" ] && [ -n "$sendto" ] || { echo "cannot read the user's folders in the prefix" >&2; exit 1; }
 rm -f "$temp/diaporama.ima" "$temp/tempo.txt" "$temp/tempo.jpg"
 snapshot() { (cd "$prefix/drive_c" && find . | LC_ALL=C sort); }
 before=$(snapshot)
@@ -75,9 +76,22 @@ else
   fail "Orvane's window did not appear after starting the Start menu entry"
 fi
 
-# --- Tessil, installed, run as its caller runs it: the copy is made.
+# --- "Envoyer vers": the entry leads to Orvane, which adds the file it is given to the list and shows it.
 mkdir -p "$prefix/drive_c/images"
 printf 'JFIF image bytes' >"$prefix/drive_c/images/photo.jpg"
+[ -f "$sendto" ] || fail "no \"Envoyer vers\" entry at $sendto"
+LC_ALL=C grep -aqi 'Orvane-Tessil\\Orvane.exe' "$sendto" 2>/dev/null || fail "the \"Envoyer vers\" entry does not lead to Orvane.exe"
+wine start /unix "$sendto" 'C:\images\photo.jpg' </dev/null >/dev/null 2>&1
+if wine "$probe" wait 15 </dev/null; then
+  for _ in $(seq 300); do [ -s "$temp/diaporama.ima" ] && break; sleep 0.1; done
+  cmp -s <(printf 'C:\\images\\photo.jpg\r\n') "$temp/diaporama.ima" ||
+    fail "Orvane started through \"Envoyer vers\" did not add the file: $(od -c "$temp/diaporama.ima" 2>&1 | head -3)"
+  wine "$probe" close </dev/null || fail "Orvane did not end when its window was closed"
+else
+  fail "Orvane's window did not appear after sending a file to it"
+fi
+
+# --- Tessil, installed, run as its caller runs it: the copy is made.
 printf 'c:\\images\\photo.jpg\r\n' >"$temp/tempo.txt"
 (cd "$instdir" && wine ./Tessil.exe </dev/null >/dev/null 2>&1)
 status=$?
@@ -94,6 +108,7 @@ status=$?
 for _ in $(seq 300); do [ -e "$instdir" ] || break; sleep 0.1; done
 [ -e "$instdir" ] && fail "the folder $instdir is left: $(ls -A "$instdir" | tr '\n' ' ')"
 [ -e "$shortcut" ] && fail "the Start menu entry is left"
+[ -e "$sendto" ] && fail "the \"Envoyer vers\" entry is left"
 wine reg query "$key" </dev/null >/dev/null 2>&1 && fail "the uninstall entry $key is left"
 # Nothing else anywhere in the prefix once Windows has restarted (which deletes the uninstaller's copy of
 # itself in the user's Temp folder; the empty folder it ran in stays there), nor in the registry.

@@ -1,0 +1,95 @@
+// What a drop on the window, or Orvane started with paths ("Envoyer vers"), adds to the list: which items are
+// taken, which are skipped and why, and in what order; and the paths as one Orvane hands them to another.
+// Pure.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/modes.hpp"
+
+namespace orvane {
+
+// What the file system says of a dropped path.
+enum class PathKind { kFile, kFolder, kMissing };
+
+struct DroppedItem {
+    std::wstring path;
+    PathKind kind = PathKind::kMissing;
+};
+
+enum class SkipReason {
+    kNotImage,     // a file whose name matches none of the all-images patterns
+    kMissing,      // no file or folder of that name
+    kDevice,       // a device (NUL, COM1, \\.\...), not a file
+    kNotFullPath,  // not a full path: no drive and root, no \\server\share
+    kUnreadable,   // a folder that could not be listed
+};
+
+// The first few skipped items, and how many there were in all: a drop of thousands of files keeps only what
+// its report names.
+class SkipReport {
+public:
+    static constexpr std::size_t kNamed = 5;
+    struct Entry {
+        std::wstring path;
+        SkipReason reason;
+    };
+    void Add(std::wstring_view path, SkipReason reason);
+    std::size_t Count() const { return count_; }
+    const std::vector<Entry>& Named() const { return named_; }
+
+private:
+    std::size_t count_ = 0;
+    std::vector<Entry> named_;
+};
+
+// One step of a drop, in the order its lines are written: a file's own line, or a folder listed as folder
+// mode lists it with the all-images patterns.
+struct DropStep {
+    enum Kind { kFile, kFolder } kind;
+    std::wstring path;
+};
+
+struct DropPlan {
+    std::vector<DropStep> steps;
+    SkipReport skipped;
+};
+
+// Why path cannot stand for a file of the list, before the file system is asked: not a full path, or a
+// device. Nothing for a path of the right shape.
+std::optional<SkipReason> ShapeProblem(std::wstring_view path);
+
+// The items in the drag's order, except that the files taken from one folder come together, in Explorer's
+// order of their names, where the first of them was. Folders keep their place; a file is taken when its name
+// matches the all-images patterns. Moves the paths out of items.
+DropPlan PlanDrop(std::vector<DroppedItem> items);
+
+// Confirmed mode from any mode, as a drop leaves the window: what "&Confirmer" shows, whatever was shown
+// before.
+inline constexpr std::array<VisibilityStep, kWorkingControls> kDropConfirmed{{
+    {Control::Text1, false},
+    {Control::Command1, false},
+    {Control::Label1, true},
+    {Control::Label2, true},
+    {Control::Drive1, true},
+    {Control::Dir1, true},
+    {Control::Picture1, true},
+    {Control::Picture2, true},
+    {Control::Picture3, true},
+    {Control::Picture4, true},
+    {Control::Text2, true},
+}};
+
+// The paths one Orvane hands to another: each followed by a NUL.
+std::wstring JoinHandOver(std::span<const std::wstring> paths);
+// The paths back from what arrived, or nothing when it is not such a text: empty, not ended by a NUL, an
+// empty path, or a path longer than Windows takes.
+std::optional<std::vector<std::wstring>> SplitHandOver(std::wstring_view text);
+
+}  // namespace orvane

@@ -1,0 +1,325 @@
+// Files and folders dropped on the window by a real OLE drag under Wine: DoDragDrop with a CF_HDROP data
+// object on the window's own thread, the pointer moved and the button released by real input from a second
+// thread. The window in this process lets each case see the list file and the boxes; OrvaneExplorer drags
+// onto Orvane.exe from another process.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/dropped.hpp"
+#include "core/listing.hpp"
+#include "drag_files.hpp"
+#include "driver.hpp"
+#include "list_test_files.hpp"
+#include "res/resource.h"
+#include "win/drop_target.hpp"
+#include "win/hand_over.hpp"
+#include "win/principale.hpp"
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+// Closes every message box of this process with OK, keeping what each said.
+class Boxes {
+public:
+    Boxes() : thread_([this] { Run(); }) {}
+    ~Boxes() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::vector<std::wstring> Texts() {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+
+private:
+    void Run() {
+        while (!stop_) {
+            HWND box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770");
+            if (box == nullptr) {
+                Sleep(10);
+                continue;
+            }
+            {
+                std::lock_guard lock(mutex_);
+                texts_.push_back(e2e::ChildTexts(box, L"Static"));
+            }
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            e2e::WaitUntil([&] { return !IsWindow(box); }, 10s);
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::wstring> texts_;
+    std::thread thread_;
+};
+
+std::string Lines(const std::vector<std::wstring>& paths) {
+    std::string text;
+    for (const std::wstring& path : paths) text += std::string(path.begin(), path.end()) + "\r\n";
+    return text;
+}
+
+class OrvaneDrop : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.ok());
+        list_ = folder_ / L"diaporama.ima";
+        principale_ = std::make_unique<Principale>(
+            Principale::Paths{list_, L"c:\\windows\\notepad.exe", folder_ / L"Diaporama.ima"});
+        ASSERT_FALSE(principale_->Create());
+        principale_->Load();
+        ASSERT_TRUE(e2e::WaitUntil([&] {
+            Pump();
+            return Control(IDC_TEXT2) != nullptr;
+        }));
+        ASSERT_TRUE(e2e::BringToFront(principale_->hwnd())) << e2e::InputState(principale_->hwnd());
+    }
+    void TearDown() override {
+        principale_.reset();
+        // The window's end posts a quit message, which would end the next test's message boxes at once.
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    static void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    HWND Control(int id) const { return GetDlgItem(principale_->hwnd(), id); }
+    bool Confirmed() const {
+        for (int id : {IDC_TEXT2, IDC_LABEL1, IDC_LABEL2, IDC_DRIVE1, IDC_DIR1, IDC_PICTURE1, IDC_PICTURE2,
+                       IDC_PICTURE3, IDC_PICTURE4}) {
+            if (!IsWindowVisible(Control(id))) return false;
+        }
+        return !IsWindowVisible(Control(IDC_COMMAND1)) && !IsWindowVisible(Control(IDC_TEXT1));
+    }
+    // A file of the folder, made empty.
+    std::wstring Make(const std::wstring& name) {
+        const std::wstring path = folder_ / name;
+        EXPECT_TRUE(WriteBytes(path, "")) << e2e::Utf8(path);
+        return path;
+    }
+    // Drags the paths from a corner onto the window's middle and drops them there, then lets the window
+    // handle what the drop queued.
+    e2e::DragOutcome Drop(const std::vector<std::wstring>& paths) {
+        e2e::DragStart start;
+        RECT client;
+        GetClientRect(principale_->hwnd(), &client);
+        POINT middle{client.right / 2, client.bottom / 2};
+        ClientToScreen(principale_->hwnd(), &middle);
+        e2e::DragOutcome outcome = e2e::DragFiles(paths, start.Centre(), middle);
+        // Whatever the drop queued is added once the drag is over, which a pump shows.
+        Pump();
+        return outcome;
+    }
+    void ExpectCopyDrop(const e2e::DragOutcome& outcome) {
+        EXPECT_EQ(outcome.result, DRAGDROP_S_DROP) << outcome.log;
+        EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << outcome.log;
+        EXPECT_TRUE(outcome.copy_shown) << outcome.log;
+        EXPECT_TRUE(outcome.none_at_start) << outcome.log;
+    }
+
+    OleSession ole_;
+    TempFolder folder_;
+    std::wstring list_;
+    std::unique_ptr<Principale> principale_;
+};
+
+TEST_F(OrvaneDrop, FilesOfOneFolderGoInExplorersOrderAndTheWindowShowsTheConfirmation) {
+    ASSERT_TRUE(CreateDirectoryW((folder_ / L"autres").c_str(), nullptr));
+    const std::wstring img10 = Make(L"img10.jpg"), img2 = Make(L"img2.gif"), img1 = Make(L"Img1.BMP");
+    const std::wstring other = Make(L"autres\\b.pcx");
+    ASSERT_TRUE(WriteBytes(list_, "c:\\avant.jpg\r\n"));
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop({img10, other, img2, img1}));
+    EXPECT_EQ(ReadBytes(list_), "c:\\avant.jpg\r\n" + Lines({img1, img2, img10, other}));
+    EXPECT_TRUE(Confirmed());
+    EXPECT_TRUE(boxes.Texts().empty()) << e2e::Utf8(boxes.Texts().front());
+}
+
+TEST_F(OrvaneDrop, AFolderAddsItsFirstHundredImagesAsFolderModeListsThem) {
+    const std::wstring images = folder_ / L"Vacances";
+    ASSERT_TRUE(CreateDirectoryW(images.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((images + L"\\sous-dossier.jpg").c_str(), nullptr));
+    // Made in reverse, so the file system's own order is not Explorer's.
+    for (int i = 150; i >= 1; --i)
+        ASSERT_TRUE(WriteBytes(images + L"\\photo" + std::to_wstring(i) + L".jpg", ""));
+    ASSERT_TRUE(WriteBytes(images + L"\\lisez-moi.txt", ""));
+    const std::wstring alone = Make(L"seule.gif");
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop({images, alone}));
+    std::vector<std::wstring> expected;
+    for (int i = 1; i <= 100; ++i) expected.push_back(images + L"\\photo" + std::to_wstring(i) + L".jpg");
+    expected.push_back(alone);
+    EXPECT_EQ(ReadBytes(list_), Lines(expected));
+    EXPECT_TRUE(Confirmed());
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+TEST_F(OrvaneDrop, WhatIsNoImageIsSkippedAndOneBoxSaysHowManyAndNamesTheFirst) {
+    const std::wstring a = Make(L"a.jpg"), notes = Make(L"notes.txt"), b = Make(L"b.tif");
+    std::vector<std::wstring> dropped = {notes, a, folder_ / L"disparue.gif", b};
+    for (int i = 1; i <= 6; ++i) dropped.push_back(Make(L"doc" + std::to_wstring(i) + L".pdf"));
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop(dropped));
+    EXPECT_EQ(ReadBytes(list_), Lines({a, b}));
+    EXPECT_TRUE(Confirmed());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    const std::wstring text = boxes.Texts().front();
+    for (const std::wstring& part :
+         {std::wstring(L"8 éléments n'ont pas été ajoutés à la liste du diaporama"),
+          notes + L" : pas une image", folder_ / L"disparue.gif : introuvable", folder_ / L"doc3.pdf",
+          std::wstring(L"… et 3 autres.")})
+        EXPECT_NE(text.find(part), std::wstring::npos) << e2e::Utf8(part) << " not in " << e2e::Utf8(text);
+    EXPECT_EQ(text.find(L"doc4.pdf"), std::wstring::npos) << e2e::Utf8(text);
+}
+
+TEST_F(OrvaneDrop, NothingToAddLeavesTheListAndTheWindowAsTheyWere) {
+    const std::wstring notes = Make(L"notes.txt");
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop({notes}));
+    EXPECT_EQ(ReadBytes(list_), std::nullopt);
+    EXPECT_FALSE(IsWindowVisible(Control(IDC_TEXT2)));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
+    EXPECT_NE(boxes.Texts().front().find(L"Un élément n'a pas été ajouté"), std::wstring::npos)
+        << e2e::Utf8(boxes.Texts().front());
+}
+
+TEST_F(OrvaneDrop, AFailedAppendLeavesTheListWholeAndSaysWhy) {
+    const std::wstring a = Make(L"a.jpg");
+    ASSERT_TRUE(WriteBytes(list_, "c:\\avant.jpg\r\n"));
+    ASSERT_TRUE(SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_READONLY));
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop({a}));
+    SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadBytes(list_), "c:\\avant.jpg\r\n");
+    EXPECT_FALSE(IsWindowVisible(Control(IDC_TEXT2)));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
+    EXPECT_NE(boxes.Texts().front().find(L"Impossible d'ajouter"), std::wstring::npos)
+        << e2e::Utf8(boxes.Texts().front());
+}
+
+TEST_F(OrvaneDrop, ThousandsOfFilesAreOneAppendInExplorersOrder) {
+    const std::wstring images = folder_ / L"milliers";
+    ASSERT_TRUE(CreateDirectoryW(images.c_str(), nullptr));
+    std::vector<std::wstring> dropped;
+    for (int i = 3000; i >= 1; --i) {
+        dropped.push_back(images + L"\\vue " + std::to_wstring(i) + (i % 2 == 0 ? L".jpg" : L".gif"));
+        ASSERT_TRUE(WriteBytes(dropped.back(), ""));
+    }
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop(dropped));
+    std::vector<std::wstring> expected(dropped.rbegin(), dropped.rend());
+    EXPECT_EQ(ReadBytes(list_), Lines(expected));
+    EXPECT_TRUE(Confirmed());
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+TEST_F(OrvaneDrop, ANameTheCodePageCannotHoldIsWrittenAsTheModesWriteIt) {
+    const std::wstring greek = Make(L"Ωμέγα.jpg");
+    Boxes boxes;
+
+    ExpectCopyDrop(Drop({greek}));
+    // The modes write such a path as its short name, when that names the same file.
+    wchar_t short_path[MAX_PATH];
+    const DWORD length = GetShortPathNameW(greek.c_str(), short_path, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(ReadBytes(list_), Lines({std::wstring(short_path, length)}));
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// A program that drops files the older way, by WM_DROPFILES, gets the same.
+TEST_F(OrvaneDrop, FilesDroppedTheOlderWayAreAddedTheSame) {
+    const std::wstring b = Make(L"b.jpg"), a = Make(L"a.jpg"), notes = Make(L"notes.txt");
+    Boxes boxes;
+    PostMessageW(principale_->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(e2e::NewHdrop({b, notes, a})),
+                 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        Pump();
+        return !boxes.Texts().empty();
+    }));
+    EXPECT_EQ(ReadBytes(list_), Lines({a, b}));
+    EXPECT_TRUE(Confirmed());
+    EXPECT_NE(boxes.Texts().front().find(notes), std::wstring::npos);
+}
+
+// The window answers a hand-over from another Orvane only when it is one: tagged, whole UTF-16, each path
+// ended by a NUL.
+TEST_F(OrvaneDrop, AHandOverIsTakenOnlyWhenItIsOne) {
+    const std::wstring a = Make(L"a.jpg");
+    const std::wstring good = JoinHandOver(std::vector<std::wstring>{a});
+    struct Case {
+        const char* name;
+        ULONG_PTR tag;
+        DWORD bytes;
+        const void* data;
+        LRESULT answer;
+    };
+    const std::wstring unended = a;
+    const Case cases[] = {
+        {"another tag", kHandOverTag + 1, static_cast<DWORD>(good.size() * 2), good.data(), FALSE},
+        {"half a character", kHandOverTag, static_cast<DWORD>(good.size() * 2 - 1), good.data(), FALSE},
+        {"no ending NUL", kHandOverTag, static_cast<DWORD>(unended.size() * 2), unended.data(), FALSE},
+        {"nothing", kHandOverTag, 0, nullptr, FALSE},
+        {"a hand-over", kHandOverTag, static_cast<DWORD>(good.size() * 2), good.data(), TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COPYDATASTRUCT data{c.tag, c.bytes, const_cast<void*>(c.data)};
+        EXPECT_EQ(SendMessageW(principale_->hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)),
+                  c.answer);
+        Pump();
+        EXPECT_EQ(ReadBytes(list_), c.answer ? std::optional<std::string>(Lines({a})) : std::nullopt);
+    }
+    EXPECT_TRUE(Confirmed());
+}
+
+// Paths handed over while a box of the window is open wait until it closes: no other handler runs meanwhile.
+TEST_F(OrvaneDrop, AHandOverDuringABoxIsAddedOnceTheBoxCloses) {
+    const std::wstring a = Make(L"a.jpg");
+    const std::wstring text = JoinHandOver(std::vector<std::wstring>{a});
+    std::thread other([&] {
+        HWND box = nullptr;
+        ASSERT_TRUE(
+            e2e::WaitUntil([&] { return (box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770")); }));
+        COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(text.size() * 2),
+                            const_cast<wchar_t*>(text.data())};
+        EXPECT_EQ(SendMessageW(principale_->hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), TRUE);
+        // Posted after what the hand-over queued, so the box's own loop has seen that first.
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    MessageBoxW(principale_->hwnd(), L"Une boîte d'Orvane", L"Orvane", MB_OK);
+    other.join();
+    EXPECT_EQ(ReadBytes(list_), std::nullopt) << "added while the box was open";
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        Pump();
+        return ReadBytes(list_) == Lines({a});
+    }));
+    EXPECT_TRUE(Confirmed());
+}
+
+}  // namespace
+}  // namespace orvane

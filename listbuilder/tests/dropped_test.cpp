@@ -1,0 +1,131 @@
+// The choice and order of a drop's items, the shape of a path a drop may add, and the hand-over's text.
+#include "core/dropped.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+DroppedItem File(std::wstring path) {
+    return {std::move(path), PathKind::kFile};
+}
+DroppedItem Folder(std::wstring path) {
+    return {std::move(path), PathKind::kFolder};
+}
+DroppedItem Missing(std::wstring path) {
+    return {std::move(path), PathKind::kMissing};
+}
+
+// "F path" for a file step, "D path" for a folder step.
+std::vector<std::wstring> Steps(const DropPlan& plan) {
+    std::vector<std::wstring> steps;
+    for (const DropStep& step : plan.steps)
+        steps.push_back((step.kind == DropStep::kFile ? L"F " : L"D ") + step.path);
+    return steps;
+}
+
+TEST(OrvaneDropPlan, FilesOfOneFolderComeInExplorersOrderWhereTheFirstOfThemWas) {
+    const DropPlan plan = PlanDrop({File(L"c:\\b\\img10.jpg"), Folder(L"c:\\albums"), File(L"c:\\a\\z.gif"),
+                                    File(L"c:\\b\\img2.jpg"), File(L"C:\\B\\Img1.BMP"), File(L"c:\\a\\m.gif"),
+                                    Folder(L"d:\\")});
+    EXPECT_EQ(Steps(plan),
+              (std::vector<std::wstring>{L"F C:\\B\\Img1.BMP", L"F c:\\b\\img2.jpg", L"F c:\\b\\img10.jpg",
+                                         L"D c:\\albums", L"F c:\\a\\m.gif", L"F c:\\a\\z.gif", L"D d:\\"}));
+    EXPECT_EQ(plan.skipped.Count(), 0u);
+}
+
+TEST(OrvaneDropPlan, SkipsWhatIsNoImageOrNoFileInTheDragsOrderAndNamesOnlyTheFirstFew) {
+    std::vector<DroppedItem> items = {File(L"c:\\a\\notes.txt"),   File(L"c:\\a\\b.jpg"),
+                                      Missing(L"c:\\a\\gone.jpg"), File(L"c:\\a\\nul.jpg"),
+                                      File(L"photo.jpg"),          File(L"c:\\a\\c.jpgx")};
+    for (int i = 0; i < 20; ++i) items.push_back(File(L"c:\\a\\doc" + std::to_wstring(i) + L".pdf"));
+    const DropPlan plan = PlanDrop(std::move(items));
+    EXPECT_EQ(Steps(plan), (std::vector<std::wstring>{L"F c:\\a\\b.jpg"}));
+    EXPECT_EQ(plan.skipped.Count(), 25u);
+    const std::pair<std::wstring, SkipReason> expected[] = {{L"c:\\a\\notes.txt", SkipReason::kNotImage},
+                                                            {L"c:\\a\\gone.jpg", SkipReason::kMissing},
+                                                            {L"c:\\a\\nul.jpg", SkipReason::kDevice},
+                                                            {L"photo.jpg", SkipReason::kNotFullPath},
+                                                            {L"c:\\a\\c.jpgx", SkipReason::kNotImage}};
+    ASSERT_EQ(plan.skipped.Named().size(), SkipReport::kNamed);
+    for (size_t i = 0; i < SkipReport::kNamed; ++i) {
+        EXPECT_EQ(plan.skipped.Named()[i].path, expected[i].first) << i;
+        EXPECT_EQ(plan.skipped.Named()[i].reason, expected[i].second) << i;
+    }
+}
+
+TEST(OrvaneDropPlan, EveryImagePatternIsTakenInAnyCase) {
+    std::vector<DroppedItem> items;
+    for (const wchar_t* extension :
+         {L"gif", L"TGA", L"pcx", L"Bmp", L"dib", L"wmf", L"pic", L"ras", L"rle", L"mac", L"lbm", L"iff",
+          L"jpg", L"jif", L"tif", L"pcd", L"fbm", L"pbm", L"pgm", L"gem", L"ico", L"cur", L"cpt", L"hrz"})
+        items.push_back(File(std::wstring(L"c:\\x\\") + extension + L"." + extension));
+    const DropPlan plan = PlanDrop(std::move(items));
+    EXPECT_EQ(plan.steps.size(), 24u);
+    EXPECT_EQ(plan.skipped.Count(), 0u);
+}
+
+TEST(OrvaneDropPlan, NothingDroppedPlansNothing) {
+    const DropPlan plan = PlanDrop({});
+    EXPECT_TRUE(plan.steps.empty());
+    EXPECT_EQ(plan.skipped.Count(), 0u);
+}
+
+struct ShapeCase {
+    const wchar_t* path;
+    std::optional<SkipReason> problem;
+};
+
+class OrvaneDropShape : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(OrvaneDropShape, TellsWhatCannotBeAFileOfTheList) {
+    EXPECT_EQ(ShapeProblem(GetParam().path), GetParam().problem)
+        << testing::PrintToString(std::wstring(GetParam().path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OrvaneDropShape,
+                         testing::Values(ShapeCase{L"c:\\images\\a.jpg", std::nullopt},
+                                         ShapeCase{L"Z:\\", std::nullopt},
+                                         ShapeCase{L"\\\\serveur\\partage\\a.gif", std::nullopt},
+                                         ShapeCase{L"\\\\?\\c:\\long\\a.gif", std::nullopt},
+                                         ShapeCase{L"\\\\?\\UNC\\serveur\\partage\\a.gif", std::nullopt},
+                                         ShapeCase{L"c:\\images\\console.jpg", std::nullopt},
+                                         ShapeCase{L"c:\\images\\com10.jpg", std::nullopt},
+                                         ShapeCase{L"a.jpg", SkipReason::kNotFullPath},
+                                         ShapeCase{L"c:a.jpg", SkipReason::kNotFullPath},
+                                         ShapeCase{L"\\images\\a.jpg", SkipReason::kNotFullPath},
+                                         ShapeCase{L"/S", SkipReason::kNotFullPath},
+                                         ShapeCase{L"--aide", SkipReason::kNotFullPath},
+                                         ShapeCase{L"", SkipReason::kNotFullPath},
+                                         ShapeCase{L"\\\\serveur", SkipReason::kNotFullPath},
+                                         ShapeCase{L"\\\\serveur\\", SkipReason::kNotFullPath},
+                                         ShapeCase{L"c:/images/a.jpg", SkipReason::kNotFullPath},
+                                         ShapeCase{L"\\\\.\\COM1", SkipReason::kDevice},
+                                         ShapeCase{L"\\\\?\\GLOBALROOT\\Device\\Null", SkipReason::kDevice},
+                                         ShapeCase{L"c:\\images\\NUL", SkipReason::kDevice},
+                                         ShapeCase{L"c:\\images\\nul.jpg", SkipReason::kDevice},
+                                         ShapeCase{L"c:\\images\\Com3.gif", SkipReason::kDevice},
+                                         ShapeCase{L"c:\\images\\lpt1 .bmp", SkipReason::kDevice},
+                                         ShapeCase{L"c:\\aux\\", SkipReason::kDevice},
+                                         ShapeCase{L"c:\\images\\CONOUT$", SkipReason::kDevice}));
+
+TEST(OrvaneHandOver, PathsComeBackAsTheyWentWhateverTheyHold) {
+    const std::vector<std::wstring> paths = {L"c:\\images\\a.jpg", L"d:\\été à Rhodes\\Ωμέγα.gif",
+                                             L"\\\\serveur\\partage\\dossier"};
+    EXPECT_EQ(SplitHandOver(JoinHandOver(paths)), paths);
+}
+
+TEST(OrvaneHandOver, RefusesWhatNoOrvaneSends) {
+    using namespace std::string_literals;
+    for (const std::wstring& text : {L""s, L"c:\\a.jpg"s, L"\0"s, L"c:\\a.jpg\0\0"s, L"\0c:\\a.jpg\0"s,
+                                     std::wstring(32768, L'a') + L'\0'}) {
+        EXPECT_EQ(SplitHandOver(text), std::nullopt) << text.size();
+    }
+    EXPECT_EQ(SplitHandOver(std::wstring(32767, L'a') + L'\0')->size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvane

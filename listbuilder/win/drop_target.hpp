@@ -1,0 +1,53 @@
+// Files dropped on a window through OLE drag and drop, as Explorer drags them (CF_HDROP): the pointer shows
+// the copy cursor over the window while it takes them, and the dropped paths are handed on in the drag's
+// order once the drag has ended.
+#pragma once
+
+#include <windows.h>
+// After windows.h, which they need.
+#include <ole2.h>
+#include <shellapi.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// The calling thread in OLE for the object's life, as a thread whose windows take drops must be.
+class OleSession {
+public:
+    OleSession();
+    ~OleSession();
+    OleSession(const OleSession&) = delete;
+    OleSession& operator=(const OleSession&) = delete;
+
+private:
+    bool entered_;
+};
+
+// The paths of a CF_HDROP in their order, or none when data holds no such format.
+std::vector<std::wstring> DroppedPaths(IDataObject* data);
+// The paths of an HDROP (CF_HDROP's memory, or WM_DROPFILES' from a program that drops the older way).
+std::vector<std::wstring> DroppedPaths(HDROP drop);
+
+// Registers window as a drop target until Revoke or the end of the object. accepts says whether a drop may
+// come now (a modal box or dialog open says not); dropped gets the paths, and must not show anything modal
+// itself: the source's DoDragDrop waits until it returns.
+class DropTarget {
+public:
+    DropTarget() = default;
+    ~DropTarget() { Revoke(); }
+    DropTarget(const DropTarget&) = delete;
+    DropTarget& operator=(const DropTarget&) = delete;
+
+    // False when the thread is not in OLE or the system refuses: the window then takes no drop.
+    bool Register(HWND window, std::function<bool()> accepts,
+                  std::function<void(std::vector<std::wstring>)> dropped);
+    void Revoke();
+
+private:
+    HWND window_ = nullptr;
+};
+
+}  // namespace orvane

@@ -1,0 +1,220 @@
+// The data object and drop source of a drag of files, and the input that carries it.
+#include "drag_files.hpp"
+
+#include <shlobj.h>
+
+#include <atomic>
+#include <thread>
+
+#include "driver.hpp"
+
+namespace e2e {
+
+namespace {
+
+FORMATETC HdropFormat() {
+    return FORMATETC{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+}
+
+template <class Interface>
+class Unknown : public Interface {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, __uuidof(Interface))) {
+            *object = static_cast<Interface*>(this);
+            this->AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    virtual ~Unknown() = default;
+
+private:
+    std::atomic<ULONG> references_{1};
+};
+
+class FileData final : public Unknown<IDataObject> {
+public:
+    explicit FileData(const std::vector<std::wstring>& paths) : paths_(paths) {}
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = NewHdrop(paths_);
+        medium->pUnkForRelease = nullptr;
+        return medium->hGlobal != nullptr ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+        return format != nullptr && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) != 0 &&
+                       format->dwAspect == DVASPECT_CONTENT
+                   ? S_OK
+                   : DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+        out->ptd = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override {
+        if (direction != DATADIR_GET) return E_NOTIMPL;
+        FORMATETC format = HdropFormat();
+        return SHCreateStdEnumFmtEtc(1, &format, formats);
+    }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+private:
+    std::vector<std::wstring> paths_;
+};
+
+class Source final : public Unknown<IDropSource> {
+public:
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
+        if (escape) return DRAGDROP_S_CANCEL;
+        return (keys & MK_LBUTTON) == 0 ? DRAGDROP_S_DROP : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
+        shown = effect;
+        started = true;
+        return DRAGDROP_S_USEDEFAULTCURSORS;
+    }
+    std::atomic<DWORD> shown{DROPEFFECT_NONE};
+    std::atomic<bool> started{false};
+};
+
+void SendButton(DWORD flag) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flag;
+    SendInput(1, &input, sizeof input);
+}
+
+bool ButtonDown() {
+    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+}
+
+LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+HGLOBAL NewHdrop(const std::vector<std::wstring>& paths) {
+    size_t chars = 1;
+    for (const std::wstring& path : paths) chars += path.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    if (memory == nullptr) return nullptr;
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const std::wstring& path : paths) {
+        path.copy(text, path.size());
+        text += path.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return memory;
+}
+
+DragStart::DragStart() {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = StartProcedure;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    window_class.lpszClassName = L"E2eDragStart";
+    RegisterClassW(&window_class);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // In a corner, above every window, so the pointer starts on it and not on the target.
+    window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"E2eDragStart", L"", WS_POPUP | WS_VISIBLE,
+                              work.right - 90, work.bottom - 90, 80, 80, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    UpdateWindow(window_);
+}
+
+DragStart::~DragStart() {
+    if (window_ != nullptr) DestroyWindow(window_);
+}
+
+POINT DragStart::Centre() const {
+    return CentreOf(window_);
+}
+
+DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT to) {
+    DragOutcome outcome;
+    if (!MoveTo(from)) {
+        outcome.log = "the pointer did not reach the drag's start";
+        return outcome;
+    }
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    // The press is seen once this thread's input has been read: pump while waiting.
+    const bool pressed = WaitUntil([] {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        return ButtonDown();
+    });
+    if (!pressed) {
+        SendButton(MOUSEEVENTF_LEFTUP);
+        outcome.log = "the left button was pressed but not seen down";
+        return outcome;
+    }
+
+    auto* data = new FileData(paths);
+    auto* source = new Source;
+    std::atomic<bool> copy_shown{false};
+    std::atomic<bool> none_at_start{false};
+    std::string mover_log;
+    std::thread mover([&] {
+        // The drag starts over the starting window, which takes no drop: the pointer shows so there (its
+        // first answer can still come from where the pointer was before), then it goes to the target in a
+        // few steps, as a hand moves it.
+        bool wiggle = false;
+        none_at_start = WaitUntil([&] {
+            if (source->started && source->shown == DROPEFFECT_NONE) return true;
+            wiggle = !wiggle;
+            MoveTo(POINT{from.x + (wiggle ? 1 : 0), from.y});
+            return source->started && source->shown == DROPEFFECT_NONE;
+        });
+        if (!none_at_start) mover_log = "the pointer over the starting window did not show \"no drop\"; ";
+        for (int step = 1; step <= 4; ++step)
+            MoveTo(POINT{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+        // The target answers on moves: a pointer that rests may be nudged, which is harmless.
+        bool nudge = false;
+        copy_shown = WaitUntil([&] {
+            if (source->shown == DROPEFFECT_COPY) return true;
+            nudge = !nudge;
+            MoveTo(POINT{to.x + (nudge ? 1 : 0), to.y});
+            return source->shown == DROPEFFECT_COPY;
+        });
+        if (!copy_shown) mover_log += "the pointer over the target never showed the copy cursor; ";
+        SendButton(MOUSEEVENTF_LEFTUP);
+    });
+    DWORD effect = DROPEFFECT_NONE;
+    outcome.result = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+    mover.join();
+    outcome.effect = effect;
+    outcome.copy_shown = copy_shown;
+    outcome.none_at_start = none_at_start;
+    outcome.log = mover_log + "DoDragDrop returned 0x" +
+                  [&] {
+                      char text[16];
+                      wsprintfA(text, "%08lX", static_cast<unsigned long>(outcome.result));
+                      return std::string(text);
+                  }() +
+                  " with effect " + std::to_string(effect);
+    data->Release();
+    source->Release();
+    return outcome;
+}
+
+}  // namespace e2e
