@@ -61,11 +61,24 @@ SectionEnd
 
 ; Removes what the installer put there, by name, and nothing else: the files in c:\windows\temp (the list,
 ; the hand-off file, the copies) are the user's data, and a file the user put in the folder keeps it.
+; A program that is running cannot be deleted: the user is told, closes it and tries again, or gives up. The
+; programs go first, so giving up leaves the rest in place and the uninstaller still registered; silently, it
+; gives up (status 2).
+!macro DeleteProgram PROGRAM
+  retry_${PROGRAM}:
+  ClearErrors
+  Delete "$INSTDIR\${PROGRAM}.exe"
+  IfErrors 0 deleted_${PROGRAM}
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PROGRAM} est en cours d'exécution et ne peut pas être supprimé.$\r$\n$\r$\nFermez ${PROGRAM}, puis cliquez sur Réessayer pour poursuivre la désinstallation, ou sur Annuler pour l'abandonner." /SD IDCANCEL IDRETRY retry_${PROGRAM}
+  Abort "Désinstallation abandonnée : ${PROGRAM} est en cours d'exécution."
+  deleted_${PROGRAM}:
+!macroend
+
 Section "Uninstall"
   SetShellVarContext current
+  !insertmacro DeleteProgram Orvane
+  !insertmacro DeleteProgram Tessil
   Delete "$SMPROGRAMS\Orvane.lnk"
-  Delete "$INSTDIR\Orvane.exe"
-  Delete "$INSTDIR\Tessil.exe"
   Delete "$INSTDIR\LISEZMOI.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
