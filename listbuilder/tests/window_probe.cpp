@@ -3,7 +3,8 @@
 // For the installer's tests, dialogs of another program (the uninstaller):
 //   "window_probe box SECONDS" waits for a message box and prints its text, then "buttons:" and its buttons' ids;
 //   "window_probe box-press ID" answers that box with button ID and waits until it is gone;
-//   "window_probe dialog-press ID SECONDS" waits until a main dialog window has button ID enabled, and clicks it.
+//   "window_probe dialog-press ID SECONDS" waits until a main dialog window has button ID enabled, and clicks it;
+//   "window_probe dialog SECONDS" only waits for a dialog without an owner (a program's own message box).
 #include <windows.h>
 
 #include <cstdio>
@@ -133,7 +134,12 @@ int main(int argc, char** argv) {
         Click(dialog, id);
         return 0;
     }
-    std::fprintf(stderr,
-                 "usage: window_probe wait SECONDS | close | box SECONDS | box-press ID | dialog-press ID SECONDS\n");
+    if (argc >= 3 && std::strcmp(argv[1], "dialog") == 0) {
+        if (WaitForDialog(false, 0, std::atoi(argv[2])) != nullptr) return 0;
+        std::fprintf(stderr, "no dialog appeared within %s s\n", argv[2]);
+        return 1;
+    }
+    std::fprintf(stderr, "usage: window_probe wait SECONDS | close | box SECONDS | box-press ID | dialog-press ID "
+                         "SECONDS | dialog SECONDS\n");
     return 2;
 }

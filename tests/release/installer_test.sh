@@ -107,6 +107,26 @@ status=$?
 [ "$status" -eq 2 ] || fail "the silent uninstaller, Orvane running, ended with status $status, expected 2 (given up)"
 installed "after a silent uninstall while Orvane runs"
 
+# Tessil held open by its own message box (a hand-off file without a path): giving up removes nothing, not
+# even Orvane, which it would remove first.
+printf '\r\n' >"$temp/tempo.txt"
+(cd "$instdir" && wine ./Tessil.exe </dev/null >/dev/null 2>&1) &
+tessil=$!
+wine "$probe" close </dev/null || fail "Orvane did not end when its window was closed"
+if wine "$probe" dialog 30 </dev/null; then
+  wine "$instdir/Desinstaller.exe" /S "$in_place" </dev/null >/dev/null 2>&1
+  status=$?
+  [ "$status" -eq 2 ] || fail "the silent uninstaller, Tessil running, ended with status $status, expected 2"
+  installed "after a silent uninstall while Tessil runs"
+  wine "$probe" dialog-press 1 30 </dev/null || fail "Tessil's message box did not take OK"
+else
+  fail "Tessil showed no message box for a hand-off file without a path"
+fi
+wait "$tessil"
+printf 'c:\\images\\photo.jpg\r\n' >"$temp/tempo.txt"
+wine start /unix "$shortcut" </dev/null >/dev/null 2>&1
+wine "$probe" wait 15 </dev/null || fail "Orvane's window did not appear after starting the Start menu entry"
+
 # Shown, it says why in French and offers to try again or to give up: trying again while Orvane still runs
 # asks again, giving up leaves everything installed.
 box() {
