@@ -23,6 +23,10 @@ cleanup() {
   [ -n "${KEEP_PREFIX:-}" ] || rm -rf "$prefix" "$uninstaller_copy"
 }
 trap cleanup EXIT
+# ctest ends a test that runs out of time with SIGKILL, which no trap sees: a watcher outside this process tree
+# stops the copy's Wine server once this script has gone, however it went.
+(setsid bash -c 'tail --pid="$1" -f /dev/null; WINEPREFIX="$2" wineserver -k' watch $$ "$prefix" \
+  </dev/null >/dev/null 2>&1 &)
 # A restart first, so what Wine itself makes at a restart (the uninstall check makes one) is there before.
 wineboot -r </dev/null >/dev/null 2>&1
 wineserver -w >/dev/null 2>&1
