@@ -62,14 +62,43 @@ Section
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
+; A running program cannot be removed: Windows refuses to open it for writing, and to delete it. The user is told,
+; closes it and tries again, or gives up; silently, the uninstaller gives up (status 2). Both programs are
+; checked before anything is removed, and each deletion again, for a program started in between.
+!define RUNNING_TEXT "est en cours d'exécution et ne peut pas être supprimé.$\r$\n$\r$\nFermez-le, puis cliquez sur Réessayer pour poursuivre la désinstallation, ou sur Annuler pour l'abandonner."
+!define RUNNING_ABORT "Désinstallation abandonnée : le programme est en cours d'exécution."
+
+!macro CheckNotRunning PROGRAM
+  check_${PROGRAM}:
+  IfFileExists "$INSTDIR\${PROGRAM}.exe" 0 free_${PROGRAM}
+  ClearErrors
+  FileOpen $0 "$INSTDIR\${PROGRAM}.exe" a
+  IfErrors 0 +3
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PROGRAM} ${RUNNING_TEXT}" /SD IDCANCEL IDRETRY check_${PROGRAM}
+  Abort "${RUNNING_ABORT}"
+  FileClose $0
+  free_${PROGRAM}:
+!macroend
+
+!macro DeleteProgram PROGRAM
+  delete_${PROGRAM}:
+  ClearErrors
+  Delete "$INSTDIR\${PROGRAM}.exe"
+  IfErrors 0 +3
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PROGRAM} ${RUNNING_TEXT}" /SD IDCANCEL IDRETRY delete_${PROGRAM}
+  Abort "${RUNNING_ABORT}"
+!macroend
+
 ; Removes what the installer put there, by name, and nothing else: the files in c:\windows\temp (the list,
 ; the hand-off file, the copies) are the user's data, and a file the user put in the folder keeps it.
 Section "Uninstall"
   SetShellVarContext current
+  !insertmacro CheckNotRunning Orvane
+  !insertmacro CheckNotRunning Tessil
+  !insertmacro DeleteProgram Orvane
+  !insertmacro DeleteProgram Tessil
   Delete "$SMPROGRAMS\Orvane.lnk"
   Delete "$SENDTO\${SENDTO_ENTRY}"
-  Delete "$INSTDIR\Orvane.exe"
-  Delete "$INSTDIR\Tessil.exe"
   Delete "$INSTDIR\LISEZMOI.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\${UNINSTALLER}"

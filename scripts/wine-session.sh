@@ -23,6 +23,9 @@ wine_session_start() {
     rm -f "$fdfile"
   fi
   trap wine_session_stop EXIT
+  # Interrupted (Ctrl+C) or stopped, the shell exits, and so the EXIT trap stops the session too.
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
 
   if [ ! -f "$WINEPREFIX/.booted" ]; then
     rm -rf "$WINEPREFIX"

@@ -8,6 +8,8 @@ release=$1 version=$(head -n 1 "$2") booted=$3 prefix=$4 probe=$5
 . "$(dirname "$0")/checks.sh"
 name="Orvane-Tessil-$version"
 installer="$release/$name-installation.exe"
+# What the uninstaller is, to tell its own copy apart after uninstalling.
+uninstaller_copy="$(dirname "$prefix")/uninstaller.exe"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvane-Tessil'
 
 [ -f "$booted/.booted" ] || { echo "no booted prefix at $booted" >&2; exit 1; }
@@ -18,9 +20,13 @@ cp -a "$booted" "$prefix" || { echo "cannot copy $booted" >&2; exit 1; }
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
   wineserver -k >/dev/null 2>&1
-  [ -n "${KEEP_PREFIX:-}" ] || rm -rf "$prefix"
+  [ -n "${KEEP_PREFIX:-}" ] || rm -rf "$prefix" "$uninstaller_copy"
 }
 trap cleanup EXIT
+# ctest ends a test that runs out of time with SIGKILL, which no trap sees: a watcher outside this process tree
+# stops the copy's Wine server once this script has gone, however it went.
+(setsid bash -c 'tail --pid="$1" -f /dev/null; WINEPREFIX="$2" wineserver -k' watch $$ "$prefix" \
+  </dev/null >/dev/null 2>&1 &)
 # A restart first, so what Wine itself makes at a restart (the uninstall check makes one) is there before.
 wineboot -r </dev/null >/dev/null 2>&1
 wineserver -w >/dev/null 2>&1
@@ -100,6 +106,91 @@ cmp -s "$prefix/drive_c/images/photo.jpg" "$temp/tempo.jpg" || fail "the install
 # The list file, as a session of Orvane leaves it.
 printf 'c:\\images\\photo.jpg\r\n' >"$temp/diaporama.ima"
 
+cp "$instdir/Desinstaller.exe" "$uninstaller_copy"
+
+installed() {
+  local file
+  for file in $expected; do [ -f "$instdir/$file" ] || fail "$1: $file is gone"; done
+  [ -f "$shortcut" ] || fail "$1: the Start menu entry is gone"
+  wine reg query "$key" </dev/null >/dev/null 2>&1 || fail "$1: the uninstall entry is gone"
+}
+# The uninstaller runs in place (_?=), so its status is its own and it keeps itself.
+in_place="_?=$(win_var LOCALAPPDATA)\\Programs\\Orvane-Tessil"
+
+# --- Uninstalling while Orvane runs. Silently, it gives up and leaves everything installed.
+wine start /unix "$shortcut" </dev/null >/dev/null 2>&1
+wine "$probe" wait 15 </dev/null || fail "Orvane's window did not appear after starting the Start menu entry"
+wine "$instdir/Desinstaller.exe" /S "$in_place" </dev/null >/dev/null 2>&1
+status=$?
+[ "$status" -eq 2 ] || fail "the silent uninstaller, Orvane running, ended with status $status, expected 2 (given up)"
+installed "after a silent uninstall while Orvane runs"
+
+# Tessil held open by its own message box (a hand-off file without a path): giving up removes nothing, not
+# even Orvane, which it would remove first.
+printf '\r\n' >"$temp/tempo.txt"
+(cd "$instdir" && wine ./Tessil.exe </dev/null >/dev/null 2>&1) &
+tessil=$!
+wine "$probe" close </dev/null || fail "Orvane did not end when its window was closed"
+if wine "$probe" dialog 30 </dev/null; then
+  wine "$instdir/Desinstaller.exe" /S "$in_place" </dev/null >/dev/null 2>&1
+  status=$?
+  [ "$status" -eq 2 ] || fail "the silent uninstaller, Tessil running, ended with status $status, expected 2"
+  installed "after a silent uninstall while Tessil runs"
+  wine "$probe" dialog-press 1 30 </dev/null || fail "Tessil's message box did not take OK"
+else
+  fail "Tessil showed no message box for a hand-off file without a path"
+fi
+wait "$tessil"
+printf 'c:\\images\\photo.jpg\r\n' >"$temp/tempo.txt"
+wine start /unix "$shortcut" </dev/null >/dev/null 2>&1
+wine "$probe" wait 15 </dev/null || fail "Orvane's window did not appear after starting the Start menu entry"
+
+# Shown, it says why in French and offers to try again or to give up: trying again while Orvane still runs
+# asks again, giving up leaves everything installed.
+box() {
+  local text
+  text=$(wine "$probe" box 30 </dev/null | tr -d '\r') || { fail "$1: no message box"; return; }
+  grep -qF "Orvane est en cours d'exécution" <<<"$text" && grep -qF "Réessayer" <<<"$text" ||
+    fail "$1: the message box reads: $text"
+  grep -qx 'buttons: 4 2' <<<"$text" || fail "$1: the message box offers other than Retry and Cancel: $text"
+}
+wine "$instdir/Desinstaller.exe" "$in_place" </dev/null >/dev/null 2>&1 &
+uninstaller=$!
+# Its confirmation page's button starts the removal.
+wine "$probe" dialog-press 1 30 </dev/null || fail "the uninstaller's window did not appear"
+box "Orvane running"
+wine "$probe" box-press 4 </dev/null || fail "the message box did not take Retry"
+box "Retry with Orvane still running"
+wine "$probe" box-press 2 </dev/null || fail "the message box did not take Cancel"
+# Given up, it offers only its Cancel button, to close.
+wine "$probe" dialog-press 2 30 </dev/null || fail "the uninstaller did not offer to close after giving up"
+wait "$uninstaller"
+status=$?
+[ "$status" -eq 2 ] || fail "the uninstaller, given up, ended with status $status, expected 2"
+installed "after giving up"
+
+# Once Orvane is closed, trying again goes on and removes the programs.
+wine "$instdir/Desinstaller.exe" "$in_place" </dev/null >/dev/null 2>&1 &
+uninstaller=$!
+wine "$probe" dialog-press 1 30 </dev/null || fail "the uninstaller's window did not appear"
+box "Orvane running, before closing it"
+wine "$probe" close </dev/null || fail "Orvane did not end when its window was closed"
+wine "$probe" box-press 4 </dev/null || fail "the message box did not take Retry"
+wine "$probe" dialog-press 1 30 </dev/null || fail "the uninstaller did not offer to close when done"
+wait "$uninstaller"
+status=$?
+[ "$status" -eq 0 ] || fail "the uninstaller, tried again with Orvane closed, ended with status $status"
+files=$(cd "$instdir" 2>/dev/null && ls | tr '\n' ' ')
+[ "$files" = "Desinstaller.exe " ] || fail "after uninstalling in place, $instdir holds '$files', expected only the uninstaller"
+[ -e "$shortcut" ] && fail "the Start menu entry is left after uninstalling in place"
+wine reg query "$key" </dev/null >/dev/null 2>&1 && fail "the uninstall entry is left after uninstalling in place"
+
+# --- Installed again, as it was, for the uninstall as a user runs it.
+wine "$installer" /S </dev/null >/dev/null 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "the installer, run again, ended with status $status"
+installed "after installing again"
+
 # --- Uninstall, silently. The uninstaller hands over to a copy of itself and ends at once; that copy removes
 # the folder last.
 wine "$instdir/Desinstaller.exe" /S </dev/null >/dev/null 2>&1
@@ -110,16 +201,45 @@ for _ in $(seq 300); do [ -e "$instdir" ] || break; sleep 0.1; done
 [ -e "$shortcut" ] && fail "the Start menu entry is left"
 [ -e "$sendto" ] && fail "the \"Envoyer vers\" entry is left"
 wine reg query "$key" </dev/null >/dev/null 2>&1 && fail "the uninstall entry $key is left"
-# Nothing else anywhere in the prefix once Windows has restarted (which deletes the uninstaller's copy of
-# itself in the user's Temp folder; the empty folder it ran in stays there), nor in the registry.
+# The uninstaller's own copy, which Windows deletes at its next start: before the restart, a folder new in the
+# user's Temp folder (which Wine 8 and Wine 10 put in different places) holding nothing but the same bytes as
+# the installed uninstaller. Only that folder, and that copy in it, may stay.
+temp_unix=$(unix_path "$(win_var TEMP)")
+temp_unix=$(realpath "$temp_unix")
+drive_c=$(realpath "$prefix/drive_c")
+holds_only_the_uninstaller() {
+  local file found=""
+  for file in "$1"/* "$1"/.*; do
+    case $(basename "$file") in . | ..) continue ;; esac
+    [ -e "$file" ] || continue
+    [ -f "$file" ] && cmp -s "$file" "$uninstaller_copy" || return 1
+    found=1
+  done
+  [ -n "${2:-$found}" ]
+}
+own_folders=()
+for folder in "$temp_unix"/*/; do
+  folder=${folder%/}
+  [ -d "$folder" ] && ! grep -qxF "./${folder#"$drive_c/"}" <<<"$before" || continue
+  holds_only_the_uninstaller "$folder" && own_folders+=("$folder")
+done
+[ ${#own_folders[@]} -le 1 ] || fail "more than one copy of the uninstaller in $temp_unix: ${own_folders[*]}"
+own_copy() {
+  local full="$drive_c/${1#./}" folder
+  for folder in "${own_folders[@]}"; do
+    if [ "$full" = "$folder" ]; then holds_only_the_uninstaller "$folder" empty-too && return 0; fi
+    if [ "$(dirname "$full")" = "$folder" ] && [ -f "$full" ]; then cmp -s "$full" "$uninstaller_copy" && return 0; fi
+  done
+  return 1
+}
+# Nothing else anywhere in the prefix once Windows has restarted (which deletes the uninstaller's copy; under
+# Wine the empty folder it ran in stays there), nor in the registry.
 wineboot -r </dev/null >/dev/null 2>&1
 wineserver -k >/dev/null 2>&1
 wineserver -w >/dev/null 2>&1
 left=$(LC_ALL=C comm -13 <(echo "$before") <(snapshot) | grep -v -x -e './images' -e './images/photo.jpg' \
   -e './windows/temp/diaporama.ima' -e './windows/temp/tempo.jpg' -e './windows/temp/tempo.txt' |
-  while read -r path; do
-    [[ "$path" =~ ^\./users/[^/]+/Temp/~nsu[^/]*\.tmp$ ]] && [ -z "$(ls -A "$prefix/drive_c/$path")" ] || echo "$path"
-  done)
+  while read -r path; do own_copy "$path" || echo "$path"; done)
 [ -z "$left" ] || fail "left in c:\\ after uninstalling: $left"
 grep -il 'orvane\|tessil' "$prefix"/*.reg >/dev/null && fail "the registry still names the programs: $(grep -i 'orvane\|tessil' "$prefix"/*.reg)"
 
