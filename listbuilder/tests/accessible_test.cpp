@@ -7,6 +7,7 @@
 #include <string>
 
 #include "win/accessible.hpp"
+#include "win/apartment.hpp"
 
 namespace orvane {
 namespace {

@@ -18,6 +18,7 @@
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "res/resource.h"
+#include "win/apartment.hpp"
 #include "win/drop_target.hpp"
 #include "win/hand_over.hpp"
 #include "win/principale.hpp"
@@ -135,7 +136,7 @@ protected:
         EXPECT_TRUE(outcome.none_at_start) << outcome.log;
     }
 
-    OleSession ole_;
+    OleApartment ole_;
     TempFolder folder_;
     std::wstring list_;
     std::unique_ptr<Principale> principale_;

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "win/principale_class.hpp"
+
 namespace {
 
 HWND VisibleWindow() {
-    HWND window = FindWindowW(L"OrvanePrincipale", nullptr);
+    HWND window = FindWindowW(orvane::kPrincipaleClass, nullptr);
     return window != nullptr && IsWindowVisible(window) ? window : nullptr;
 }
 

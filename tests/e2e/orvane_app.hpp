@@ -10,13 +10,14 @@
 
 #include "driver.hpp"
 #include "resource.h"
+#include "win/principale_class.hpp"
 
 namespace orvane_e2e {
 
 using namespace e2e;
 
 inline constexpr wchar_t kCaption[] = L" Création de la liste d'un diaporama";
-inline constexpr wchar_t kClass[] = L"OrvanePrincipale";
+inline constexpr const wchar_t* kClass = orvane::kPrincipaleClass;
 inline const std::wstring kListFile = L"c:\\windows\\temp\\diaporama.ima";
 inline constexpr COLORREF kBackground = RGB(0, 192, 192);
 

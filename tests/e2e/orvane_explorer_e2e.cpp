@@ -12,6 +12,7 @@
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "resource.h"
+#include "win/principale_class.hpp"
 
 namespace {
 
@@ -20,7 +21,7 @@ using orvane::test::ReadBytes;
 using orvane::test::TempFolder;
 using orvane::test::WriteBytes;
 
-constexpr wchar_t kClass[] = L"OrvanePrincipale";
+constexpr const wchar_t* kClass = orvane::kPrincipaleClass;
 const std::wstring kListFile = L"c:\\windows\\temp\\diaporama.ima";
 
 std::string Lines(const std::vector<std::wstring>& paths) {
