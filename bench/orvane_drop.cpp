@@ -113,7 +113,7 @@ int main() {
     size_t line_bytes = 0;
     for (const std::wstring& path : paths) line_bytes += path.size() + 2;
 
-    orvane::OleApartment ole;
+    orvane::Apartment ole(orvane::Apartment::Kind::kOle);
     orvane::Principale principale({kList, L"c:\\windows\\notepad.exe", kList});
     if (principale.Create()) {
         std::fprintf(stderr, "the window could not be made\n");

@@ -16,7 +16,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
     // Files dropped on the window come through OLE, and screen readers reach the controls' names through COM:
     // the window's thread is an apartment with OLE in it.
-    orvane::OleApartment apartment;
+    orvane::Apartment apartment(orvane::Apartment::Kind::kOle);
     // Paths given ("Envoyer vers") go to an Orvane already running, if there is one, and this one ends.
     std::vector<std::wstring> paths = orvane::CommandLinePaths(GetCommandLineW());
     const orvane::InstanceMark mark;

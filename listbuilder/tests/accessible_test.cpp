@@ -61,7 +61,7 @@ protected:
         return role.vt == VT_I4 ? role.lVal : -1;
     }
 
-    ComApartment apartment_;
+    Apartment apartment_{Apartment::Kind::kCom};
     HWND parent_ = nullptr;
     HWND edit_ = nullptr;
     IAccessible* accessible_ = nullptr;

@@ -7,17 +7,19 @@
 
 namespace orvane {
 
-ComApartment::ComApartment()
-    : entered_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+Apartment::Apartment(Kind kind)
+    : kind_(kind),
+      entered_(SUCCEEDED(kind == Kind::kOle
+                             ? OleInitialize(nullptr)
+                             : CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
 
-ComApartment::~ComApartment() {
-    if (entered_) CoUninitialize();
-}
-
-OleApartment::OleApartment() : entered_(SUCCEEDED(OleInitialize(nullptr))) {}
-
-OleApartment::~OleApartment() {
-    if (entered_) OleUninitialize();
+Apartment::~Apartment() {
+    if (!entered_) return;
+    if (kind_ == Kind::kOle) {
+        OleUninitialize();
+    } else {
+        CoUninitialize();
+    }
 }
 
 }  // namespace orvane

@@ -4,28 +4,19 @@
 
 namespace orvane {
 
-// A single-threaded COM apartment, as the thread of a window that serves accessible objects must be in.
-class ComApartment {
+class Apartment {
 public:
-    ComApartment();
-    ~ComApartment();
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
+    enum class Kind {
+        kCom,  // a single-threaded COM apartment, as a window that serves accessible objects needs
+        kOle,  // OleInitialize: the same with OLE in it, which drag and drop needs too
+    };
+    explicit Apartment(Kind kind);
+    ~Apartment();
+    Apartment(const Apartment&) = delete;
+    Apartment& operator=(const Apartment&) = delete;
 
 private:
-    bool entered_;
-};
-
-// OleInitialize: a single-threaded apartment with OLE in it, which drag and drop needs; it serves accessible
-// objects too.
-class OleApartment {
-public:
-    OleApartment();
-    ~OleApartment();
-    OleApartment(const OleApartment&) = delete;
-    OleApartment& operator=(const OleApartment&) = delete;
-
-private:
+    Kind kind_;
     bool entered_;
 };
 

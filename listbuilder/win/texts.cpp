@@ -3,25 +3,23 @@
 
 namespace orvane {
 
-std::wstring ResourceString(UINT id) {
-    const wchar_t* text = nullptr;
+std::wstring ResourceString(HMODULE module, UINT id, std::initializer_list<std::wstring_view> inserts) {
+    const wchar_t* pattern = nullptr;
     // A length of 0 asks for a read-only pointer into the resource itself, which is not null-terminated.
-    const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
-}
-
-std::wstring ResourceString(UINT id, std::initializer_list<std::wstring_view> inserts) {
-    const std::wstring pattern = ResourceString(id);
+    const int length = LoadStringW(module, id, reinterpret_cast<LPWSTR>(&pattern), 0);
+    if (length <= 0) return std::wstring();
+    const std::wstring_view source(pattern, static_cast<size_t>(length));
     std::wstring text;
-    text.reserve(pattern.size());
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const size_t slot =
-            i + 1 < pattern.size() && pattern[i] == L'%' ? pattern[i + 1] - L'1' : inserts.size();
+    text.reserve(source.size());
+    for (size_t i = 0; i < source.size(); ++i) {
+        const size_t slot = source[i] == L'%' && i + 1 < source.size()
+                                ? static_cast<size_t>(source[i + 1] - L'1')
+                                : inserts.size();
         if (slot < inserts.size()) {
             text += inserts.begin()[slot];
             ++i;
         } else {
-            text += pattern[i];
+            text += source[i];
         }
     }
     return text;

@@ -10,7 +10,7 @@ set(ORVANE_E2E_INCLUDES ${PROJECT_SOURCE_DIR}/listbuilder ${PROJECT_SOURCE_DIR}/
 add_executable(orvane_e2e orvane_app.cpp orvane_e2e.cpp orvane_faults_e2e.cpp orvane_file_e2e.cpp
                           orvane_files_e2e.cpp orvane_folder_e2e.cpp orvane_keys_e2e.cpp orvane_names_e2e.cpp
                           orvane_open_dialog.cpp orvane_resources_e2e.cpp orvane_tour.cpp orvane_watch.cpp)
-target_link_libraries(orvane_e2e PRIVATE e2e_driver GTest::gtest_main version oleacc ole32 oleaut32 uuid)
+target_link_libraries(orvane_e2e PRIVATE e2e_driver orvane_texts GTest::gtest_main version oleacc ole32 oleaut32 uuid)
 target_include_directories(orvane_e2e PRIVATE ${ORVANE_E2E_INCLUDES})
 set(ORVANE_SHOTS ${CMAKE_CURRENT_BINARY_DIR}/orvane-shots)
 file(MAKE_DIRECTORY ${ORVANE_SHOTS})
@@ -21,8 +21,9 @@ add_dependencies(orvane_e2e Orvane uncaught_probe)
 discover_desktop_tests(orvane_e2e windows_temp)
 # Orvane started from a deleted current folder: only a shell can start it so, then a check of its own looks.
 add_executable(orvane_start_deleted_e2e orvane_start_deleted_e2e.cpp)
-target_link_libraries(orvane_start_deleted_e2e PRIVATE e2e_driver GTest::gtest_main)
+target_link_libraries(orvane_start_deleted_e2e PRIVATE e2e_driver orvane_texts GTest::gtest_main)
 target_include_directories(orvane_start_deleted_e2e PRIVATE ${ORVANE_E2E_INCLUDES})
+target_compile_definitions(orvane_start_deleted_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>")
 add_dependencies(orvane_start_deleted_e2e Orvane)
 add_test(NAME OrvaneFolderStart.FromACurrentFolderThatWasDeleted
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/orvane_start_deleted.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
@@ -33,7 +34,7 @@ set_tests_properties(OrvaneFolderStart.FromACurrentFolderThatWasDeleted PROPERTI
 # The layout on the build's own desktop; then, each whole, on desktops of other sizes and DPIs, which a Wine
 # session reads only as its server starts: other-screen gives each a session of its own.
 add_executable(orvane_layout_e2e orvane_app.cpp orvane_layout_e2e.cpp)
-target_link_libraries(orvane_layout_e2e PRIVATE e2e_driver orvane_core GTest::gtest_main)
+target_link_libraries(orvane_layout_e2e PRIVATE e2e_driver orvane_texts orvane_core GTest::gtest_main)
 target_include_directories(orvane_layout_e2e PRIVATE ${ORVANE_E2E_INCLUDES})
 target_compile_definitions(orvane_layout_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
                                                      ORVANE_SHOTS="${ORVANE_SHOTS}")
@@ -55,7 +56,7 @@ endif()
 # The README's screenshots: the driver scripts/screenshots runs, and the script itself once in the suite,
 # writing into the build folder rather than docs/, so neither can rot.
 add_executable(orvane_screenshots orvane_app.cpp orvane_tour.cpp orvane_open_dialog.cpp orvane_screenshots.cpp)
-target_link_libraries(orvane_screenshots PRIVATE e2e_drag GTest::gtest)
+target_link_libraries(orvane_screenshots PRIVATE e2e_drag orvane_texts GTest::gtest)
 target_include_directories(orvane_screenshots PRIVATE ${ORVANE_E2E_INCLUDES})
 target_compile_definitions(orvane_screenshots PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
                                                       ORVANE_SHOTS="${ORVANE_SHOTS}")
@@ -71,7 +72,7 @@ endif()
 # Drive1 with drives that cannot be opened: a drive is listed only if it was there as the server started, so
 # these run in a session of their own (other-screen) whose m: and n: name missing folders.
 add_executable(orvane_drives_e2e orvane_app.cpp orvane_watch.cpp orvane_drives_e2e.cpp)
-target_link_libraries(orvane_drives_e2e PRIVATE e2e_driver GTest::gtest_main)
+target_link_libraries(orvane_drives_e2e PRIVATE e2e_driver orvane_texts GTest::gtest_main)
 target_include_directories(orvane_drives_e2e PRIVATE ${ORVANE_E2E_INCLUDES})
 target_compile_definitions(orvane_drives_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
                                                      ORVANE_SHOTS="${ORVANE_SHOTS}")
@@ -91,7 +92,7 @@ add_library(e2e_drag STATIC drag_files.cpp)
 target_link_libraries(e2e_drag PUBLIC e2e_driver ole32 shell32 uuid)
 
 add_executable(orvane_explorer_e2e orvane_explorer_e2e.cpp)
-target_link_libraries(orvane_explorer_e2e PRIVATE e2e_drag GTest::gtest_main)
+target_link_libraries(orvane_explorer_e2e PRIVATE e2e_drag orvane_texts GTest::gtest_main)
 target_include_directories(orvane_explorer_e2e PRIVATE ${ORVANE_E2E_INCLUDES})
 target_compile_definitions(orvane_explorer_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>")
 add_dependencies(orvane_explorer_e2e Orvane)
