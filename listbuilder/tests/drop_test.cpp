@@ -220,7 +220,12 @@ TEST_F(OrvaneDrop, AFailedAppendLeavesTheListWholeAndSaysWhy) {
     EXPECT_EQ(ReadBytes(list_), "c:\\avant.jpg\r\n");
     EXPECT_FALSE(IsWindowVisible(Control(IDC_TEXT2)));
     ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
-    EXPECT_NE(boxes.Texts().front().find(L"Impossible d'ajouter"), std::wstring::npos)
+    // One path was being appended: the box says so, on the list file, with the system's reason.
+    EXPECT_EQ(
+        boxes.Texts().front().rfind(Said(IDS_APPEND_ONE_FAILED) + L"\n\n" + Said(IDS_FAILURE_FILE, {list_}) +
+                                        L"\n" + Said(IDS_FAILURE_CAUSE, {L""}),
+                                    0),
+        0u)
         << e2e::Utf8(boxes.Texts().front());
 }
 

@@ -16,13 +16,11 @@ namespace {
 using test::Said;
 
 TEST(FailureText, ActionFileAndSystemCause) {
-    std::wstring text =
-        FailureText({L"Impossible d'ajouter.", L"c:\\x\\liste.ima", ERROR_PATH_NOT_FOUND, L"ignored"});
+    std::wstring text = FailureText({L"Action.", L"c:\\x\\liste.ima", ERROR_PATH_NOT_FOUND, L"ignored"});
     const std::wstring cause_frame = Said(IDS_FAILURE_CAUSE, {L""});
-    EXPECT_EQ(text.rfind(L"Impossible d'ajouter.\n\n" + Said(IDS_FAILURE_FILE, {L"c:\\x\\liste.ima"}) +
-                             L"\n" + cause_frame,
-                         0),
-              0u)
+    EXPECT_EQ(
+        text.rfind(L"Action.\n\n" + Said(IDS_FAILURE_FILE, {L"c:\\x\\liste.ima"}) + L"\n" + cause_frame, 0),
+        0u)
         << e2e::Utf8(text);
     std::wstring cause = text.substr(text.find(cause_frame) + cause_frame.size());
     EXPECT_FALSE(cause.empty());

@@ -41,8 +41,8 @@ TEST(OrvaneTexts, EveryIdNamesATextOfItsOwn) {
 }
 
 TEST(OrvaneTexts, InsertsAreFilledInOnePass) {
-    EXPECT_EQ(ResourceString(IDS_FAILURE_FILE, {L"c:\\a%1b.ima"}), L"Fichier : c:\\a%1b.ima");
     EXPECT_EQ(ResourceString(IDS_DIALOG_ERROR, {L"un", L"DEUX", L"0x0003"}), L"un (DEUX, 0x0003).");
+    EXPECT_EQ(ResourceString(IDS_DIALOG_ERROR, {L"c:\\a%1b", L"%2", L"x"}), L"c:\\a%1b (%2, x).");
     // An insert not given leaves its place as it is; no insert at all leaves the text whole.
     EXPECT_EQ(ResourceString(IDS_DIALOG_ERROR, {L"un"}), L"un (%2, %3).");
     EXPECT_NE(ResourceString(IDS_UNCAUGHT).find(L"%1"), std::wstring::npos);
