@@ -14,6 +14,7 @@
 
 #include "median.hpp"
 #include "res/resource.h"
+#include "win/apartment.hpp"
 #include "win/drop_target.hpp"
 #include "win/principale.hpp"
 
@@ -112,7 +113,7 @@ int main() {
     size_t line_bytes = 0;
     for (const std::wstring& path : paths) line_bytes += path.size() + 2;
 
-    orvane::OleSession ole;
+    orvane::Apartment ole(orvane::Apartment::Kind::kOle);
     orvane::Principale principale({kList, L"c:\\windows\\notepad.exe", kList});
     if (principale.Create()) {
         std::fprintf(stderr, "the window could not be made\n");

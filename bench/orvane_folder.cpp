@@ -13,6 +13,7 @@
 
 #include "driver.hpp"
 #include "median.hpp"
+#include "win/principale_class.hpp"
 
 namespace {
 
@@ -124,7 +125,7 @@ int main() {
     }
     SetCurrentDirectoryW(kBase.c_str());
     e2e::Process orvane = e2e::Process::Start(e2e::WinPath(ORVANE_EXE), L"Orvane.exe");
-    HWND window = e2e::WaitForWindow(orvane.id(), L"OrvanePrincipale", nullptr, 20s);
+    HWND window = e2e::WaitForWindow(orvane.id(), orvane::kPrincipaleClass, nullptr, 20s);
     HWND dir1 = nullptr;
     if (window == nullptr ||
         !e2e::WaitUntil([&] { return (dir1 = e2e::Control(window, kDir1)) != nullptr; })) {

@@ -11,6 +11,7 @@
 
 #include "driver.hpp"
 #include "median.hpp"
+#include "win/principale_class.hpp"
 
 namespace {
 
@@ -55,7 +56,7 @@ double TimeToWindow(const Program& program) {
 }  // namespace
 
 int main() {
-    const Program orvane{"Orvane", e2e::WinPath(ORVANE_EXE), L"OrvanePrincipale"};
+    const Program orvane{"Orvane", e2e::WinPath(ORVANE_EXE), orvane::kPrincipaleClass};
     const Program notepad{"Notepad", L"c:\\windows\\notepad.exe", L"Notepad"};
     // One untimed start of each, so neither pays alone for what the first start of any program loads.
     TimeToWindow(orvane);

@@ -2,21 +2,21 @@
 #include <windows.h>
 
 #include "res/resource.h"
-#include "win/accessible.hpp"
+#include "win/apartment.hpp"
 #include "win/drop_target.hpp"
 #include "win/failure.hpp"
 #include "win/hand_over.hpp"
 #include "win/paths.hpp"
 #include "win/principale.hpp"
+#include "win/texts.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // A drive with no disk in it (a card reader, an empty DVD drive) fails the call and gets Orvane's own
     // report, never the system's box first.
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
-    // Screen readers reach the controls' names through COM: the window's thread is an apartment of its own.
-    orvane::ComApartment apartment;
-    // Files dropped on the window come through OLE.
-    orvane::OleSession ole;
+    // Files dropped on the window come through OLE, and screen readers reach the controls' names through COM:
+    // the window's thread is an apartment with OLE in it.
+    orvane::Apartment apartment(orvane::Apartment::Kind::kOle);
     // Paths given ("Envoyer vers") go to an Orvane already running, if there is one, and this one ends.
     std::vector<std::wstring> paths = orvane::CommandLinePaths(GetCommandLineW());
     const orvane::InstanceMark mark;
@@ -25,8 +25,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             case orvane::HandOverResult::kHandedOver:
                 return 0;
             case orvane::HandOverResult::kNoAnswer:
-                MessageBoxW(nullptr, orvane::ResourceString(IDS_HAND_OVER_NO_ANSWER).c_str(), L"Orvane",
-                            MB_OK | MB_ICONWARNING);
+                MessageBoxW(nullptr, orvane::ResourceString(IDS_HAND_OVER_NO_ANSWER).c_str(),
+                            orvane::ResourceString(IDS_TITLE).c_str(), MB_OK | MB_ICONWARNING);
                 return 1;
             case orvane::HandOverResult::kNoWindow:
                 break;

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "temp_folder.hpp"
-#include "win/failure.hpp"
+#include "win/tessil_failure.hpp"
 
 namespace tessil {
 namespace {

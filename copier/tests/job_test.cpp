@@ -8,7 +8,7 @@
 #include <string>
 
 #include "temp_folder.hpp"
-#include "win/failure.hpp"
+#include "win/tessil_failure.hpp"
 
 namespace tessil {
 namespace {

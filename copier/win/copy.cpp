@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "win/failure.hpp"
-#include "win/unique_handle.hpp"
+#include "win/file_handle.hpp"
+#include "win/tessil_failure.hpp"
 
 namespace tessil {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/handoff.hpp"
-#include "win/failure.hpp"
-#include "win/unique_handle.hpp"
+#include "win/file_handle.hpp"
+#include "win/tessil_failure.hpp"
 
 namespace tessil {
 

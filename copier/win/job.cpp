@@ -1,8 +1,8 @@
 #include "win/job.hpp"
 
 #include "core/handoff.hpp"
-#include "win/failure.hpp"
 #include "win/handoff_file.hpp"
+#include "win/tessil_failure.hpp"
 
 namespace tessil {
 

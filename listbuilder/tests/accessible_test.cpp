@@ -7,6 +7,7 @@
 #include <string>
 
 #include "win/accessible.hpp"
+#include "win/apartment.hpp"
 
 namespace orvane {
 namespace {
@@ -60,7 +61,7 @@ protected:
         return role.vt == VT_I4 ? role.lVal : -1;
     }
 
-    ComApartment apartment_;
+    Apartment apartment_{Apartment::Kind::kCom};
     HWND parent_ = nullptr;
     HWND edit_ = nullptr;
     IAccessible* accessible_ = nullptr;

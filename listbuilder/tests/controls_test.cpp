@@ -9,6 +9,8 @@
 
 #include "core/patterns.hpp"
 #include "list_test_files.hpp"
+#include "res/resource.h"
+#include "said.hpp"
 #include "win/dir_list.hpp"
 #include "win/drive_list.hpp"
 #include "win/file_list.hpp"
@@ -49,6 +51,23 @@ protected:
     UniqueFont font_;
     TempFolder folder_;
 };
+
+// A folder that cannot be listed is reported by name, with the system's reason, and leaves the list empty.
+TEST_F(ControlsTest, FileListOfAFolderThatCannotBeListedSaysWhich) {
+    folder_.File(L"a.gif");
+    FileList list;
+    ASSERT_FALSE(list.Create(parent_, 1, RECT{0, 0, 10, 10}));
+    list.SetPattern(L"*.gif");
+    ASSERT_FALSE(list.SetPath(folder_.path()));
+    ASSERT_EQ(list.Count(), 1u);
+    const std::wstring gone = folder_.path() + L"\\absent";
+    const std::optional<Failure> failure = list.SetPath(gone);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->action, test::Said(IDS_FILES_UNREADABLE, {gone}));
+    EXPECT_NE(failure->code, 0u);
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_TRUE(list.Names().empty());
+}
 
 TEST_F(ControlsTest, FileListOffersMatchingPlainFilesOnly) {
     folder_.File(L"a.gif");

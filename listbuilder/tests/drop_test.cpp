@@ -18,6 +18,8 @@
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "res/resource.h"
+#include "said.hpp"
+#include "win/apartment.hpp"
 #include "win/drop_target.hpp"
 #include "win/hand_over.hpp"
 #include "win/principale.hpp"
@@ -27,6 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::ReadBytes;
+using test::Said;
 using test::TempFolder;
 using test::WriteBytes;
 
@@ -135,7 +138,7 @@ protected:
         EXPECT_TRUE(outcome.none_at_start) << outcome.log;
     }
 
-    OleSession ole_;
+    Apartment ole_{Apartment::Kind::kOle};
     TempFolder folder_;
     std::wstring list_;
     std::unique_ptr<Principale> principale_;
@@ -187,9 +190,9 @@ TEST_F(OrvaneDrop, WhatIsNoImageIsSkippedAndOneBoxSaysHowManyAndNamesTheFirst) {
     ASSERT_EQ(boxes.Texts().size(), 1u);
     const std::wstring text = boxes.Texts().front();
     for (const std::wstring& part :
-         {std::wstring(L"8 éléments n'ont pas été ajoutés à la liste du diaporama"),
-          notes + L" : pas une image", folder_ / L"disparue.gif : introuvable", folder_ / L"doc3.pdf",
-          std::wstring(L"… et 3 autres.")})
+         {Said(IDS_DROP_SKIPPED_MANY, {L"8"}) + L"\n", notes + L" : " + Said(IDS_SKIP_NOT_IMAGE),
+          (folder_ / L"disparue.gif") + L" : " + Said(IDS_SKIP_MISSING), folder_ / L"doc3.pdf",
+          L"\n" + Said(IDS_DROP_SKIPPED_MORE, {L"3"})})
         EXPECT_NE(text.find(part), std::wstring::npos) << e2e::Utf8(part) << " not in " << e2e::Utf8(text);
     EXPECT_EQ(text.find(L"doc4.pdf"), std::wstring::npos) << e2e::Utf8(text);
 }
@@ -202,7 +205,7 @@ TEST_F(OrvaneDrop, NothingToAddLeavesTheListAndTheWindowAsTheyWere) {
     EXPECT_EQ(ReadBytes(list_), std::nullopt);
     EXPECT_FALSE(IsWindowVisible(Control(IDC_TEXT2)));
     ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
-    EXPECT_NE(boxes.Texts().front().find(L"Un élément n'a pas été ajouté"), std::wstring::npos)
+    EXPECT_EQ(boxes.Texts().front().rfind(Said(IDS_DROP_SKIPPED_ONE), 0), 0u)
         << e2e::Utf8(boxes.Texts().front());
 }
 
@@ -217,7 +220,12 @@ TEST_F(OrvaneDrop, AFailedAppendLeavesTheListWholeAndSaysWhy) {
     EXPECT_EQ(ReadBytes(list_), "c:\\avant.jpg\r\n");
     EXPECT_FALSE(IsWindowVisible(Control(IDC_TEXT2)));
     ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
-    EXPECT_NE(boxes.Texts().front().find(L"Impossible d'ajouter"), std::wstring::npos)
+    // One path was being appended: the box says so, on the list file, with the system's reason.
+    EXPECT_EQ(
+        boxes.Texts().front().rfind(Said(IDS_APPEND_ONE_FAILED) + L"\n\n" + Said(IDS_FAILURE_FILE, {list_}) +
+                                        L"\n" + Said(IDS_FAILURE_CAUSE, {L""}),
+                                    0),
+        0u)
         << e2e::Utf8(boxes.Texts().front());
 }
 
@@ -311,7 +319,7 @@ TEST_F(OrvaneDrop, AHandOverDuringABoxIsAddedOnceTheBoxCloses) {
         // Posted after what the hand-over queued, so the box's own loop has seen that first.
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
-    MessageBoxW(principale_->hwnd(), L"Une boîte d'Orvane", L"Orvane", MB_OK);
+    MessageBoxW(principale_->hwnd(), L"Une boîte d'Orvane", Said(IDS_TITLE).c_str(), MB_OK);
     other.join();
     EXPECT_EQ(ReadBytes(list_), std::nullopt) << "added while the box was open";
     ASSERT_TRUE(e2e::WaitUntil([&] {

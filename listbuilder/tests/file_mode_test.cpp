@@ -17,6 +17,7 @@
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "res/resource.h"
+#include "said.hpp"
 #include "win/common_dialog.hpp"
 #include "win/principale.hpp"
 
@@ -25,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::ReadBytes;
+using test::Said;
 using test::TempFolder;
 
 // A filter as the dialog gets it: entries separated by NUL, ended by two.
@@ -186,7 +188,7 @@ TEST_F(OrvaneFileMode, EachPickIsAppendedAndShownBeforeTheNextShow) {
         SCOPED_TRACE(i);
         const Shown& shown = shown_[i];
         EXPECT_EQ(shown.owner, principale_->hwnd());
-        EXPECT_EQ(shown.filter, L"Fichiers images|" + std::wstring(kTouimPatterns) + L"|");
+        EXPECT_EQ(shown.filter, Said(IDS_FILTER_IMAGES) + L"|" + std::wstring(kTouimPatterns) + L"|");
         EXPECT_EQ(shown.flags & (OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ALLOWMULTISELECT),
                   static_cast<DWORD>(OFN_FILEMUSTEXIST | OFN_EXPLORER));
         EXPECT_GE(shown.max_file, 32768u);
@@ -267,7 +269,7 @@ TEST_F(OrvaneFileMode, AFailureLaterInTheLoopKeepsTheLinesAndTheLastPathShown) {
         Choose(IDM_FICHIER);
         ASSERT_TRUE(e2e::WaitUntil([&] { return boxes.Texts().size() == 1; }, 1s));
         const std::wstring said = boxes.Texts().front();
-        EXPECT_NE(said.find(L"boîte de dialogue d'ouverture de fichier a échoué"), std::wstring::npos);
+        EXPECT_NE(said.find(Said(IDS_DIALOG_FAILED)), std::wstring::npos) << e2e::Utf8(said);
         EXPECT_NE(said.find(L"CDERR_DIALOGFAILURE"), std::wstring::npos);
     }
     EXPECT_EQ(shown_.size(), 2u) << "the dialog was shown again after its failure";
@@ -330,13 +332,29 @@ TEST(OrvaneCommonDialog, FilterEntriesAndFileNameGoToTheDialogAndCancelEmptiesIt
 TEST(OrvaneCommonDialog, ExtendedErrorsAreNamedInTheReport) {
     struct Case {
         DWORD code;
+        UINT meaning;  // 0 for a code the dialog does not document
         const wchar_t* named;
     };
-    for (const Case c : {Case{CDERR_DIALOGFAILURE, L"(CDERR_DIALOGFAILURE, 0xFFFF)."},
-                         Case{CDERR_MEMALLOCFAILURE, L"(CDERR_MEMALLOCFAILURE, 0x0009)."},
-                         Case{FNERR_INVALIDFILENAME, L"(FNERR_INVALIDFILENAME, 0x3002)."},
-                         Case{FNERR_BUFFERTOOSMALL, L"(FNERR_BUFFERTOOSMALL, 0x3003)."},
-                         Case{0x4321, L"erreur inconnue de la boîte de dialogue (0x4321)."}}) {
+    const Case cases[] = {
+        Case{CDERR_DIALOGFAILURE, IDS_CDERR_DIALOGFAILURE, L"(CDERR_DIALOGFAILURE, 0xFFFF)."},
+        Case{CDERR_STRUCTSIZE, IDS_CDERR_STRUCTSIZE, L"(CDERR_STRUCTSIZE, 0x0001)."},
+        Case{CDERR_INITIALIZATION, IDS_CDERR_INITIALIZATION, L"(CDERR_INITIALIZATION, 0x0002)."},
+        Case{CDERR_NOTEMPLATE, IDS_CDERR_NOTEMPLATE, L"(CDERR_NOTEMPLATE, 0x0003)."},
+        Case{CDERR_NOHINSTANCE, IDS_CDERR_NOHINSTANCE, L"(CDERR_NOHINSTANCE, 0x0004)."},
+        Case{CDERR_LOADSTRFAILURE, IDS_CDERR_LOADSTRFAILURE, L"(CDERR_LOADSTRFAILURE, 0x0005)."},
+        Case{CDERR_FINDRESFAILURE, IDS_CDERR_FINDRESFAILURE, L"(CDERR_FINDRESFAILURE, 0x0006)."},
+        Case{CDERR_LOADRESFAILURE, IDS_CDERR_LOADRESFAILURE, L"(CDERR_LOADRESFAILURE, 0x0007)."},
+        Case{CDERR_LOCKRESFAILURE, IDS_CDERR_LOCKRESFAILURE, L"(CDERR_LOCKRESFAILURE, 0x0008)."},
+        Case{CDERR_MEMALLOCFAILURE, IDS_CDERR_MEMALLOCFAILURE, L"(CDERR_MEMALLOCFAILURE, 0x0009)."},
+        Case{CDERR_MEMLOCKFAILURE, IDS_CDERR_MEMLOCKFAILURE, L"(CDERR_MEMLOCKFAILURE, 0x000A)."},
+        Case{CDERR_NOHOOK, IDS_CDERR_NOHOOK, L"(CDERR_NOHOOK, 0x000B)."},
+        Case{CDERR_REGISTERMSGFAIL, IDS_CDERR_REGISTERMSGFAIL, L"(CDERR_REGISTERMSGFAIL, 0x000C)."},
+        Case{FNERR_SUBCLASSFAILURE, IDS_FNERR_SUBCLASSFAILURE, L"(FNERR_SUBCLASSFAILURE, 0x3001)."},
+        Case{FNERR_INVALIDFILENAME, IDS_FNERR_INVALIDFILENAME, L"(FNERR_INVALIDFILENAME, 0x3002)."},
+        Case{FNERR_BUFFERTOOSMALL, IDS_FNERR_BUFFERTOOSMALL, L"(FNERR_BUFFERTOOSMALL, 0x3003)."},
+        Case{0x4321, 0, L"(0x4321)."},
+    };
+    for (const Case& c : cases) {
         CommonDialog dialog([&](OPENFILENAMEW&, DWORD& error) {
             error = c.code;
             return FALSE;
@@ -347,7 +365,13 @@ TEST(OrvaneCommonDialog, ExtendedErrorsAreNamedInTheReport) {
         // The code is the dialog's own, which the system's message table does not describe.
         EXPECT_EQ(failure->code, 0u);
         const std::wstring text = FailureText(*failure);
-        EXPECT_EQ(text.rfind(L"La boîte de dialogue d'ouverture de fichier a échoué.", 0), 0u);
+        const std::wstring named = c.named;
+        const std::wstring hex = named.substr(named.rfind(L"0x"), 6);
+        const std::wstring cause =
+            c.meaning != 0
+                ? Said(IDS_DIALOG_ERROR, {Said(c.meaning), named.substr(1, named.find(L',') - 1), hex})
+                : Said(IDS_DIALOG_UNKNOWN_ERROR, {hex});
+        EXPECT_EQ(text, Said(IDS_DIALOG_FAILED) + L"\n\n" + Said(IDS_FAILURE_CAUSE, {cause})) << c.code;
         EXPECT_NE(text.find(c.named), std::wstring::npos) << c.code;
         EXPECT_EQ(dialog.FileName(), L"");
     }

@@ -3,18 +3,26 @@
 
 #include <gtest/gtest.h>
 
-#include "win/list_file.hpp"
-
 #include <vector>
+
+#include "driver.hpp"
+#include "res/resource.h"
+#include "said.hpp"
+#include "win/list_file.hpp"
 
 namespace orvane {
 namespace {
 
+using test::Said;
+
 TEST(FailureText, ActionFileAndSystemCause) {
-    std::wstring text =
-        FailureText({L"Impossible d'ajouter.", L"c:\\x\\liste.ima", ERROR_PATH_NOT_FOUND, L"ignored"});
-    EXPECT_EQ(text.rfind(L"Impossible d'ajouter.\n\nFichier : c:\\x\\liste.ima\nCause : ", 0), 0u) << text;
-    std::wstring cause = text.substr(text.find(L"Cause : ") + 8);
+    std::wstring text = FailureText({L"Action.", L"c:\\x\\liste.ima", ERROR_PATH_NOT_FOUND, L"ignored"});
+    const std::wstring cause_frame = Said(IDS_FAILURE_CAUSE, {L""});
+    EXPECT_EQ(
+        text.rfind(L"Action.\n\n" + Said(IDS_FAILURE_FILE, {L"c:\\x\\liste.ima"}) + L"\n" + cause_frame, 0),
+        0u)
+        << e2e::Utf8(text);
+    std::wstring cause = text.substr(text.find(cause_frame) + cause_frame.size());
     EXPECT_FALSE(cause.empty());
     EXPECT_EQ(cause.find(L"ignored"), std::wstring::npos);
     EXPECT_NE(cause.back(), L'\n');
@@ -29,72 +37,62 @@ TEST(FailureText, ActionFileAndSystemCause) {
 }
 
 TEST(FailureText, CodeZeroUsesReasonAndNoFileLine) {
-    EXPECT_EQ(FailureText({L"Action.", L"", 0, L"parce que."}), L"Action.\n\nCause : parce que.");
-    EXPECT_EQ(FailureText({L"Action.", L"c:\\f", 0, L""}), L"Action.\n\nFichier : c:\\f");
+    EXPECT_EQ(FailureText({L"Action.", L"", 0, L"parce que."}),
+              L"Action.\n\n" + Said(IDS_FAILURE_CAUSE, {L"parce que."}));
+    EXPECT_EQ(FailureText({L"Action.", L"c:\\f", 0, L""}),
+              L"Action.\n\n" + Said(IDS_FAILURE_FILE, {L"c:\\f"}));
     EXPECT_EQ(FailureText({L"Action.", L"", 0, L""}), L"Action.");
 }
 
 TEST(FailureText, UnknownCodeStillNamed) {
     std::wstring text = FailureText({L"Action.", L"", 0x2abcdef0, L""});
-    EXPECT_NE(text.find(std::to_wstring(0x2abcdef0)), std::wstring::npos) << text;
+    EXPECT_NE(text.find(std::to_wstring(0x2abcdef0)), std::wstring::npos) << e2e::Utf8(text);
+    // Where the system has no text for the code, the table's words name it.
+    wchar_t system[512];
+    if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, 0x2abcdef0, 0,
+                       system, 512, nullptr) == 0) {
+        EXPECT_EQ(text, L"Action.\n\n" +
+                            Said(IDS_FAILURE_CAUSE, {Said(IDS_SYSTEM_ERROR, {std::to_wstring(0x2abcdef0)})}));
+    }
 }
 
 TEST(RefusedPaths, EveryPathListedUnderItsReasonCodeZero) {
     using Why = RefusedPath::Why;
-    const std::wstring code_page =
-        L"Ces chemins ne peuvent pas s'\u00e9crire dans la page de code du syst\u00e8me ; ils "
-        L"n'ont pas \u00e9t\u00e9 ajout\u00e9s :";
-    const std::wstring code_page_why = L"la page de code du syst\u00e8me (" + std::to_wstring(GetACP()) +
-                                       L") n'a pas tous leurs caract\u00e8res, et ils n'ont pas de nom court "
-                                       L"qu'elle puisse \u00e9crire et qui ouvre le m\u00eame fichier.";
-    const std::wstring character =
-        L"Ces chemins contiennent un caract\u00e8re qu'un nom Windows ne peut pas "
-        L"contenir ; ils n'ont pas \u00e9t\u00e9 ajout\u00e9s :";
-    const std::wstring character_why =
-        L"un nom de fichier ou de dossier ne peut contenir ni caract\u00e8re de "
-        L"contr\u00f4le ni aucun de ces caract\u00e8res : < > : \" / \\ | ? * ; le "
-        L"diaporama y lirait un autre chemin.";
-    const std::wstring trailing =
-        L"Ces chemins passent par un nom qui se termine par un point ou une espace ; "
-        L"ils n'ont pas \u00e9t\u00e9 ajout\u00e9s :";
-    const std::wstring trailing_why =
-        L"Windows ne tient pas compte d'un point ou d'une espace \u00e0 la fin d'un "
-        L"nom : le diaporama, comme tout programme Windows, y lirait le fichier ou "
-        L"le dossier du m\u00eame nom sans ce point ni cette espace.";
+    const std::wstring acp = std::to_wstring(GetACP());
+    const std::wstring code_page = Said(IDS_REFUSED_CODE_PAGE);
+    const std::wstring code_page_why = Said(IDS_REFUSED_CODE_PAGE_WHY, {acp});
+    const std::wstring character = Said(IDS_REFUSED_CHARACTER);
+    const std::wstring character_why = Said(IDS_REFUSED_CHARACTER_WHY);
+    const std::wstring trailing = Said(IDS_REFUSED_TRAILING);
+    const std::wstring trailing_why = Said(IDS_REFUSED_TRAILING_WHY);
     // One path is told in the singular.
-    const std::wstring code_page_one =
-        L"Ce chemin ne peut pas s'\u00e9crire dans la page de code du syst\u00e8me ; il n'a pas "
-        L"\u00e9t\u00e9 ajout\u00e9 :";
-    const std::wstring code_page_one_why = L"la page de code du syst\u00e8me (" + std::to_wstring(GetACP()) +
-                                           L") n'a pas tous ses caract\u00e8res, et il n'a pas de nom court "
-                                           L"qu'elle puisse \u00e9crire et qui ouvre le m\u00eame fichier.";
-    const std::wstring character_one =
-        L"Ce chemin contient un caract\u00e8re qu'un nom Windows ne peut pas "
-        L"contenir ; il n'a pas \u00e9t\u00e9 ajout\u00e9 :";
-    const std::wstring trailing_one =
-        L"Ce chemin passe par un nom qui se termine par un point ou une espace ; "
-        L"il n'a pas \u00e9t\u00e9 ajout\u00e9 :";
+    const std::wstring code_page_one = Said(IDS_REFUSED_CODE_PAGE_ONE);
+    const std::wstring code_page_one_why = Said(IDS_REFUSED_CODE_PAGE_ONE_WHY, {acp});
+    const std::wstring character_one = Said(IDS_REFUSED_CHARACTER_ONE);
+    const std::wstring trailing_one = Said(IDS_REFUSED_TRAILING_ONE);
+    // Each reason's paths, then a blank line and the reason.
+    const auto cause = [](const std::wstring& why) { return L"\n\n" + Said(IDS_FAILURE_CAUSE, {why}); };
     struct Case {
         std::vector<RefusedPath> refused;
         std::wstring text;
     };
     const Case cases[] = {
         {{{L"c:\\\u03a9.jpg", Why::kCodePage}, {L"c:\\\u5199.jpg", Why::kCodePage}},
-         code_page + L"\nc:\\\u03a9.jpg\nc:\\\u5199.jpg\n\nCause : " + code_page_why},
+         code_page + L"\nc:\\\u03a9.jpg\nc:\\\u5199.jpg" + cause(code_page_why)},
         {{{L"c:\\\u03a9.jpg", Why::kCodePage}},
-         code_page_one + L"\nc:\\\u03a9.jpg\n\nCause : " + code_page_one_why},
+         code_page_one + L"\nc:\\\u03a9.jpg" + cause(code_page_one_why)},
         // Only where the code page is the reason is it given.
-        {{{L"c:\\a:b.jpg", Why::kCharacter}}, character_one + L"\nc:\\a:b.jpg\n\nCause : " + character_why},
+        {{{L"c:\\a:b.jpg", Why::kCharacter}}, character_one + L"\nc:\\a:b.jpg" + cause(character_why)},
         {{{L"c:\\photos.\\a.jpg", Why::kTrailingDotOrSpace}},
-         trailing_one + L"\nc:\\photos.\\a.jpg\n\nCause : " + trailing_why},
+         trailing_one + L"\nc:\\photos.\\a.jpg" + cause(trailing_why)},
         {{{L"c:\\photos.\\a.jpg", Why::kTrailingDotOrSpace}, {L"c:\\b .jpg ", Why::kTrailingDotOrSpace}},
-         trailing + L"\nc:\\photos.\\a.jpg\nc:\\b .jpg \n\nCause : " + trailing_why},
+         trailing + L"\nc:\\photos.\\a.jpg\nc:\\b .jpg " + cause(trailing_why)},
         // Several reasons in one report, each with its paths.
         {{{L"c:\\a?.jpg", Why::kCharacter},
           {L"c:\\\u03a9.jpg", Why::kCodePage},
           {L"c:\\b|.jpg", Why::kCharacter}},
-         code_page_one + L"\nc:\\\u03a9.jpg\n\nCause : " + code_page_one_why + L"\n\n" + character +
-             L"\nc:\\a?.jpg\nc:\\b|.jpg\n\nCause : " + character_why},
+         code_page_one + L"\nc:\\\u03a9.jpg" + cause(code_page_one_why) + L"\n\n" + character +
+             L"\nc:\\a?.jpg\nc:\\b|.jpg" + cause(character_why)},
     };
     for (const Case& c : cases) {
         const Failure failure = RefusedPathsFailure(c.refused);

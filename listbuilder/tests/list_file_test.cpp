@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "driver.hpp"
+#include "res/resource.h"
+#include "said.hpp"
 #include "tests/list_test_files.hpp"
 #include "win/unique_handle.hpp"
 
@@ -21,6 +23,7 @@ using namespace std::chrono_literals;
 
 using test::Exists;
 using test::ReadBytes;
+using test::Said;
 using test::StoredName;
 using test::TempFolder;
 using test::WriteBytes;
@@ -63,13 +66,9 @@ TEST_P(ListFileContent, AppendedOrLeftAsItIs) {
     ASSERT_TRUE(result.failure);
     EXPECT_EQ(result.failure->code, 0u);
     EXPECT_EQ(result.failure->file, list_);
-    EXPECT_EQ(
-        FailureText(*result.failure),
-        L"La liste du diaporama est enregistr\u00e9e en Unicode ; rien n'y a \u00e9t\u00e9 ajout\u00e9.\n\n"
-        L"Fichier : " +
-            list_ +
-            L"\nCause : le diaporama ne lit que les listes en ANSI : ouvrez-la avec "
-            L"\u00ab\u00a0Modifier\u00a0\u00bb et enregistrez-la avec le codage ANSI.");
+    EXPECT_EQ(FailureText(*result.failure), Said(IDS_LIST_UNICODE) + L"\n\n" +
+                                                Said(IDS_FAILURE_FILE, {list_}) + L"\n" +
+                                                Said(IDS_FAILURE_CAUSE, {Said(IDS_LIST_UNICODE_WHY)}));
 }
 
 const std::string kUtf16Le(
@@ -121,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListFile, AccentWrittenInAnsiCodePage) {
     if (GetACP() != 1252) GTEST_SKIP() << "expects code page 1252, the system's is " << GetACP();
-    ASSERT_FALSE(Append({L"c:\\\u00e9t\u00e9\\\u20ac.jpg"}).failure);
+    ASSERT_FALSE(Append({L"c:\\été\\€.jpg"}).failure);
     EXPECT_EQ(Content(), "c:\\\xE9t\xE9\\\x80.jpg\r\n");
 }
 
@@ -203,16 +202,26 @@ TEST_F(ListFile, AFailedAppendSaysPathInTheNumberOfItsLines) {
     ASSERT_TRUE(SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_READONLY));
     const struct {
         std::vector<std::wstring> lines;
-        const wchar_t* action;
+        UINT action;
     } cases[] = {
-        {{L"c:\\b.jpg"}, L"Impossible d'ajouter le chemin \u00e0 la liste du diaporama."},
-        {{L"c:\\b.jpg", L"c:\\c.jpg"}, L"Impossible d'ajouter les chemins \u00e0 la liste du diaporama."},
-        {{}, L"Impossible d'ajouter les chemins \u00e0 la liste du diaporama."},
+        {{L"c:\\b.jpg"}, IDS_APPEND_ONE_FAILED},
+        {{L"c:\\b.jpg", L"c:\\c.jpg"}, IDS_APPEND_FAILED},
+        {{}, IDS_APPEND_FAILED},
     };
     for (const auto& c : cases) {
         AppendResult result = Append(c.lines);
         ASSERT_TRUE(result.failure) << c.lines.size() << " lines";
-        EXPECT_EQ(result.failure->action, c.action) << c.lines.size() << " lines";
+        EXPECT_EQ(result.failure->action, Said(c.action)) << c.lines.size() << " lines";
+        // The box: the action, the list file, and the system's reason.
+        const std::wstring box = FailureText(*result.failure);
+        EXPECT_EQ(box.rfind(Said(c.action) + L"\n\n" + Said(IDS_FAILURE_FILE, {list_}) + L"\n" +
+                                Said(IDS_FAILURE_CAUSE, {L""}),
+                            0),
+                  0u)
+            << e2e::Utf8(box);
+        EXPECT_GT(box.size(), Said(c.action).size() + Said(IDS_FAILURE_FILE, {list_}).size() +
+                                  Said(IDS_FAILURE_CAUSE, {L""}).size() + 3)
+            << "no cause in " << e2e::Utf8(box);
     }
 }
 
@@ -400,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusalCase{"ColonNamesAStream", L"c:\\images\\a:b.jpg", Why::kCharacter},
         RefusalCase{"Question", L"c:\\images\\pourquoi?.jpg", Why::kCharacter},
-        RefusalCase{"Star", L"c:\\images\\\u00e9toile*.jpg", Why::kCharacter},
+        RefusalCase{"Star", L"c:\\images\\étoile*.jpg", Why::kCharacter},
         RefusalCase{"Pipe", L"c:\\images\\a|b.jpg", Why::kCharacter},
         RefusalCase{"Quote", L"c:\\images\\dit \"oui\".jpg", Why::kCharacter},
         RefusalCase{"LessAndGreater", L"c:\\images\\<a>.jpg", Why::kCharacter},
@@ -540,15 +549,15 @@ TEST_P(InCodePage, ExactOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InCodePage,
-    testing::Values(
-        CodePageCase{"Utf8Greek", CP_UTF8, L"c:\\\u03a9\u03bc\u03ad\u03b3\u03b1.jpg",
-                     "c:\\\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.jpg"},
-        CodePageCase{"Utf8AccentsAndEuro", CP_UTF8, L"\u00e9t\u00e9\u20ac", "\xC3\xA9t\xC3\xA9\xE2\x82\xAC"},
-        CodePageCase{"Utf8BeyondTheBasicPlane", CP_UTF8, L"\U0001F600.jpg", "\xF0\x9F\x98\x80.jpg"},
-        CodePageCase{"Utf8LoneSurrogate", CP_UTF8, L"a\xD800.jpg", std::nullopt},
-        CodePageCase{"Cp1252Accents", 1252, L"\u00e9t\u00e9\u20ac", "\xE9t\xE9\x80"},
-        CodePageCase{"Cp1252GreekRefused", 1252, L"\u03a9.jpg", std::nullopt},
-        CodePageCase{"Cp1252NoBestFit", 1252, L"\u0100.jpg", std::nullopt}),
+    testing::Values(CodePageCase{"Utf8Greek", CP_UTF8, L"c:\\\u03a9\u03bc\u03ad\u03b3\u03b1.jpg",
+                                 "c:\\\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.jpg"},
+                    CodePageCase{"Utf8AccentsAndEuro", CP_UTF8, L"été€", "\xC3\xA9t\xC3\xA9\xE2\x82\xAC"},
+                    CodePageCase{"Utf8BeyondTheBasicPlane", CP_UTF8, L"\U0001F600.jpg",
+                                 "\xF0\x9F\x98\x80.jpg"},
+                    CodePageCase{"Utf8LoneSurrogate", CP_UTF8, L"a\xD800.jpg", std::nullopt},
+                    CodePageCase{"Cp1252Accents", 1252, L"été€", "\xE9t\xE9\x80"},
+                    CodePageCase{"Cp1252GreekRefused", 1252, L"\u03a9.jpg", std::nullopt},
+                    CodePageCase{"Cp1252NoBestFit", 1252, L"\u0100.jpg", std::nullopt}),
     [](const testing::TestParamInfo<CodePageCase>& info) { return info.param.name; });
 
 TEST_F(ListFile, Utf8CodePageWritesEveryPathInUtf8) {
@@ -556,7 +565,7 @@ TEST_F(ListFile, Utf8CodePageWritesEveryPathInUtf8) {
     settings.code_page = CP_UTF8;
     // Not created: no short name is needed, nor asked for.
     const std::vector<std::wstring> paths = {L"c:\\\u03a9\u03bc\u03ad\u03b3\u03b1.jpg",
-                                             L"c:\\\u5199\u771f.jpg", L"c:\\\u00e9t\u00e9.jpg"};
+                                             L"c:\\\u5199\u771f.jpg", L"c:\\été.jpg"};
     AppendResult result = AppendLines(list_, paths, settings);
     EXPECT_FALSE(result.failure);
     EXPECT_TRUE(result.refused.empty());
@@ -585,9 +594,9 @@ TEST_F(ShortWrite, CutBackThatFailsIsReportedAsAPossiblePartialLine) {
     EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_DISK_FULL));
     EXPECT_EQ(result.failure->file, list_);
     const std::wstring text = FailureText(*result.failure);
-    EXPECT_NE(text.find(L"elle peut se terminer par une ligne incompl\u00e8te"), std::wstring::npos)
+    EXPECT_EQ(text.rfind(Said(IDS_CUT_BACK_FAILED) + L"\n\n" + Said(IDS_FAILURE_FILE, {list_}) + L"\n", 0),
+              0u)
         << e2e::Utf8(text);
-    EXPECT_NE(text.find(L"Fichier : " + list_), std::wstring::npos) << e2e::Utf8(text);
     // Indeed: the half written stays.
     EXPECT_NE(Content(), "c:\\a.jpg\r\n");
 }
@@ -602,7 +611,7 @@ TEST_F(ShortWrite, CutBackOfAFileTheAppendCreatedFailingIsMendedByRemovingIt) {
     settings.cut_back = [](HANDLE, LONGLONG) -> BOOL { return FALSE; };
     AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\b.jpg"}, settings);
     ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->action, L"Impossible d'ajouter le chemin \u00e0 la liste du diaporama.");
+    EXPECT_EQ(result.failure->action, Said(IDS_APPEND_ONE_FAILED));
     EXPECT_FALSE(Exists(list_));
 }
 

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AppendCase>& info) { return info.param.name; });
 
 TEST(OneLine, LineBreaksAndNulDoNotFit) {
-    EXPECT_TRUE(FitsOnOneLine(L"c:\\mes images\\\u00e9t\u00e9.jpg"));
+    EXPECT_TRUE(FitsOnOneLine(L"c:\\mes images\\été.jpg"));
     EXPECT_FALSE(FitsOnOneLine(L"c:\\a.jpg\r\nc:\\b.jpg"));
     EXPECT_FALSE(FitsOnOneLine(L"c:\\a\n.jpg"));
     EXPECT_FALSE(FitsOnOneLine(L"c:\\a\r.jpg"));

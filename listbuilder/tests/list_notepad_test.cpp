@@ -9,6 +9,8 @@
 #include <string>
 
 #include "driver.hpp"
+#include "res/resource.h"
+#include "said.hpp"
 #include "tests/list_test_files.hpp"
 #include "win/list_file.hpp"
 #include "win/paths.hpp"
@@ -131,7 +133,7 @@ TEST_F(Notepad, MissingProgramIsAFailure) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(failure->file, notepad);
-    EXPECT_EQ(failure->action, L"Impossible de lancer le Bloc-notes.");
+    EXPECT_EQ(failure->action, test::Said(IDS_NOTEPAD_FAILED));
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include <system_error>
 
 #include "res/resource.h"
+#include "said.hpp"
 #include "win/uncaught.hpp"
 #include "win/window.hpp"
 
 namespace orvane {
 namespace {
+
+using test::Said;
 
 TEST(OrvaneUncaughtText, SaysWhatTheExceptionTells) {
     struct Case {
@@ -21,10 +24,10 @@ TEST(OrvaneUncaughtText, SaysWhatTheExceptionTells) {
         std::wstring reason;
         DWORD code;
     };
-    const std::wstring unknown = ResourceString(IDS_UNKNOWN_EXCEPTION);
+    const std::wstring unknown = Said(IDS_UNKNOWN_EXCEPTION);
     ASSERT_FALSE(unknown.empty());
     const Case cases[] = {
-        {"bad_alloc", std::make_exception_ptr(std::bad_alloc()), ResourceString(IDS_OUT_OF_MEMORY), 0},
+        {"bad_alloc", std::make_exception_ptr(std::bad_alloc()), Said(IDS_OUT_OF_MEMORY), 0},
         {"runtime_error", std::make_exception_ptr(std::runtime_error("disque introuvable")),
          L"disque introuvable", 0},
         {"UTF-8 text", std::make_exception_ptr(std::runtime_error("d\xC3\xA9j\xC3\xA0 vu")), L"déjà vu", 0},
@@ -49,9 +52,7 @@ TEST(OrvaneUncaughtText, SaysWhatTheExceptionTells) {
 TEST(OrvaneUncaughtText, TheWholeTextNamesTheMessageAndTheCause) {
     const std::wstring text = FailureText(
         UncaughtFailure(std::make_exception_ptr(std::runtime_error("clic refuse")), WM_LBUTTONDOWN));
-    EXPECT_EQ(text,
-              L"Erreur imprévue pendant le traitement du message 0x0201 ; Orvane va se fermer.\n\n"
-              L"Cause : clic refuse");
+    EXPECT_EQ(text, Said(IDS_UNCAUGHT, {L"0x0201"}) + L"\n\n" + Said(IDS_FAILURE_CAUSE, {L"clic refuse"}));
 }
 
 }  // namespace

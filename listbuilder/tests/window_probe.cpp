@@ -12,10 +12,12 @@
 #include <cstring>
 #include <string>
 
+#include "win/principale_class.hpp"
+
 namespace {
 
 HWND VisibleWindow() {
-    HWND window = FindWindowW(L"OrvanePrincipale", nullptr);
+    HWND window = FindWindowW(orvane::kPrincipaleClass, nullptr);
     return window != nullptr && IsWindowVisible(window) ? window : nullptr;
 }
 

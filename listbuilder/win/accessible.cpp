@@ -217,11 +217,4 @@ bool GiveAccessibleName(HWND control, long role, std::function<std::wstring()> n
     return false;
 }
 
-ComApartment::ComApartment()
-    : entered_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-
-ComApartment::~ComApartment() {
-    if (entered_) CoUninitialize();
-}
-
 }  // namespace orvane

@@ -12,20 +12,7 @@ namespace orvane {
 
 // The name is asked for each time a client reads it, so it follows what the control shows. The control
 // keeps name until it is destroyed; an object a client still holds after that gives the platform's answers.
-// The thread must have entered a COM apartment.
+// The thread must have entered a COM apartment (win/apartment.hpp).
 bool GiveAccessibleName(HWND control, long role, std::function<std::wstring()> name);
-
-// The calling thread in a single-threaded COM apartment for the object's life, as the thread of a window
-// that serves accessible objects must be.
-class ComApartment {
-public:
-    ComApartment();
-    ~ComApartment();
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    bool entered_;
-};
 
 }  // namespace orvane

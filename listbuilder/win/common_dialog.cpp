@@ -6,10 +6,12 @@
 #include <cwchar>
 #include <vector>
 
+#include "res/resource.h"
+#include "win/texts.hpp"
+
 namespace orvane {
 namespace {
 
-constexpr wchar_t kDialogAction[] = L"La boîte de dialogue d'ouverture de fichier a échoué.";
 // The longest path Windows takes, with its terminating null: no pick is cut or refused for its length.
 constexpr DWORD kFileNameSize = 32768;
 
@@ -28,29 +30,26 @@ std::wstring FolderOf(const std::wstring& path) {
 struct ExtendedError {
     DWORD code;
     const wchar_t* name;
-    const wchar_t* meaning;
+    UINT meaning;
 };
 
 constexpr ExtendedError kExtendedErrors[] = {
-    {CDERR_DIALOGFAILURE, L"CDERR_DIALOGFAILURE", L"la boîte de dialogue n'a pas pu être créée"},
-    {CDERR_STRUCTSIZE, L"CDERR_STRUCTSIZE", L"la taille de la structure passée à la boîte est fausse"},
-    {CDERR_INITIALIZATION, L"CDERR_INITIALIZATION",
-     L"la boîte n'a pas pu s'initialiser, le plus souvent faute de mémoire"},
-    {CDERR_NOTEMPLATE, L"CDERR_NOTEMPLATE", L"le modèle de la boîte manque"},
-    {CDERR_NOHINSTANCE, L"CDERR_NOHINSTANCE", L"le module du modèle de la boîte manque"},
-    {CDERR_LOADSTRFAILURE, L"CDERR_LOADSTRFAILURE", L"un texte de la boîte n'a pas pu être chargé"},
-    {CDERR_FINDRESFAILURE, L"CDERR_FINDRESFAILURE", L"une ressource de la boîte est introuvable"},
-    {CDERR_LOADRESFAILURE, L"CDERR_LOADRESFAILURE", L"une ressource de la boîte n'a pas pu être chargée"},
-    {CDERR_LOCKRESFAILURE, L"CDERR_LOCKRESFAILURE", L"une ressource de la boîte n'a pas pu être verrouillée"},
-    {CDERR_MEMALLOCFAILURE, L"CDERR_MEMALLOCFAILURE", L"la mémoire a manqué à la boîte"},
-    {CDERR_MEMLOCKFAILURE, L"CDERR_MEMLOCKFAILURE", L"la mémoire de la boîte n'a pas pu être verrouillée"},
-    {CDERR_NOHOOK, L"CDERR_NOHOOK", L"la procédure d'accroche de la boîte manque"},
-    {CDERR_REGISTERMSGFAIL, L"CDERR_REGISTERMSGFAIL", L"un message de la boîte n'a pas pu être enregistré"},
-    {FNERR_SUBCLASSFAILURE, L"FNERR_SUBCLASSFAILURE",
-     L"la zone de liste de la boîte n'a pas pu être sous-classée, faute de mémoire"},
-    {FNERR_INVALIDFILENAME, L"FNERR_INVALIDFILENAME", L"le nom de fichier donné à la boîte est invalide"},
-    {FNERR_BUFFERTOOSMALL, L"FNERR_BUFFERTOOSMALL",
-     L"le chemin choisi est trop long pour la zone qui le reçoit"},
+    {CDERR_DIALOGFAILURE, L"CDERR_DIALOGFAILURE", IDS_CDERR_DIALOGFAILURE},
+    {CDERR_STRUCTSIZE, L"CDERR_STRUCTSIZE", IDS_CDERR_STRUCTSIZE},
+    {CDERR_INITIALIZATION, L"CDERR_INITIALIZATION", IDS_CDERR_INITIALIZATION},
+    {CDERR_NOTEMPLATE, L"CDERR_NOTEMPLATE", IDS_CDERR_NOTEMPLATE},
+    {CDERR_NOHINSTANCE, L"CDERR_NOHINSTANCE", IDS_CDERR_NOHINSTANCE},
+    {CDERR_LOADSTRFAILURE, L"CDERR_LOADSTRFAILURE", IDS_CDERR_LOADSTRFAILURE},
+    {CDERR_FINDRESFAILURE, L"CDERR_FINDRESFAILURE", IDS_CDERR_FINDRESFAILURE},
+    {CDERR_LOADRESFAILURE, L"CDERR_LOADRESFAILURE", IDS_CDERR_LOADRESFAILURE},
+    {CDERR_LOCKRESFAILURE, L"CDERR_LOCKRESFAILURE", IDS_CDERR_LOCKRESFAILURE},
+    {CDERR_MEMALLOCFAILURE, L"CDERR_MEMALLOCFAILURE", IDS_CDERR_MEMALLOCFAILURE},
+    {CDERR_MEMLOCKFAILURE, L"CDERR_MEMLOCKFAILURE", IDS_CDERR_MEMLOCKFAILURE},
+    {CDERR_NOHOOK, L"CDERR_NOHOOK", IDS_CDERR_NOHOOK},
+    {CDERR_REGISTERMSGFAIL, L"CDERR_REGISTERMSGFAIL", IDS_CDERR_REGISTERMSGFAIL},
+    {FNERR_SUBCLASSFAILURE, L"FNERR_SUBCLASSFAILURE", IDS_FNERR_SUBCLASSFAILURE},
+    {FNERR_INVALIDFILENAME, L"FNERR_INVALIDFILENAME", IDS_FNERR_INVALIDFILENAME},
+    {FNERR_BUFFERTOOSMALL, L"FNERR_BUFFERTOOSMALL", IDS_FNERR_BUFFERTOOSMALL},
 };
 
 }  // namespace
@@ -90,16 +89,17 @@ std::optional<Failure> CommonDialog::ShowOpen(HWND owner) {
     }
     file_name_.clear();
     if (error == 0) return std::nullopt;
-    return Failure{kDialogAction, L"", 0, CommonDialogErrorText(error)};
+    return Failure{ResourceString(IDS_DIALOG_FAILED), L"", 0, CommonDialogErrorText(error)};
 }
 
 std::wstring CommonDialogErrorText(DWORD code) {
     wchar_t hex[16];
     std::swprintf(hex, 16, L"0x%04lX", static_cast<unsigned long>(code));
     for (const ExtendedError& known : kExtendedErrors) {
-        if (known.code == code) return std::wstring(known.meaning) + L" (" + known.name + L", " + hex + L").";
+        if (known.code == code)
+            return ResourceString(IDS_DIALOG_ERROR, {ResourceString(known.meaning), known.name, hex});
     }
-    return std::wstring(L"erreur inconnue de la boîte de dialogue (") + hex + L").";
+    return ResourceString(IDS_DIALOG_UNKNOWN_ERROR, {hex});
 }
 
 }  // namespace orvane

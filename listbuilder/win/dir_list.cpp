@@ -9,8 +9,9 @@
 #include "core/list_lines.hpp"
 #include "core/listing.hpp"
 #include "res/resource.h"
+#include "win/child_control.hpp"
+#include "win/texts.hpp"
 #include "win/wait_cursor.hpp"
-#include "win/window.hpp"
 
 namespace orvane {
 
@@ -78,12 +79,10 @@ std::vector<std::wstring> StartCandidates() {
 std::optional<Failure> DirList::Create(HWND parent, int id, RECT place, const Look& look) {
     look_ = look;
     back_brush_.reset(CreateSolidBrush(look.back));
-    hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-                            WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                            place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                            nullptr);
-    if (hwnd_ == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"LISTBOX", GetLastError(), L""};
+    if (auto failure =
+            CreateControl(hwnd_, parent, id, WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+                          WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, place))
+        return failure;
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(look.font), FALSE);
     SetWindowSubclass(hwnd_, Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
     // A folder that cannot be read must not keep the window from starting: blank mode needs no folder.
@@ -114,12 +113,12 @@ std::optional<Failure> DirList::OpenSelected() {
 std::optional<Failure> DirList::Open(const std::wstring& path, bool run_change) {
     const auto failure = [&](DWORD error) {
         const UINT action = IsDriveAlone(path) ? IDS_DRIVE_UNREADABLE : IDS_FOLDER_UNREADABLE;
-        return Failure{NamedText(action, path), L"", error, L""};
+        return Failure{ResourceString(action, {path}), L"", error, L""};
     };
     // GetFullPathName would drop a final dot or space and open the namesake, whose files are not this one's.
     if (const PathFault fault = PathFaultOf(path); fault != PathFault::kNone) {
         const UINT why = fault == PathFault::kCharacter ? IDS_FOLDER_CHARACTER : IDS_FOLDER_TRAILING;
-        return Failure{NamedText(IDS_FOLDER_UNREADABLE, path), L"", 0, ResourceString(why)};
+        return Failure{ResourceString(IDS_FOLDER_UNREADABLE, {path}), L"", 0, ResourceString(why)};
     }
     DWORD error = 0;
     const std::optional<std::wstring> full = FullFolderPath(path, error);

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "win/window.hpp"
+#include "win/child_control.hpp"
+#include "win/texts.hpp"
 
 namespace orvane {
 
@@ -45,12 +46,11 @@ std::optional<Failure> DriveList::Create(HWND parent, int id, RECT place, const 
     back_brush_.reset(CreateSolidBrush(look.back));
     // The height given to a combo box includes its dropped list; the field's height follows the font.
     constexpr int kDroppedHeight = 160;
-    hwnd_ = CreateWindowExW(
-        0, L"COMBOBOX", L"",
-        WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-        place.left, place.top, place.right - place.left, kDroppedHeight, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    if (hwnd_ == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"COMBOBOX", GetLastError(), L""};
+    if (auto failure = CreateControl(
+            hwnd_, parent, id, 0, L"COMBOBOX", L"",
+            WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+            RECT{place.left, place.top, place.right, place.top + kDroppedHeight}))
+        return failure;
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(look.font), FALSE);
     SetWindowSubclass(hwnd_, Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
 

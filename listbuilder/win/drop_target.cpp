@@ -83,12 +83,6 @@ private:
 
 }  // namespace
 
-OleSession::OleSession() : entered_(SUCCEEDED(OleInitialize(nullptr))) {}
-
-OleSession::~OleSession() {
-    if (entered_) OleUninitialize();
-}
-
 std::vector<std::wstring> DroppedPaths(HDROP drop) {
     std::vector<std::wstring> paths;
     // DragQueryFileW reads the DROPFILES whether the source wrote wide or ANSI names.

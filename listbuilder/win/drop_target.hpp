@@ -14,18 +14,6 @@
 
 namespace orvane {
 
-// The calling thread in OLE for the object's life, as a thread whose windows take drops must be.
-class OleSession {
-public:
-    OleSession();
-    ~OleSession();
-    OleSession(const OleSession&) = delete;
-    OleSession& operator=(const OleSession&) = delete;
-
-private:
-    bool entered_;
-};
-
 // The paths of a CF_HDROP in their order, or none when data holds no such format.
 std::vector<std::wstring> DroppedPaths(IDataObject* data);
 // The paths of an HDROP (CF_HDROP's memory, or WM_DROPFILES' from a program that drops the older way).

@@ -1,7 +1,10 @@
-// Turns a Failure into the French text of the program's message box.
+// Turns a Failure into the French text of the program's message box, framed by the string table's words.
 #include "win/failure.hpp"
 
 #include <memory>
+
+#include "res/resource.h"
+#include "win/texts.hpp"
 
 namespace orvane {
 namespace {
@@ -13,7 +16,7 @@ std::wstring SystemText(DWORD code) {
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
         code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::unique_ptr<wchar_t, decltype(&LocalFree)> owner(buffer, &LocalFree);
-    if (length == 0 || buffer == nullptr) return L"erreur " + std::to_wstring(code);
+    if (length == 0 || buffer == nullptr) return ResourceString(IDS_SYSTEM_ERROR, {std::to_wstring(code)});
     std::wstring text(buffer, length);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
         text.pop_back();
@@ -27,13 +30,13 @@ std::wstring FailureText(const Failure& failure) {
     std::wstring text = failure.action;
     std::wstring cause = failure.code != 0 ? SystemText(failure.code) : failure.reason;
     if (!failure.file.empty() || !cause.empty()) text += L"\n";
-    if (!failure.file.empty()) text += L"\nFichier : " + failure.file;
-    if (!cause.empty()) text += L"\nCause : " + cause;
+    if (!failure.file.empty()) text += L"\n" + ResourceString(IDS_FAILURE_FILE, {failure.file});
+    if (!cause.empty()) text += L"\n" + ResourceString(IDS_FAILURE_CAUSE, {cause});
     return text;
 }
 
 void ReportFailure(HWND owner, const Failure& failure) {
-    MessageBoxW(owner, FailureText(failure).c_str(), L"Orvane", MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, FailureText(failure).c_str(), ResourceString(IDS_TITLE).c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace orvane

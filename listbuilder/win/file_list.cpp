@@ -2,18 +2,14 @@
 #include "win/file_list.hpp"
 
 #include "res/resource.h"
-#include "win/window.hpp"
+#include "win/child_control.hpp"
+#include "win/texts.hpp"
 
 namespace orvane {
 
 std::optional<Failure> FileList::Create(HWND parent, int id, RECT place) {
     // It reads nothing until it is given a folder: the window starts whatever the current folder is.
-    hwnd_ = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | LBS_NOINTEGRALHEIGHT, place.left, place.top,
-                            place.right - place.left, place.bottom - place.top, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                            nullptr);
-    if (hwnd_ == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"LISTBOX", GetLastError(), L""};
-    return std::nullopt;
+    return CreateControl(hwnd_, parent, id, 0, L"LISTBOX", L"", WS_CHILD | LBS_NOINTEGRALHEIGHT, place);
 }
 
 std::optional<Failure> FileList::SetPath(std::wstring folder, FolderFiles gathered) {
@@ -23,7 +19,7 @@ std::optional<Failure> FileList::SetPath(std::wstring folder, FolderFiles gather
         gathered = FolderFiles{folder_, pattern_, BestNames()};
         if (const DWORD error = ReadFolder(folder_, nullptr, &gathered); error != 0) {
             Show(FolderFiles{});
-            return Failure{NamedText(IDS_FILES_UNREADABLE, folder_), L"", error, L""};
+            return Failure{ResourceString(IDS_FILES_UNREADABLE, {folder_}), L"", error, L""};
         }
     }
     Show(gathered);

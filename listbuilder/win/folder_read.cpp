@@ -38,11 +38,4 @@ DWORD ReadFolder(const std::wstring& folder, std::vector<std::wstring>* subfolde
     return error == ERROR_NO_MORE_FILES ? 0 : error;
 }
 
-std::wstring NamedText(UINT id, const std::wstring& name) {
-    std::wstring text = ResourceString(id);
-    const size_t at = text.find(L"%1");
-    if (at != std::wstring::npos) text.replace(at, 2, name);
-    return text;
-}
-
 }  // namespace orvane

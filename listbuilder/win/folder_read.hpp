@@ -27,7 +27,4 @@ DWORD ReadFolder(const std::wstring& folder, std::vector<std::wstring>* subfolde
 // "folder\*", with no second backslash after a drive's root.
 std::wstring AllEntriesOf(const std::wstring& folder);
 
-// A text of the string table with %1 replaced by name.
-std::wstring NamedText(UINT id, const std::wstring& name);
-
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/dropped.hpp"
+#include "win/principale_class.hpp"
 
 namespace orvane {
 
@@ -14,8 +15,6 @@ namespace {
 
 // Local\: the user's own session only.
 constexpr wchar_t kMarkName[] = L"Local\\Orvane.FenetrePrincipale";
-// The class principale.cpp registers for the window.
-constexpr wchar_t kPrincipaleClass[] = L"OrvanePrincipale";
 // A command line holds at most 32,767 characters; a larger message is no hand-over of ours.
 constexpr DWORD kLargestHandOver = 65536 * sizeof(wchar_t);
 // Long enough for the other Orvane to start on a slow machine, short enough not to look hung.

@@ -7,31 +7,17 @@
 #include "core/list_lines.hpp"
 #include "core/listing.hpp"
 #include "res/resource.h"
+#include "win/texts.hpp"
 #include "win/unique_handle.hpp"
 #include "win/wait_cursor.hpp"
 
 namespace orvane {
 namespace {
 
-constexpr wchar_t kNotepadAction[] = L"Impossible de lancer le Bloc-notes.";
 // Whole operations are written in pieces of this size at most, WriteFile taking a DWORD count.
 constexpr DWORD kWriteChunk = 1 << 20;
 // How often a list file held by another program is tried again while it is waited for.
 constexpr DWORD kBusyRetryMs = 15;
-
-std::wstring Text(UINT id) {
-    const wchar_t* text = nullptr;
-    // A length of 0 asks for a read-only pointer into the resource itself, which is not null-terminated.
-    const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
-}
-
-std::wstring WithNumber(UINT id, unsigned number) {
-    std::wstring text = Text(id);
-    if (const size_t at = text.find(L"%1"); at != std::wstring::npos)
-        text.replace(at, 2, std::to_wstring(number));
-    return text;
-}
 
 UINT ActualCodePage(UINT code_page) {
     return code_page == CP_ACP ? GetACP() : code_page;
@@ -111,7 +97,7 @@ EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page) {
 
 // One path, as file-by-file mode appends, is told in the singular; none or several in the plural.
 Failure AppendFailure(const std::wstring& list_path, DWORD code, size_t path_count) {
-    return {Text(path_count == 1 ? IDS_APPEND_ONE_FAILED : IDS_APPEND_FAILED), list_path, code, {}};
+    return {ResourceString(path_count == 1 ? IDS_APPEND_ONE_FAILED : IDS_APPEND_FAILED), list_path, code, {}};
 }
 
 bool MoveTo(HANDLE file, LONGLONG offset) {
@@ -220,7 +206,8 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
     }
     // ANSI lines after a Unicode text would make a file of neither encoding.
     if (StartsWithMark(*head)) {
-        result.failure = Failure{Text(IDS_LIST_UNICODE), list_path, 0, Text(IDS_LIST_UNICODE_WHY)};
+        result.failure =
+            Failure{ResourceString(IDS_LIST_UNICODE), list_path, 0, ResourceString(IDS_LIST_UNICODE_WHY)};
         return result;
     }
     std::string bytes = BuildAppendBytes(encoded.lines, *tail);
@@ -241,7 +228,8 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
     result.failure = AppendFailure(list_path, error, candidates.size());
     // Said plainly, so that no one takes the list for whole when part of a line may have stayed at its end.
     if (!whole)
-        result.failure->action = Text(candidates.size() == 1 ? IDS_CUT_BACK_ONE_FAILED : IDS_CUT_BACK_FAILED);
+        result.failure->action =
+            ResourceString(candidates.size() == 1 ? IDS_CUT_BACK_ONE_FAILED : IDS_CUT_BACK_FAILED);
     return result;
 }
 
@@ -264,9 +252,11 @@ void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPa
     }
     if (count == 0) return;
     // Each reason's paths, then the reason; a second group follows the first one's reason.
-    if (!failure.action.empty()) failure.action += L"\n\nCause : " + failure.reason + L"\n\n";
-    failure.action += Text(count == 1 ? texts.one : texts.several) + group;
-    failure.reason = WithNumber(count == 1 ? texts.one_why : texts.several_why, GetACP());
+    if (!failure.action.empty())
+        failure.action += L"\n\n" + ResourceString(IDS_FAILURE_CAUSE, {failure.reason}) + L"\n\n";
+    failure.action += ResourceString(count == 1 ? texts.one : texts.several) + group;
+    failure.reason =
+        ResourceString(count == 1 ? texts.one_why : texts.several_why, {std::to_wstring(GetACP())});
 }
 
 }  // namespace
@@ -373,7 +363,7 @@ std::optional<Failure> OpenInNotepad(const std::wstring& notepad_path, const std
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(notepad_path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process)) {
-        return Failure{kNotepadAction, notepad_path, GetLastError(), {}};
+        return Failure{ResourceString(IDS_NOTEPAD_FAILED), notepad_path, GetLastError(), {}};
     }
     // Orvane neither waits for Notepad nor follows it.
     UniqueHandle(process.hThread).reset();

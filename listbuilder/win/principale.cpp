@@ -9,14 +9,15 @@
 #include "core/patterns.hpp"
 #include "core/twips.hpp"
 #include "res/resource.h"
+#include "win/child_control.hpp"
 #include "win/fonts.hpp"
 #include "win/list_file.hpp"
+#include "win/principale_class.hpp"
 
 namespace orvane {
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"OrvanePrincipale";
 constexpr UINT kText2Clicked = WM_APP + 1;
 constexpr UINT kCreateControls = WM_APP + 2;
 
@@ -34,10 +35,6 @@ constexpr COLORREF kLabel2Back = RGB(192, 255, 192);
 constexpr COLORREF kLabel2Text = RGB(0, 128, 0);
 constexpr COLORREF kLabel1Back = RGB(255, 192, 192);
 constexpr COLORREF kLabel1Text = RGB(192, 0, 0);
-
-HMENU ControlId(int id) {
-    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
-}
 
 int ScreenDpi() {
     WindowDc screen(nullptr);
@@ -73,7 +70,7 @@ std::optional<Failure> Principale::Create() {
     window_class.hIconSm = static_cast<HICON>(
         LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORVANE), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR | LR_SHARED));
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = kClassName;
+    window_class.lpszClassName = kPrincipaleClass;
     if (auto failure = Register(window_class)) return failure;
 
     dpi_ = ScreenDpi();
@@ -88,9 +85,9 @@ std::optional<Failure> Principale::Create() {
     if (menu == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"", GetLastError(), L""};
     submenus_ = SubmenuEntries(menu);
     // Created hidden; the start sequence shows it. WS_EX_CONTROLPARENT lets the dialog manager tab through.
-    if (auto failure = Window::Create(WS_EX_CONTROLPARENT, kClassName, ResourceString(IDS_CAPTION).c_str(),
-                                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                      StoredPlace(870, 1620, 9180, 6690), nullptr, menu)) {
+    if (auto failure = Window::Create(
+            WS_EX_CONTROLPARENT, kPrincipaleClass, ResourceString(IDS_CAPTION).c_str(),
+            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, StoredPlace(870, 1620, 9180, 6690), nullptr, menu)) {
         DestroyMenu(menu);
         return failure;
     }
@@ -176,10 +173,9 @@ std::optional<Failure> Principale::CreateControls() {
 
 std::optional<Failure> Principale::CreateStatic(HWND& control, int id, UINT text, RECT place, HFONT font) {
     // SS_LEFT wraps the caption at word boundaries; a static never takes the focus.
-    control = CreateWindowExW(0, L"STATIC", ResourceString(text).c_str(), WS_CHILD | SS_LEFT, place.left,
-                              place.top, place.right - place.left, place.bottom - place.top, hwnd(),
-                              ControlId(id), GetModuleHandleW(nullptr), nullptr);
-    if (control == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"STATIC", GetLastError(), L""};
+    if (auto failure = CreateControl(control, hwnd(), id, 0, L"STATIC", ResourceString(text).c_str(),
+                                     WS_CHILD | SS_LEFT, place))
+        return failure;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return std::nullopt;
 }
@@ -187,22 +183,19 @@ std::optional<Failure> Principale::CreateStatic(HWND& control, int id, UINT text
 std::optional<Failure> Principale::CreateEdit(HWND& control, int id, UINT text, DWORD style, RECT place,
                                               HFONT font) {
     const std::wstring caption = text != 0 ? ResourceString(text) : std::wstring();
-    control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", caption.c_str(), WS_CHILD | WS_TABSTOP | style,
-                              place.left, place.top, place.right - place.left, place.bottom - place.top,
-                              hwnd(), ControlId(id), GetModuleHandleW(nullptr), nullptr);
-    if (control == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"EDIT", GetLastError(), L""};
+    if (auto failure = CreateControl(control, hwnd(), id, WS_EX_CLIENTEDGE, L"EDIT", caption.c_str(),
+                                     WS_CHILD | WS_TABSTOP | style, place))
+        return failure;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return std::nullopt;
 }
 
 std::optional<Failure> Principale::CreateCommand1(RECT place) {
     // Visual styles paint a push button in the theme's colours: owner-draw is the way to show it red.
-    command1_ = CreateWindowExW(0, L"BUTTON", ResourceString(IDS_COMMAND1).c_str(),
-                                WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, place.left, place.top,
-                                place.right - place.left, place.bottom - place.top, hwnd(),
-                                ControlId(IDC_COMMAND1), GetModuleHandleW(nullptr), nullptr);
-    if (command1_ == nullptr)
-        return Failure{ResourceString(IDS_START_FAILED), L"BUTTON", GetLastError(), L""};
+    if (auto failure =
+            CreateControl(command1_, hwnd(), IDC_COMMAND1, 0, L"BUTTON", ResourceString(IDS_COMMAND1).c_str(),
+                          WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, place))
+        return failure;
     SendMessageW(command1_, WM_SETFONT, reinterpret_cast<WPARAM>(serif_975_.get()), FALSE);
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // Principale, Orvane's only window: its thirteen controls, the menu and its Clicks, the modes, the state
-// record every handler shares, and the start sequence.
+// record every handler shares, and the start sequence. Its members are defined in the principale*.cpp family:
+// principale.cpp builds the window and dispatches, each other file is one room of its work.
 #pragma once
 
 #include <windows.h>
@@ -57,9 +58,9 @@ public:
     // The open-file dialog component of file-by-file mode; tests may stand in for its dialog.
     CommonDialog& CommonDialog1() { return common_dialog1_; }
 
-    // Paths from Explorer (explorer_drop.cpp): dropped on the window, given on the command line or handed
-    // over by another Orvane. Each batch becomes one append, made once no box or dialog of the window is
-    // open.
+    // Paths from Explorer (principale_explorer.cpp): dropped on the window, given on the command line or
+    // handed over by another Orvane. Each batch becomes one append, made once no box or dialog of the window
+    // is open.
     void AjouteChemins(std::vector<std::wstring> paths);
 
 private:
@@ -91,11 +92,11 @@ private:
     HWND ControlWindow(Control control) const;
     void Apply(std::span<const VisibilityStep> steps);
     void DrawCommand1(const DRAWITEMSTRUCT& item) const;
-    // What screen readers read for each working control (control_names.cpp).
+    // What screen readers read for each working control (principale_names.cpp).
     void NameControls();
 
-    // The layout (layout.cpp): blocks 1 and 2 at Load, block 3 once the controls exist; the fonts and places
-    // again when the window moves to a screen of another DPI.
+    // The layout (principale_layout.cpp): blocks 1 and 2 at Load, block 3 once the controls exist; the fonts
+    // and places again when the window moves to a screen of another DPI.
     void MakeFonts();
     void LayOutWindow();
     void LayOutControls();
@@ -113,19 +114,20 @@ private:
     void gifim_Click();
     void autim_Click();
     void touim_Click();
-    void Fichier_Click();
+    void Fichier_Click();  // principale_file_mode.cpp
     void mod_Click();
     void supr_Click();
     void Quitter_Click();
     void Text2_Click();
-    // Folder mode (folder_mode.cpp).
+    // Folder mode (principale_folder_mode.cpp).
     void EffaceListe();
     void Drive1_Change();
     void Dir1_DblClick();
     void Dir1_Change();
     void Command1_Click();
 
-    // Explorer's paths (explorer_drop.cpp). Well above the messages principale.cpp numbers from WM_APP + 1.
+    // Explorer's paths (principale_explorer.cpp). Well above the messages principale.cpp numbers from WM_APP
+    // + 1.
     static constexpr UINT kAddPending = WM_APP + 0x100;
     void AjouteEnAttente();
     void AjouteLot(std::vector<std::wstring> paths);

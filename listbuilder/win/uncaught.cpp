@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "res/resource.h"
-#include "win/window.hpp"
+#include "win/texts.hpp"
 
 namespace orvane {
 namespace {
@@ -49,8 +49,10 @@ void Report(HWND owner) noexcept {
     } catch (...) {
         // No memory left for the words: the string table's own text, copied into place.
         wchar_t text[256] = L"";
+        wchar_t title[64] = L"";
         LoadStringW(GetModuleHandleW(nullptr), IDS_OUT_OF_MEMORY, text, 256);
-        MessageBoxW(owner, text, L"Orvane", MB_OK | MB_ICONERROR);
+        LoadStringW(GetModuleHandleW(nullptr), IDS_TITLE, title, 64);
+        MessageBoxW(owner, text, title, MB_OK | MB_ICONERROR);
     }
     // The failed handler may have left the window's state half changed: the program ends, as it does for
     // any failure that no handler catches.
@@ -67,9 +69,7 @@ std::wstring Hex(UINT value) {
 
 Failure UncaughtFailure(const std::exception_ptr& exception, UINT message) {
     Failure failure;
-    failure.action = ResourceString(IDS_UNCAUGHT);
-    const size_t slot = failure.action.find(L"%1");
-    if (slot != std::wstring::npos) failure.action.replace(slot, 2, Hex(message));
+    failure.action = ResourceString(IDS_UNCAUGHT, {Hex(message)});
     try {
         if (exception) std::rethrow_exception(exception);
         failure.reason = ResourceString(IDS_UNKNOWN_EXCEPTION);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "res/resource.h"
+#include "win/child_control.hpp"
 #include "win/uncaught.hpp"
 
 namespace orvane {
@@ -28,11 +29,10 @@ std::optional<Failure> Window::Register(WNDCLASSEXW window_class) {
 
 std::optional<Failure> Window::Create(DWORD ex_style, const wchar_t* class_name, const wchar_t* caption,
                                       DWORD style, RECT place, HWND parent, HMENU menu_or_id) {
-    HWND window =
-        CreateWindowExW(ex_style, class_name, caption, style, place.left, place.top, place.right - place.left,
-                        place.bottom - place.top, parent, menu_or_id, GetModuleHandleW(nullptr), this);
-    if (window == nullptr) return Failure{ResourceString(IDS_START_FAILED), class_name, GetLastError(), L""};
-    return std::nullopt;
+    // The procedure sets hwnd_ at WM_NCCREATE.
+    HWND window = nullptr;
+    return CreateWindowOrFail(window,
+                              {ex_style, class_name, caption, style, place, parent, menu_or_id, this});
 }
 
 LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -59,13 +59,6 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wparam, LPA
         self->hwnd_ = nullptr;
     }
     return result;
-}
-
-std::wstring ResourceString(UINT id) {
-    const wchar_t* text = nullptr;
-    // A length of 0 asks for a read-only pointer into the resource itself, which is not null-terminated.
-    const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
 }
 
 }  // namespace orvane

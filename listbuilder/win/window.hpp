@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "win/failure.hpp"
+#include "win/texts.hpp"
 
 namespace orvane {
 
@@ -36,8 +37,5 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     HWND hwnd_ = nullptr;
 };
-
-// Text of the string table, empty when the entry is missing.
-std::wstring ResourceString(UINT id);
 
 }  // namespace orvane

@@ -1,18 +1,29 @@
 # Orvane driven under Wine with real keyboard and mouse input: modes, exits, colours, the list file commands.
-add_executable(orvane_e2e orvane_app.cpp orvane_e2e.cpp orvane_files_e2e.cpp orvane_resources_e2e.cpp
-                          orvane_folder_e2e.cpp)
-target_link_libraries(orvane_e2e PRIVATE e2e_driver GTest::gtest_main version)
-target_include_directories(orvane_e2e PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res ${PROJECT_SOURCE_DIR}/listbuilder/tests)
+# The Orvane programs' e2e code finds the window by the class principale_class.hpp names, and its texts and
+# controls by resource.h.
+set(ORVANE_E2E_INCLUDES ${PROJECT_SOURCE_DIR}/listbuilder ${PROJECT_SOURCE_DIR}/listbuilder/res
+                        ${PROJECT_SOURCE_DIR}/listbuilder/tests)
+
+# Orvane's modes, exits, colours and list file commands; faults once seen in the window, each driven as it was
+# met (one needs a window whose handlers throw); file-by-file mode through the system's open-file dialog; what
+# screen readers hear, read through oleacc, after the moves that fill the window; the keyboard alone.
+add_executable(orvane_e2e orvane_app.cpp orvane_e2e.cpp orvane_faults_e2e.cpp orvane_file_e2e.cpp
+                          orvane_files_e2e.cpp orvane_folder_e2e.cpp orvane_keys_e2e.cpp orvane_names_e2e.cpp
+                          orvane_open_dialog.cpp orvane_resources_e2e.cpp orvane_tour.cpp orvane_watch.cpp)
+target_link_libraries(orvane_e2e PRIVATE e2e_driver orvane_texts GTest::gtest_main version oleacc ole32 oleaut32 uuid)
+target_include_directories(orvane_e2e PRIVATE ${ORVANE_E2E_INCLUDES})
 set(ORVANE_SHOTS ${CMAKE_CURRENT_BINARY_DIR}/orvane-shots)
 file(MAKE_DIRECTORY ${ORVANE_SHOTS})
-target_compile_definitions(orvane_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>" ORVANE_SHOTS="${ORVANE_SHOTS}")
-add_dependencies(orvane_e2e Orvane)
+target_compile_definitions(orvane_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>" ORVANE_SHOTS="${ORVANE_SHOTS}"
+                                              ORVANE_UNCAUGHT_PROBE="$<TARGET_FILE:uncaught_probe>")
+add_dependencies(orvane_e2e Orvane uncaught_probe)
 # Some cases write c:\windows\temp\diaporama.ima, in the folder Tessil's tests use.
 discover_desktop_tests(orvane_e2e windows_temp)
 # Orvane started from a deleted current folder: only a shell can start it so, then a check of its own looks.
 add_executable(orvane_start_deleted_e2e orvane_start_deleted_e2e.cpp)
-target_link_libraries(orvane_start_deleted_e2e PRIVATE e2e_driver GTest::gtest_main)
-target_include_directories(orvane_start_deleted_e2e PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res)
+target_link_libraries(orvane_start_deleted_e2e PRIVATE e2e_driver orvane_texts GTest::gtest_main)
+target_include_directories(orvane_start_deleted_e2e PRIVATE ${ORVANE_E2E_INCLUDES})
+target_compile_definitions(orvane_start_deleted_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>")
 add_dependencies(orvane_start_deleted_e2e Orvane)
 add_test(NAME OrvaneFolderStart.FromACurrentFolderThatWasDeleted
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/orvane_start_deleted.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
@@ -23,8 +34,8 @@ set_tests_properties(OrvaneFolderStart.FromACurrentFolderThatWasDeleted PROPERTI
 # The layout on the build's own desktop; then, each whole, on desktops of other sizes and DPIs, which a Wine
 # session reads only as its server starts: other-screen gives each a session of its own.
 add_executable(orvane_layout_e2e orvane_app.cpp orvane_layout_e2e.cpp)
-target_link_libraries(orvane_layout_e2e PRIVATE e2e_driver orvane_core GTest::gtest_main)
-target_include_directories(orvane_layout_e2e PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res)
+target_link_libraries(orvane_layout_e2e PRIVATE e2e_driver orvane_texts orvane_core GTest::gtest_main)
+target_include_directories(orvane_layout_e2e PRIVATE ${ORVANE_E2E_INCLUDES})
 target_compile_definitions(orvane_layout_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
                                                      ORVANE_SHOTS="${ORVANE_SHOTS}")
 add_dependencies(orvane_layout_e2e Orvane)
@@ -42,23 +53,11 @@ if(CMAKE_HOST_UNIX)
   endforeach()
 endif()
 
-# Faults once seen in the window, each driven as it was met; one needs a window whose handlers throw.
-target_sources(orvane_e2e PRIVATE orvane_watch.cpp orvane_faults_e2e.cpp)
-target_compile_definitions(orvane_e2e PRIVATE ORVANE_UNCAUGHT_PROBE="$<TARGET_FILE:uncaught_probe>")
-add_dependencies(orvane_e2e uncaught_probe)
-
-# File-by-file mode, through the system's open-file dialog.
-target_sources(orvane_e2e PRIVATE orvane_file_e2e.cpp orvane_open_dialog.cpp)
-
-# What screen readers hear for the controls, read through oleacc; the moves that fill the window first.
-target_sources(orvane_e2e PRIVATE orvane_tour.cpp orvane_names_e2e.cpp)
-target_link_libraries(orvane_e2e PRIVATE oleacc ole32 oleaut32 uuid)
-
 # The README's screenshots: the driver scripts/screenshots runs, and the script itself once in the suite,
 # writing into the build folder rather than docs/, so neither can rot.
 add_executable(orvane_screenshots orvane_app.cpp orvane_tour.cpp orvane_open_dialog.cpp orvane_screenshots.cpp)
-target_link_libraries(orvane_screenshots PRIVATE e2e_driver GTest::gtest)
-target_include_directories(orvane_screenshots PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res ${PROJECT_SOURCE_DIR}/listbuilder/tests)
+target_link_libraries(orvane_screenshots PRIVATE e2e_drag orvane_texts GTest::gtest)
+target_include_directories(orvane_screenshots PRIVATE ${ORVANE_E2E_INCLUDES})
 target_compile_definitions(orvane_screenshots PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
                                                       ORVANE_SHOTS="${ORVANE_SHOTS}")
 add_dependencies(orvane_screenshots Orvane)
@@ -70,15 +69,11 @@ if(CMAKE_HOST_UNIX)
                                                            TIMEOUT 300)
 endif()
 
-# The keyboard alone: Tab round every mode, the focus after a box and after another window, a column's focus.
-target_sources(orvane_e2e PRIVATE orvane_keys_e2e.cpp)
-
 # Drive1 with drives that cannot be opened: a drive is listed only if it was there as the server started, so
 # these run in a session of their own (other-screen) whose m: and n: name missing folders.
 add_executable(orvane_drives_e2e orvane_app.cpp orvane_watch.cpp orvane_drives_e2e.cpp)
-target_link_libraries(orvane_drives_e2e PRIVATE e2e_driver GTest::gtest_main)
-target_include_directories(orvane_drives_e2e PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder/res
-                                                     ${PROJECT_SOURCE_DIR}/listbuilder/tests)
+target_link_libraries(orvane_drives_e2e PRIVATE e2e_driver orvane_texts GTest::gtest_main)
+target_include_directories(orvane_drives_e2e PRIVATE ${ORVANE_E2E_INCLUDES})
 target_compile_definitions(orvane_drives_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
                                                      ORVANE_SHOTS="${ORVANE_SHOTS}")
 add_dependencies(orvane_drives_e2e Orvane)
@@ -91,5 +86,14 @@ if(CMAKE_HOST_UNIX)
                                                                  TIMEOUT 300)
 endif()
 
-# Pictures from Explorer: drops and "Envoyer vers".
-include(explorer.cmake)
+# Pictures given to Orvane from Explorer: a real OLE drag of files (shared with the in-process drop tests of
+# listbuilder/), Orvane.exe started with paths, alone and beside another.
+add_library(e2e_drag STATIC drag_files.cpp)
+target_link_libraries(e2e_drag PUBLIC e2e_driver ole32 shell32 uuid)
+
+add_executable(orvane_explorer_e2e orvane_explorer_e2e.cpp)
+target_link_libraries(orvane_explorer_e2e PRIVATE e2e_drag orvane_texts GTest::gtest_main)
+target_include_directories(orvane_explorer_e2e PRIVATE ${ORVANE_E2E_INCLUDES})
+target_compile_definitions(orvane_explorer_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>")
+add_dependencies(orvane_explorer_e2e Orvane)
+discover_desktop_tests(orvane_explorer_e2e windows_temp)

@@ -55,8 +55,8 @@ RECT ClientOnScreen(HWND window) {
 void Orvane::SetUp() {
     process_.emplace(Process::Start(WinPath(ORVANE_EXE), L"Orvane.exe"));
     ASSERT_NE(process_->id(), 0u) << "Orvane.exe did not start";
-    window_ = WaitForWindow(process_->id(), kClass, kCaption);
-    ASSERT_NE(window_, nullptr) << "no window captioned \" Création de la liste d'un diaporama\"";
+    window_ = WaitForWindow(process_->id(), kClass, Caption().c_str());
+    ASSERT_NE(window_, nullptr) << "no window captioned \"" << Utf8(Caption()) << "\"";
     // The hidden working controls follow the window's first showing.
     ASSERT_TRUE(WaitUntil([&] {
         for (int id : kWorkingIds) {

@@ -10,13 +10,19 @@
 
 #include "driver.hpp"
 #include "resource.h"
+#include "said.hpp"
+#include "win/principale_class.hpp"
 
 namespace orvane_e2e {
 
 using namespace e2e;
+using orvane::test::Said;
 
-inline constexpr wchar_t kCaption[] = L" Création de la liste d'un diaporama";
-inline constexpr wchar_t kClass[] = L"OrvanePrincipale";
+// The window's caption, from the built Orvane.exe.
+inline std::wstring Caption() {
+    return Said(IDS_CAPTION);
+}
+inline constexpr const wchar_t* kClass = orvane::kPrincipaleClass;
 inline const std::wstring kListFile = L"c:\\windows\\temp\\diaporama.ima";
 inline constexpr COLORREF kBackground = RGB(0, 192, 192);
 

@@ -138,11 +138,8 @@ protected:
         HWND box = MessageBox(kPatience);
         ASSERT_NE(box, nullptr) << "no report of drive " << Utf8(drive) << ": " << InputState(window_);
         const std::wstring text = ChildTexts(box, L"Static");
-        EXPECT_EQ(TextOf(box), L"Orvane");
-        EXPECT_NE(text.find(L"Impossible d'ouvrir le lecteur \u00ab\u00a0" + std::wstring(drive) +
-                            L"\u00a0\u00bb."),
-                  std::wstring::npos)
-            << Utf8(text);
+        EXPECT_EQ(TextOf(box), Said(IDS_TITLE));
+        EXPECT_NE(text.find(Said(IDS_DRIVE_UNREADABLE, {drive})), std::wstring::npos) << Utf8(text);
         ASSERT_TRUE(BringToFront(box));
         PressKey(VK_RETURN);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "sent Enter; the box did not close";

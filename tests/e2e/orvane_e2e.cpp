@@ -21,7 +21,7 @@ COLORREF PaintedPixel(POINT screen, COLORREF expected) {
 }
 
 TEST_F(Orvane, StartsInBlankModeWithOnlyCaptionMenuAndBackground) {
-    EXPECT_EQ(TextOf(window_), kCaption);
+    EXPECT_EQ(TextOf(window_), Caption());
     EXPECT_TRUE(Reaches(kBlank));
     EXPECT_NE(GetMenu(window_), nullptr);
     // No control has the focus.
@@ -312,14 +312,11 @@ INSTANTIATE_TEST_SUITE_P(Orvane, Colours, testing::ValuesIn(kColourModes),
                          });
 
 TEST_F(Orvane, ControlsCarryTheirTexts) {
-    EXPECT_EQ(TextOf(ControlOf(IDC_COMMAND1)), L"&Confirmer");
-    EXPECT_EQ(TextOf(ControlOf(IDC_LABEL2)), L"Choix du dossier");
-    EXPECT_EQ(
-        TextOf(ControlOf(IDC_LABEL1)),
-        L"   Voici la liste des images susceptibles d'être saisies.  Confirmez-la en cliquant  le bouton "
-        L"ci-contre.");
+    EXPECT_EQ(TextOf(ControlOf(IDC_COMMAND1)), Said(IDS_COMMAND1));
+    EXPECT_EQ(TextOf(ControlOf(IDC_LABEL2)), Said(IDS_LABEL2));
+    EXPECT_EQ(TextOf(ControlOf(IDC_LABEL1)), Said(IDS_LABEL1));
     EXPECT_EQ(TextOf(ControlOf(IDC_TEXT1)), L"");
-    EXPECT_EQ(TextOf(ControlOf(IDC_TEXT2)), L"Saisie confirmée\r\n");
+    EXPECT_EQ(TextOf(ControlOf(IDC_TEXT2)), Said(IDS_TEXT2));
     HWND file1 = ControlOf(IDC_FILE1);
     ASSERT_NE(file1, nullptr);
     EXPECT_FALSE(IsWindowVisible(file1));

@@ -12,15 +12,18 @@
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "resource.h"
+#include "said.hpp"
+#include "win/principale_class.hpp"
 
 namespace {
 
 using namespace e2e;
 using orvane::test::ReadBytes;
+using orvane::test::Said;
 using orvane::test::TempFolder;
 using orvane::test::WriteBytes;
 
-constexpr wchar_t kClass[] = L"OrvanePrincipale";
+constexpr const wchar_t* kClass = orvane::kPrincipaleClass;
 const std::wstring kListFile = L"c:\\windows\\temp\\diaporama.ima";
 
 std::string Lines(const std::vector<std::wstring>& paths) {
@@ -106,8 +109,8 @@ TEST_F(OrvaneExplorer, StartedWithPathsAddsThemAsADropWouldAndShowsTheConfirmati
     HWND window = Start(first_, {b, album, a, notes});
     ASSERT_NE(window, nullptr) << "no window of Orvane started with paths";
     const std::wstring box = TakeBox(*first_);
-    EXPECT_NE(box.find(L"Un élément n'a pas été ajouté"), std::wstring::npos) << Utf8(box);
-    EXPECT_NE(box.find(notes + L" : pas une image"), std::wstring::npos) << Utf8(box);
+    EXPECT_EQ(box.rfind(Said(IDS_DROP_SKIPPED_ONE), 0), 0u) << Utf8(box);
+    EXPECT_NE(box.find(notes + L" : " + Said(IDS_SKIP_NOT_IMAGE)), std::wstring::npos) << Utf8(box);
     EXPECT_EQ(ReadBytes(kListFile), Lines({a, b, album + L"\\vue9.bmp", album + L"\\vue10.bmp"}));
     EXPECT_TRUE(Confirmed(window));
 }
@@ -164,9 +167,9 @@ TEST_F(OrvaneExplorer, ArgumentsThatNameNoFileAreReportedAndNothingIsWritten) {
     ASSERT_NE(window, nullptr);
     const std::wstring box = TakeBox(*first_);
     for (const std::wstring& part :
-         {std::wstring(L"5 éléments n'ont pas été ajoutés"), std::wstring(L"--aide : pas le chemin complet"),
-          std::wstring(L"\"\" : pas le chemin complet"), device + L" : un périphérique",
-          folder_ / L"absente.jpg : introuvable"})
+         {Said(IDS_DROP_SKIPPED_MANY, {L"5"}), L"--aide : " + Said(IDS_SKIP_NOT_FULL_PATH),
+          L"\"\" : " + Said(IDS_SKIP_NOT_FULL_PATH), device + L" : " + Said(IDS_SKIP_DEVICE),
+          (folder_ / L"absente.jpg") + L" : " + Said(IDS_SKIP_MISSING)})
         EXPECT_NE(box.find(part), std::wstring::npos) << Utf8(part) << " not in " << Utf8(box);
     ASSERT_TRUE(Settled(window));
     EXPECT_EQ(ReadBytes(kListFile), std::nullopt);

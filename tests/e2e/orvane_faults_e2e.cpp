@@ -124,8 +124,11 @@ TEST(OrvaneUncaught, AThrownExceptionIsReportedOnceAfterItsMessageAndTheProgramE
     const std::wstring text = ChildTexts(box, L"Static");
     EXPECT_NE(text.find(L"clic refuse par la sonde"), std::wstring::npos) << text;
     EXPECT_NE(text.find(L"0x0201"), std::wstring::npos) << "the message that failed: " << text;
-    EXPECT_EQ(text.find(L"Mémoire"), std::wstring::npos) << text;
-    EXPECT_EQ(TextOf(box), L"Orvane");
+    EXPECT_NE(text.find(Said(IDS_UNCAUGHT, {L"0x0201"})), std::wstring::npos) << Utf8(text);
+    // Not the words kept for a lack of memory, not even their first.
+    const std::wstring out_of_memory = Said(IDS_OUT_OF_MEMORY);
+    EXPECT_EQ(text.find(out_of_memory.substr(0, out_of_memory.find(L' '))), std::wstring::npos) << Utf8(text);
+    EXPECT_EQ(TextOf(box), Said(IDS_TITLE));
     // Painting under the box goes on failing: no second report.
     EXPECT_FALSE(WaitUntil([&] { return VisibleBoxCount(probe.id()) > 1; }, 2s))
         << VisibleBoxCount(probe.id()) << " reports on screen";

@@ -141,7 +141,7 @@ TEST_F(OrvaneFileByFile, CancelAtOnceAppendsNothing) {
     ASSERT_NE(dialog, nullptr);
     // Modal to the window, offering the one filter entry, with an empty file name box.
     EXPECT_FALSE(IsWindowEnabled(window_));
-    EXPECT_EQ(TextOf(GetDlgItem(dialog, kFileTypeList)), L"Fichiers images");
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, kFileTypeList)), Said(IDS_FILTER_IMAGES));
     EXPECT_EQ(TextOf(FileNameEdit(dialog)), L"");
     EXPECT_EQ(Visible(), kFileByFile) << Describe(Visible());
     Shot("file-by-file-dialog");
@@ -276,9 +276,12 @@ TEST_F(OrvaneFileByFile, AFailedAppendIsReportedAndEndsTheLoop) {
     ASSERT_TRUE(PickFile(dialog, Image(L"deux.jpg")));
     HWND box = WaitForBoxOwnedBy(process_->id(), window_);
     ASSERT_NE(box, nullptr) << "no report of the failed append";
-    EXPECT_EQ(TextOf(box), L"Orvane");
+    EXPECT_EQ(TextOf(box), Said(IDS_TITLE));
     const std::wstring said = ChildTexts(box, L"Static");
     EXPECT_NE(said.find(L"Diaporama.ima"), std::wstring::npos) << Utf8(said);
+    // One path was being appended: the box says so, and why.
+    EXPECT_NE(said.find(Said(IDS_APPEND_ONE_FAILED)), std::wstring::npos) << Utf8(said);
+    EXPECT_NE(said.find(Said(IDS_FAILURE_CAUSE, {L""})), std::wstring::npos) << Utf8(said);
     Shot("file-by-file-failed-append");
     ASSERT_TRUE(PressAndWaitClosed(box, VK_RETURN, "Enter"));
     CloseHandle(held);
@@ -375,10 +378,12 @@ TEST_F(OrvaneFileByFile, AShortNameThatOpensAnotherFileIsNotWritten) {
     ASSERT_TRUE(PickFile(dialog, greek));
     HWND box = WaitForBoxOwnedBy(process_->id(), window_);
     ASSERT_NE(box, nullptr) << "no report of the refused path";
-    EXPECT_EQ(TextOf(box), L"Orvane");
+    EXPECT_EQ(TextOf(box), Said(IDS_TITLE));
     const std::wstring said = ChildTexts(box, L"Static");
     EXPECT_NE(said.find(greek), std::wstring::npos) << Utf8(said);
-    EXPECT_NE(said.find(L"page de code"), std::wstring::npos) << Utf8(said);
+    EXPECT_NE(said.find(Said(IDS_REFUSED_CODE_PAGE_ONE)), std::wstring::npos) << Utf8(said);
+    EXPECT_NE(said.find(Said(IDS_REFUSED_CODE_PAGE_ONE_WHY, {std::to_wstring(GetACP())})), std::wstring::npos)
+        << Utf8(said);
     ASSERT_TRUE(PressAndWaitClosed(box, VK_RETURN, "Enter"));
     dialog = WaitForOpenDialog(process_->id(), window_);
     ASSERT_NE(dialog, nullptr) << "the dialog did not come back after the refusal";

@@ -99,9 +99,13 @@ TEST_F(OrvaneListFile, AFailedAppendIsReportedAndTheWindowGoesOn) {
     Do(Move::ClickCommand1);
     HWND box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report of the failed append";
-    EXPECT_EQ(TextOf(box), L"Orvane");
-    EXPECT_NE(ChildTexts(box, L"Static").find(L"diaporama.ima"), std::wstring::npos)
-        << ChildTexts(box, L"Static");
+    EXPECT_EQ(TextOf(box), Said(IDS_TITLE));
+    const std::wstring said = ChildTexts(box, L"Static");
+    EXPECT_NE(said.find(L"diaporama.ima"), std::wstring::npos) << Utf8(said);
+    // The listing's paths were being appended, however many they were.
+    EXPECT_TRUE(said.rfind(Said(IDS_APPEND_FAILED), 0) == 0 ||
+                said.rfind(Said(IDS_APPEND_ONE_FAILED), 0) == 0)
+        << Utf8(said);
     // No sign of success: still folder mode, "&Confirmer" shown, the confirmation box hidden.
     EXPECT_EQ(Visible(), kFolder) << Describe(Visible());
 

@@ -210,7 +210,7 @@ protected:
     // Dismisses a message box of Orvane's with Enter, and returns its message.
     std::wstring DismissBox(HWND box) {
         const std::wstring text = ChildTexts(box, L"Static");
-        EXPECT_EQ(TextOf(box), L"Orvane");
+        EXPECT_EQ(TextOf(box), Said(IDS_TITLE));
         EXPECT_TRUE(BringToFront(box));
         PressKey(VK_RETURN);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "sent Enter; the box did not close";
@@ -365,10 +365,9 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     HWND box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report after opening a folder that is gone";
     const std::wstring first = DismissBox(box);
-    EXPECT_NE(first.find(L"Impossible d'ouvrir le dossier \u00ab\u00a0" + kRoot + L"\\parti\u00a0\u00bb."),
-              std::wstring::npos)
+    EXPECT_NE(first.find(Said(IDS_FOLDER_UNREADABLE, {kRoot + L"\\parti"})), std::wstring::npos)
         << Utf8(first);
-    EXPECT_NE(first.find(L"Cause : "), std::wstring::npos) << Utf8(first);
+    EXPECT_NE(first.find(Said(IDS_FAILURE_CAUSE, {L""})), std::wstring::npos) << Utf8(first);
     EXPECT_EQ(Dir1Open(), L"orvane-folder-e2e");
     // And the window still lists a folder.
     DoubleClickDir1(L"bitmaps");
@@ -389,9 +388,8 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
     box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report after picking drive c:";
     const std::wstring second = DismissBox(box);
-    EXPECT_NE(second.find(L"Impossible d'ouvrir le lecteur \u00ab\u00a0c:\u00a0\u00bb."), std::wstring::npos)
-        << Utf8(second);
-    EXPECT_NE(second.find(L"Cause : "), std::wstring::npos) << Utf8(second);
+    EXPECT_NE(second.find(Said(IDS_DRIVE_UNREADABLE, {L"c:"})), std::wstring::npos) << Utf8(second);
+    EXPECT_NE(second.find(Said(IDS_FAILURE_CAUSE, {L""})), std::wstring::npos) << Utf8(second);
     EXPECT_TRUE(WaitUntil([&] { return TextOf(ControlOf(IDC_DRIVE1)).substr(0, 2) == L"z:"; }))
         << Utf8(TextOf(ControlOf(IDC_DRIVE1)));
     EXPECT_TRUE(ColumnsRead(listed));
@@ -447,16 +445,17 @@ TEST_F(OrvaneFolderUnixNames, NamesNoWindowsPathHoldsAreRefusedForWhatTheyHold) 
     HWND box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report of the refused names";
     const std::wstring report = DismissBox(box);
-    EXPECT_NE(
-        report.find(L"Ces chemins contiennent un caract\u00e8re qu'un nom Windows ne peut pas contenir"),
-        std::wstring::npos)
-        << Utf8(report);
+    EXPECT_NE(report.find(Said(IDS_REFUSED_CHARACTER)), std::wstring::npos) << Utf8(report);
     for (const wchar_t* name :
          {L"a:b.gif", L"back\\slash.gif", L"q?.gif", L"p|p.gif", L"st*r.gif", L"l<t>.gif"})
         EXPECT_NE(report.find(kRoot + L"\\unix\\" + name), std::wstring::npos)
             << Utf8(name) << ": " << Utf8(report);
     // The code page is not the reason here.
-    EXPECT_EQ(report.find(L"page de code"), std::wstring::npos) << Utf8(report);
+    for (const UINT code_page : {IDS_REFUSED_CODE_PAGE, IDS_REFUSED_CODE_PAGE_ONE})
+        EXPECT_EQ(report.find(Said(code_page)), std::wstring::npos) << Utf8(report);
+    for (const UINT code_page_why : {IDS_REFUSED_CODE_PAGE_WHY, IDS_REFUSED_CODE_PAGE_ONE_WHY})
+        EXPECT_EQ(report.find(Said(code_page_why, {std::to_wstring(GetACP())})), std::wstring::npos)
+            << Utf8(report);
     EXPECT_TRUE(Reaches(kConfirmed));
     EXPECT_EQ(ListFileLines(), std::vector<std::string>{Line(L"unix", L"ok.gif")});
 }
@@ -477,10 +476,9 @@ TEST_F(OrvaneFolderUnixNames, AFolderEndingInADotIsNotOpenedAsItsNamesake) {
     HWND box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no report after opening photos.";
     const std::wstring report = DismissBox(box);
-    EXPECT_NE(report.find(L"Impossible d'ouvrir le dossier \u00ab\u00a0" + kRoot + L"\\photos.\u00a0\u00bb."),
-              std::wstring::npos)
+    EXPECT_NE(report.find(Said(IDS_FOLDER_UNREADABLE, {kRoot + L"\\photos."})), std::wstring::npos)
         << Utf8(report);
-    EXPECT_NE(report.find(L"se termine par un point ou une espace"), std::wstring::npos) << Utf8(report);
+    EXPECT_NE(report.find(Said(IDS_FOLDER_TRAILING)), std::wstring::npos) << Utf8(report);
     // Dir1 stays where it was, and nothing of photos is listed for photos.
     EXPECT_EQ(Dir1Open(), L"orvane-folder-e2e");
     EXPECT_EQ(Columns()[0].find(L"dedans.gif"), std::wstring::npos) << Utf8(Columns()[0]);

@@ -119,7 +119,7 @@ TEST_F(OrvaneKeys, TheConfirmationBoxTakesNoTypingAndEveryConfirmationReadsTheSa
         PressKey(key, key == VK_DELETE);
     // Tab is handled after the keys before it, and leaves the box.
     ASSERT_TRUE(TabMovesFocus(window_, ControlOf(IDC_DRIVE1)));
-    EXPECT_EQ(TextOf(text2), L"Saisie confirm\u00e9e\r\n");
+    EXPECT_EQ(TextOf(text2), Said(IDS_TEXT2));
     EXPECT_TRUE(process_->Running());
 
     // Confirmed again: the same words, and Enter on a focused "&Confirmer" still presses it.
@@ -128,7 +128,7 @@ TEST_F(OrvaneKeys, TheConfirmationBoxTakesNoTypingAndEveryConfirmationReadsTheSa
     ASSERT_TRUE(TabTo(window_, ControlOf(IDC_COMMAND1)));
     PressKey(VK_RETURN);
     ASSERT_TRUE(Reaches(kConfirmed));
-    EXPECT_EQ(TextOf(text2), L"Saisie confirm\u00e9e\r\n");
+    EXPECT_EQ(TextOf(text2), Said(IDS_TEXT2));
     // "&Confirmer" went with the mode; the focus moved on to the box that took its place.
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == text2; })) << InputState(window_);
 }
@@ -164,7 +164,7 @@ TEST_F(OrvaneKeys, TheFocusComesBackAfterAnotherWindowWasActive) {
         ASSERT_TRUE(TabTo(window_, control));
         // Another program's window takes the activation, then this one gets it back.
         std::optional<Process> other(Process::Start(WinPath(ORVANE_EXE), L"Orvane.exe"));
-        HWND other_window = WaitForWindow(other->id(), kClass, kCaption);
+        HWND other_window = WaitForWindow(other->id(), kClass, Caption().c_str());
         ASSERT_NE(other_window, nullptr);
         ASSERT_TRUE(BringToFront(other_window));
         ASSERT_FALSE(IsFront(window_));

@@ -12,7 +12,7 @@ namespace {
 // The window starts without a word, and Dir1 opens the Windows folder, the only one left to fall back on.
 TEST(OrvaneFolderStart, FromACurrentFolderThatWasDeleted) {
     HWND window = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowW(kClass, kCaption)) != nullptr; }, 15s))
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowW(kClass, Caption().c_str())) != nullptr; }, 15s))
         << "no window appeared";
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);

@@ -3,21 +3,17 @@
 #include <span>
 
 #include "core/patterns.hpp"
+#include "res/resource.h"
 #include "win/list_file.hpp"
 #include "win/principale.hpp"
+#include "win/texts.hpp"
 
 namespace orvane {
-
-namespace {
-
-constexpr wchar_t kFilterDescription[] = L"Fichiers images|";
-
-}  // namespace
 
 void Principale::Fichier_Click() {
     Apply(kFichier);
     filtre = kTouimPatterns;
-    common_dialog1_.SetFilter(kFilterDescription + filtre);
+    common_dialog1_.SetFilter(ResourceString(IDS_FILTER_IMAGES) + L"|" + filtre);
     for (;;) {
         // A failure of the dialog itself or of an append ends the loop: showing again would only fail again.
         // The window stays in the mode, Text1 on the last path appended; earlier lines stay in the file.

@@ -1,4 +1,4 @@
-#include "win/failure.hpp"
+#include "win/tessil_failure.hpp"
 
 namespace tessil {
 

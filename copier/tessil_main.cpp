@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "win/failure.hpp"
 #include "win/job.hpp"
+#include "win/tessil_failure.hpp"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "win/hand_over.hpp"
 #include "win/list_file.hpp"
 #include "win/principale.hpp"
+#include "win/texts.hpp"
 #include "win/wait_cursor.hpp"
 
 namespace orvane {
@@ -44,14 +45,14 @@ UINT ReasonText(SkipReason reason) {
 std::wstring SkippedText(const SkipReport& skipped) {
     std::wstring text = skipped.Count() == 1
                             ? ResourceString(IDS_DROP_SKIPPED_ONE)
-                            : NamedText(IDS_DROP_SKIPPED_MANY, std::to_wstring(skipped.Count()));
+                            : ResourceString(IDS_DROP_SKIPPED_MANY, {std::to_wstring(skipped.Count())});
     text += L"\n";
     for (const SkipReport::Entry& entry : skipped.Named())
         text += L"\n" + (entry.path.empty() ? std::wstring(L"\"\"") : entry.path) + L" : " +
                 ResourceString(ReasonText(entry.reason));
     if (skipped.Count() > skipped.Named().size())
-        text += L"\n" +
-                NamedText(IDS_DROP_SKIPPED_MORE, std::to_wstring(skipped.Count() - skipped.Named().size()));
+        text += L"\n" + ResourceString(IDS_DROP_SKIPPED_MORE,
+                                       {std::to_wstring(skipped.Count() - skipped.Named().size())});
     return text;
 }
 
@@ -66,7 +67,8 @@ Failure RefusedReport(const std::vector<RefusedPath>& refused) {
             if (count++ < SkipReport::kNamed) named.push_back(path);
         }
         if (count > SkipReport::kNamed)
-            named.push_back({NamedText(IDS_REFUSED_MORE, std::to_wstring(count - SkipReport::kNamed)), why});
+            named.push_back(
+                {ResourceString(IDS_REFUSED_MORE, {std::to_wstring(count - SkipReport::kNamed)}), why});
     }
     return RefusedPathsFailure(named);
 }
@@ -132,7 +134,8 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
         if (!result.refused.empty()) ReportFailure(hwnd(), RefusedReport(result.refused));
     }
     if (plan.skipped.Count() > 0)
-        MessageBoxW(hwnd(), SkippedText(plan.skipped).c_str(), L"Orvane", MB_OK | MB_ICONWARNING);
+        MessageBoxW(hwnd(), SkippedText(plan.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
+                    MB_OK | MB_ICONWARNING);
 }
 
 LRESULT Principale::OnDropFiles(HDROP drop) {
