@@ -14,9 +14,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // A drive with no disk in it (a card reader, an empty DVD drive) fails the call and gets Orvane's own
     // report, never the system's box first.
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
-    // Files dropped on the window come through OLE, and screen readers reach the controls' names through COM:
-    // the window's thread is an apartment with OLE in it.
-    orvane::Apartment apartment(orvane::Apartment::Kind::kOle);
+    // Screen readers reach the controls' names through COM: the window's thread is an apartment of its own.
+    // The drop target adds OLE to it once the window is on screen.
+    orvane::Apartment apartment(orvane::Apartment::Kind::kCom);
     // Paths given ("Envoyer vers") go to an Orvane already running, if there is one, and this one ends.
     std::vector<std::wstring> paths = orvane::CommandLinePaths(GetCommandLineW());
     const orvane::InstanceMark mark;

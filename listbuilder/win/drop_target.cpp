@@ -113,10 +113,14 @@ bool DropTarget::Register(HWND window, std::function<bool()> accepts,
     Revoke();
     Target* target = new (std::nothrow) Target(std::move(accepts), std::move(dropped));
     if (target == nullptr) return false;
+    ole_.emplace(Apartment::Kind::kOle);
     // The system holds its own reference while the window is registered.
     const HRESULT result = RegisterDragDrop(window, target);
     target->Release();
-    if (FAILED(result)) return false;
+    if (FAILED(result)) {
+        ole_.reset();
+        return false;
+    }
     window_ = window;
     return true;
 }
@@ -124,6 +128,7 @@ bool DropTarget::Register(HWND window, std::function<bool()> accepts,
 void DropTarget::Revoke() {
     if (window_ != nullptr) RevokeDragDrop(window_);
     window_ = nullptr;
+    ole_.reset();
 }
 
 }  // namespace orvane

@@ -9,8 +9,11 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "win/apartment.hpp"
 
 namespace orvane {
 
@@ -29,12 +32,16 @@ public:
     DropTarget(const DropTarget&) = delete;
     DropTarget& operator=(const DropTarget&) = delete;
 
-    // False when the thread is not in OLE or the system refuses: the window then takes no drop.
+    // Enters OLE on the calling thread for as long as the window is registered. False when OLE or the system
+    // refuses: the window then takes no drop.
     bool Register(HWND window, std::function<bool()> accepts,
                   std::function<void(std::vector<std::wstring>)> dropped);
     void Revoke();
 
 private:
+    // OLE only from here on, once the window is on screen: it is not needed sooner, and costs a start its
+    // time.
+    std::optional<Apartment> ole_;
     HWND window_ = nullptr;
 };
 
