@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "driver.hpp"
 #include "resource.h"
@@ -84,5 +85,12 @@ protected:
 
 // The client area of a window of another process, in screen coordinates.
 RECT ClientOnScreen(HWND window);
+
+// An empty file, made or emptied.
+void MakeFile(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+// The list file's lines; a last line without its CR LF is marked "<no CR LF>".
+std::vector<std::string> ListFileLines();
+// An entry of a list box of Orvane's, without the spaces Dir1 indents its entries with; empty past the end.
+std::wstring ListEntry(HWND list, LRESULT index);
 
 }  // namespace orvane_e2e
