@@ -92,17 +92,6 @@ public:
     std::atomic<bool> started{false};
 };
 
-void SendButton(DWORD flag) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flag;
-    SendInput(1, &input, sizeof input);
-}
-
-bool ButtonDown() {
-    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
-}
-
 LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window, message, wparam, lparam);
 }
