@@ -202,6 +202,13 @@ std::wstring Orvane::Shot(const char* name) const {
     return path;
 }
 
+void Orvane::EnterConfirmedMode() {
+    Do(Move::OpenDossier);
+    ASSERT_TRUE(Reaches(kFolder));
+    Do(Move::AltCCommand1);
+    ASSERT_TRUE(Reaches(kConfirmed));
+}
+
 void MakeFile(const std::wstring& path, DWORD attributes) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << Utf8(path);

@@ -66,6 +66,8 @@ protected:
     // Waits for the visibility set, since input is handled after SendInput returns.
     testing::AssertionResult Reaches(const Visibility& expected) const;
     void Do(Move move);
+    // Folder mode, then "&Confirmer" by its access key.
+    void EnterConfirmedMode();
     // Escapes out of every open menu and out of the menu bar.
     void CloseMenus();
     bool InMenuMode() const;

@@ -29,12 +29,6 @@ protected:
         // "&Confirmer" created the list file.
         DeleteFileW(kListFile.c_str());
     }
-    void EnterConfirmedMode() {
-        Do(Move::OpenDossier);
-        ASSERT_TRUE(Reaches(kFolder));
-        Do(Move::AltCCommand1);
-        ASSERT_TRUE(Reaches(kConfirmed));
-    }
     // Everything sent before has been handled once a later menu move takes effect; the window is still
     // there.
     void ExpectStillRunning() {
