@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "box_closer.hpp"
 #include "core/dropped.hpp"
 #include "core/listing.hpp"
 #include "drag_files.hpp"
@@ -28,45 +27,11 @@ namespace orvane {
 namespace {
 
 using namespace std::chrono_literals;
+using test::BoxCloser;
 using test::ReadBytes;
 using test::Said;
 using test::TempFolder;
 using test::WriteBytes;
-
-// Closes every message box of this process with OK, keeping what each said.
-class Boxes {
-public:
-    Boxes() : thread_([this] { Run(); }) {}
-    ~Boxes() {
-        stop_ = true;
-        thread_.join();
-    }
-    std::vector<std::wstring> Texts() {
-        std::lock_guard lock(mutex_);
-        return texts_;
-    }
-
-private:
-    void Run() {
-        while (!stop_) {
-            HWND box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770");
-            if (box == nullptr) {
-                Sleep(10);
-                continue;
-            }
-            {
-                std::lock_guard lock(mutex_);
-                texts_.push_back(e2e::ChildTexts(box, L"Static"));
-            }
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-            e2e::WaitUntil([&] { return !IsWindow(box); }, 10s);
-        }
-    }
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<std::wstring> texts_;
-    std::thread thread_;
-};
 
 std::string Lines(const std::vector<std::wstring>& paths) {
     std::string text;
@@ -149,7 +114,7 @@ TEST_F(OrvaneDrop, FilesOfOneFolderGoInExplorersOrderAndTheWindowShowsTheConfirm
     const std::wstring img10 = Make(L"img10.jpg"), img2 = Make(L"img2.gif"), img1 = Make(L"Img1.BMP");
     const std::wstring other = Make(L"autres\\b.pcx");
     ASSERT_TRUE(WriteBytes(list_, "c:\\avant.jpg\r\n"));
-    Boxes boxes;
+    BoxCloser boxes;
 
     ExpectCopyDrop(Drop({img10, other, img2, img1}));
     EXPECT_EQ(ReadBytes(list_), "c:\\avant.jpg\r\n" + Lines({img1, img2, img10, other}));
@@ -166,7 +131,7 @@ TEST_F(OrvaneDrop, AFolderAddsItsFirstHundredImagesAsFolderModeListsThem) {
         ASSERT_TRUE(WriteBytes(images + L"\\photo" + std::to_wstring(i) + L".jpg", ""));
     ASSERT_TRUE(WriteBytes(images + L"\\lisez-moi.txt", ""));
     const std::wstring alone = Make(L"seule.gif");
-    Boxes boxes;
+    BoxCloser boxes;
 
     ExpectCopyDrop(Drop({images, alone}));
     std::vector<std::wstring> expected;
@@ -181,7 +146,7 @@ TEST_F(OrvaneDrop, WhatIsNoImageIsSkippedAndOneBoxSaysHowManyAndNamesTheFirst) {
     const std::wstring a = Make(L"a.jpg"), notes = Make(L"notes.txt"), b = Make(L"b.tif");
     std::vector<std::wstring> dropped = {notes, a, folder_ / L"disparue.gif", b};
     for (int i = 1; i <= 6; ++i) dropped.push_back(Make(L"doc" + std::to_wstring(i) + L".pdf"));
-    Boxes boxes;
+    BoxCloser boxes;
 
     ExpectCopyDrop(Drop(dropped));
     EXPECT_EQ(ReadBytes(list_), Lines({a, b}));
@@ -199,7 +164,7 @@ TEST_F(OrvaneDrop, WhatIsNoImageIsSkippedAndOneBoxSaysHowManyAndNamesTheFirst) {
 
 TEST_F(OrvaneDrop, NothingToAddLeavesTheListAndTheWindowAsTheyWere) {
     const std::wstring notes = Make(L"notes.txt");
-    Boxes boxes;
+    BoxCloser boxes;
 
     ExpectCopyDrop(Drop({notes}));
     EXPECT_EQ(ReadBytes(list_), std::nullopt);
@@ -213,7 +178,7 @@ TEST_F(OrvaneDrop, AFailedAppendLeavesTheListWholeAndSaysWhy) {
     const std::wstring a = Make(L"a.jpg");
     ASSERT_TRUE(WriteBytes(list_, "c:\\avant.jpg\r\n"));
     ASSERT_TRUE(SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_READONLY));
-    Boxes boxes;
+    BoxCloser boxes;
 
     ExpectCopyDrop(Drop({a}));
     SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -237,7 +202,7 @@ TEST_F(OrvaneDrop, ThousandsOfFilesAreOneAppendInExplorersOrder) {
         dropped.push_back(images + L"\\vue " + std::to_wstring(i) + (i % 2 == 0 ? L".jpg" : L".gif"));
         ASSERT_TRUE(WriteBytes(dropped.back(), ""));
     }
-    Boxes boxes;
+    BoxCloser boxes;
 
     ExpectCopyDrop(Drop(dropped));
     std::vector<std::wstring> expected(dropped.rbegin(), dropped.rend());
@@ -248,7 +213,7 @@ TEST_F(OrvaneDrop, ThousandsOfFilesAreOneAppendInExplorersOrder) {
 
 TEST_F(OrvaneDrop, ANameTheCodePageCannotHoldIsWrittenAsTheModesWriteIt) {
     const std::wstring greek = Make(L"Ωμέγα.jpg");
-    Boxes boxes;
+    BoxCloser boxes;
 
     ExpectCopyDrop(Drop({greek}));
     // The modes write such a path as its short name, when that names the same file.
@@ -262,7 +227,7 @@ TEST_F(OrvaneDrop, ANameTheCodePageCannotHoldIsWrittenAsTheModesWriteIt) {
 // A program that drops files the older way, by WM_DROPFILES, gets the same.
 TEST_F(OrvaneDrop, FilesDroppedTheOlderWayAreAddedTheSame) {
     const std::wstring b = Make(L"b.jpg"), a = Make(L"a.jpg"), notes = Make(L"notes.txt");
-    Boxes boxes;
+    BoxCloser boxes;
     PostMessageW(principale_->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(e2e::NewHdrop({b, notes, a})),
                  0);
     ASSERT_TRUE(e2e::WaitUntil([&] {

@@ -5,14 +5,12 @@
 
 #include <cderr.h>
 
-#include <atomic>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "box_closer.hpp"
 #include "core/patterns.hpp"
 #include "driver.hpp"
 #include "list_test_files.hpp"
@@ -25,6 +23,7 @@ namespace orvane {
 namespace {
 
 using namespace std::chrono_literals;
+using test::BoxCloser;
 using test::ReadBytes;
 using test::Said;
 using test::TempFolder;
@@ -65,41 +64,6 @@ struct Shown {
     std::wstring text1;
     bool text1_visible;
     std::optional<std::string> list;
-};
-
-// Closes every message box of this process with OK, keeping what each said.
-class BoxCloser {
-public:
-    BoxCloser() : thread_([this] { Run(); }) {}
-    ~BoxCloser() {
-        stop_ = true;
-        thread_.join();
-    }
-    std::vector<std::wstring> Texts() {
-        std::lock_guard lock(mutex_);
-        return texts_;
-    }
-
-private:
-    void Run() {
-        while (!stop_) {
-            HWND box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770");
-            if (box == nullptr) {
-                Sleep(10);
-                continue;
-            }
-            {
-                std::lock_guard lock(mutex_);
-                texts_.push_back(e2e::TextOf(box) + L": " + e2e::ChildTexts(box, L"Static"));
-            }
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-            e2e::WaitUntil([&] { return !IsWindow(box); }, 10s);
-        }
-    }
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<std::wstring> texts_;
-    std::thread thread_;
 };
 
 class OrvaneFileMode : public testing::Test {
@@ -239,7 +203,7 @@ TEST_F(OrvaneFileMode, AFailedAppendIsReportedAndEndsTheLoop) {
         Start(list);
         answers_ = {Pick(image_b_), Pick(image_a_)};
         {
-            BoxCloser boxes;
+            BoxCloser boxes(BoxCloser::kWithTitle);
             Choose(IDM_FICHIER);
             ASSERT_TRUE(e2e::WaitUntil([&] { return boxes.Texts().size() == 1; }, 1s));
             const std::wstring said = boxes.Texts().front();
@@ -265,7 +229,7 @@ TEST_F(OrvaneFileMode, AFailureLaterInTheLoopKeepsTheLinesAndTheLastPathShown) {
     Start(list_);
     answers_ = {Pick(image_a_), Fail(CDERR_DIALOGFAILURE), Pick(image_b_)};
     {
-        BoxCloser boxes;
+        BoxCloser boxes(BoxCloser::kWithTitle);
         Choose(IDM_FICHIER);
         ASSERT_TRUE(e2e::WaitUntil([&] { return boxes.Texts().size() == 1; }, 1s));
         const std::wstring said = boxes.Texts().front();
@@ -294,7 +258,7 @@ TEST_F(OrvaneFileMode, APathTheCodePageCannotHoldIsWrittenAsItsShortNameOrRefuse
     const std::wstring no_short_name = folder_ / L"Ωμέγα-absent.gif";
     Start(list_);
     answers_ = {Pick(greek), Pick(no_short_name), Pick(image_a_), Cancel()};
-    BoxCloser boxes;
+    BoxCloser boxes(BoxCloser::kWithTitle);
     Choose(IDM_FICHIER);
 
     ASSERT_EQ(shown_.size(), 4u) << "a refused path ends the loop";

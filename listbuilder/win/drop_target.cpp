@@ -3,9 +3,10 @@
 
 #include <shellapi.h>
 
-#include <atomic>
 #include <new>
 #include <utility>
+
+#include "win/com_object.hpp"
 
 namespace orvane {
 
@@ -15,27 +16,10 @@ FORMATETC HdropFormat() {
     return FORMATETC{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
 }
 
-class Target final : public IDropTarget {
+class Target final : public ComObject<IDropTarget> {
 public:
     Target(std::function<bool()> accepts, std::function<void(std::vector<std::wstring>)> dropped)
         : accepts_(std::move(accepts)), dropped_(std::move(dropped)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (object == nullptr) return E_POINTER;
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropTarget)) {
-            *object = static_cast<IDropTarget*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
         FORMATETC format = HdropFormat();
@@ -75,7 +59,6 @@ private:
         return S_OK;
     }
 
-    std::atomic<ULONG> references_{1};
     bool has_files_ = false;
     std::function<bool()> accepts_;
     std::function<void(std::vector<std::wstring>)> dropped_;

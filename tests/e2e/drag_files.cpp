@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "driver.hpp"
+#include "win/com_object.hpp"
 
 namespace e2e {
 
@@ -16,31 +17,7 @@ FORMATETC HdropFormat() {
     return FORMATETC{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
 }
 
-template <class Interface>
-class Unknown : public Interface {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, __uuidof(Interface))) {
-            *object = static_cast<Interface*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-    virtual ~Unknown() = default;
-
-private:
-    std::atomic<ULONG> references_{1};
-};
-
-class FileData final : public Unknown<IDataObject> {
+class FileData final : public orvane::ComObject<IDataObject> {
 public:
     explicit FileData(const std::vector<std::wstring>& paths) : paths_(paths) {}
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
@@ -77,7 +54,7 @@ private:
     std::vector<std::wstring> paths_;
 };
 
-class Source final : public Unknown<IDropSource> {
+class Source final : public orvane::ComObject<IDropSource> {
 public:
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
         if (escape) return DRAGDROP_S_CANCEL;
@@ -91,17 +68,6 @@ public:
     std::atomic<DWORD> shown{DROPEFFECT_NONE};
     std::atomic<bool> started{false};
 };
-
-void SendButton(DWORD flag) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flag;
-    SendInput(1, &input, sizeof input);
-}
-
-bool ButtonDown() {
-    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
-}
 
 LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window, message, wparam, lparam);

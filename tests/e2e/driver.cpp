@@ -350,6 +350,14 @@ bool ClickAt(POINT screen, bool double_click) {
     return true;
 }
 
+void SendButton(DWORD flag) {
+    Send(MouseInput(flag));
+}
+
+bool ButtonDown() {
+    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+}
+
 POINT CentreOf(HWND window) {
     RECT box{};
     GetWindowRect(window, &box);

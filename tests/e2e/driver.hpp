@@ -100,6 +100,10 @@ bool MoveTo(POINT screen);
 // Moves the pointer, waits until it is there, then presses and releases the left button a few ms apart. The
 // click itself is never sent again: it might have arrived late and would act twice.
 bool ClickAt(POINT screen, bool double_click = false);
+// One event of a mouse button where the pointer is (MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP ...), sent once.
+void SendButton(DWORD flag);
+// Whether the system holds the left button down.
+bool ButtonDown();
 // The centre of a window, in screen coordinates.
 POINT CentreOf(HWND window);
 // A point of the window's title bar where a click closes it (found by WM_NCHITTEST), if there is one.

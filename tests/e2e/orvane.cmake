@@ -90,6 +90,7 @@ endif()
 # listbuilder/), Orvane.exe started with paths, alone and beside another.
 add_library(e2e_drag STATIC drag_files.cpp)
 target_link_libraries(e2e_drag PUBLIC e2e_driver ole32 shell32 uuid)
+target_include_directories(e2e_drag PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder)
 
 add_executable(orvane_explorer_e2e orvane_explorer_e2e.cpp)
 target_link_libraries(orvane_explorer_e2e PRIVATE e2e_drag orvane_texts GTest::gtest_main)

@@ -1,8 +1,11 @@
 // Starting Orvane, reading its controls' visibility, and the menu moves by real key strokes.
 #include "orvane_app.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
+
+#include "list_test_files.hpp"
 
 namespace orvane_e2e {
 
@@ -197,6 +200,43 @@ std::wstring Orvane::Shot(const char* name) const {
         WinPath(ORVANE_SHOTS) + L"\\" + std::wstring(name, name + strlen(name)) + L".bmp";
     EXPECT_TRUE(SaveScreenshot(path));
     return path;
+}
+
+void Orvane::EnterConfirmedMode() {
+    Do(Move::OpenDossier);
+    ASSERT_TRUE(Reaches(kFolder));
+    Do(Move::AltCCommand1);
+    ASSERT_TRUE(Reaches(kConfirmed));
+}
+
+void MakeFile(const std::wstring& path, DWORD attributes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << Utf8(path);
+    CloseHandle(file);
+}
+
+std::vector<std::string> ListFileLines() {
+    std::vector<std::string> lines;
+    const std::string bytes = orvane::test::ReadBytes(kListFile).value_or("");
+    for (size_t start = 0; start < bytes.size();) {
+        const size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start) + "<no CR LF>");
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::wstring ListEntry(HWND list, LRESULT index) {
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR) return L"";
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text.substr(std::min(text.find_first_not_of(L' '), text.size()));
 }
 
 }  // namespace orvane_e2e

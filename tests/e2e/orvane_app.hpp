@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "driver.hpp"
 #include "resource.h"
@@ -65,6 +66,8 @@ protected:
     // Waits for the visibility set, since input is handled after SendInput returns.
     testing::AssertionResult Reaches(const Visibility& expected) const;
     void Do(Move move);
+    // Folder mode, then "&Confirmer" by its access key.
+    void EnterConfirmedMode();
     // Escapes out of every open menu and out of the menu bar.
     void CloseMenus();
     bool InMenuMode() const;
@@ -84,5 +87,12 @@ protected:
 
 // The client area of a window of another process, in screen coordinates.
 RECT ClientOnScreen(HWND window);
+
+// An empty file, made or emptied.
+void MakeFile(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+// The list file's lines; a last line without its CR LF is marked "<no CR LF>".
+std::vector<std::string> ListFileLines();
+// An entry of a list box of Orvane's, without the spaces Dir1 indents its entries with; empty past the end.
+std::wstring ListEntry(HWND list, LRESULT index);
 
 }  // namespace orvane_e2e

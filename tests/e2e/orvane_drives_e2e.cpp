@@ -4,7 +4,6 @@
 // shown changes nothing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -25,32 +24,6 @@ std::wstring DriveOFolder() {
     std::wstring folder = L"z:";
     for (const wchar_t* c = prefix; *c != L'\0'; ++c) folder += *c == L'/' ? L'\\' : *c;
     return folder.substr(0, folder.find_last_of(L'\\')) + L"\\drive-o";
-}
-
-void MakeFile(const std::wstring& path) {
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << Utf8(path);
-    CloseHandle(file);
-}
-
-std::vector<std::string> ListFileLines() {
-    std::vector<std::string> lines;
-    HANDLE file = CreateFileW(kListFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return lines;
-    std::string bytes(1 << 16, '\0');
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    bytes.resize(read);
-    for (size_t start = 0; start < bytes.size();) {
-        size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
 }
 
 using Columns = std::array<std::wstring, 4>;
@@ -102,14 +75,7 @@ protected:
     HWND Drive1() const { return ControlOf(IDC_DRIVE1); }
     HWND Dir1() const { return ControlOf(IDC_DIR1); }
     std::wstring Drive1Shows() const { return TextOf(Drive1()).substr(0, 2); }
-    std::wstring Dir1Entry(LRESULT index) const {
-        const LRESULT length = SendMessageW(Dir1(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-        if (length == LB_ERR) return L"";
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        SendMessageW(Dir1(), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<size_t>(length));
-        return text.substr(std::min(text.find_first_not_of(L' '), text.size()));
-    }
+    std::wstring Dir1Entry(LRESULT index) const { return ListEntry(Dir1(), index); }
     std::wstring Dir1Selected() const { return Dir1Entry(SendMessageW(Dir1(), LB_GETCURSEL, 0, 0)); }
     Columns Read() const {
         return {TextOf(ControlOf(IDC_PICTURE1)), TextOf(ControlOf(IDC_PICTURE2)),

@@ -10,17 +10,6 @@
 namespace orvane_e2e {
 namespace {
 
-void SendButton(DWORD flag) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flag;
-    SendInput(1, &input, sizeof input);
-}
-
-bool ButtonDown() {
-    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
-}
-
 // Moves onto the point (1 px off and back, so the window under it sees the pointer arrive), then sends the
 // left button's press or release and waits until the system holds the button in that state.
 testing::AssertionResult ButtonAt(POINT screen, bool down) {
@@ -39,12 +28,6 @@ protected:
         Orvane::TearDown();
         // "&Confirmer" created the list file.
         DeleteFileW(kListFile.c_str());
-    }
-    void EnterConfirmedMode() {
-        Do(Move::OpenDossier);
-        ASSERT_TRUE(Reaches(kFolder));
-        Do(Move::AltCCommand1);
-        ASSERT_TRUE(Reaches(kConfirmed));
     }
     // Everything sent before has been handled once a later menu move takes effect; the window is still
     // there.

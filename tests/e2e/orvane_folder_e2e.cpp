@@ -45,34 +45,6 @@ DWORD RunUnix(const std::wstring& script) {
     return 0;
 }
 
-void MakeFile(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << std::string(path.begin(), path.end());
-    CloseHandle(file);
-}
-
-std::vector<std::string> ListFileLines() {
-    std::vector<std::string> lines;
-    HANDLE file = CreateFileW(kListFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return lines;
-    std::string bytes(1 << 16, '\0');
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    bytes.resize(read);
-    for (size_t start = 0; start < bytes.size();) {
-        const size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(start) + "<no CR LF>");
-            break;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 // " name" lines of a column, as its window text gives them.
 std::wstring ColumnOf(std::initializer_list<std::wstring> names) {
     std::wstring text;
@@ -157,14 +129,7 @@ protected:
     }
 
     HWND Dir1() const { return ControlOf(IDC_DIR1); }
-    std::wstring Dir1Entry(LRESULT index) const {
-        const LRESULT length = SendMessageW(Dir1(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-        if (length == LB_ERR) return L"";
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        SendMessageW(Dir1(), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<size_t>(length));
-        return text.substr(std::min(text.find_first_not_of(L' '), text.size()));
-    }
+    std::wstring Dir1Entry(LRESULT index) const { return ListEntry(Dir1(), index); }
     LRESULT Dir1Index(const std::wstring& name) const {
         const LRESULT count = SendMessageW(Dir1(), LB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < count; ++i) {

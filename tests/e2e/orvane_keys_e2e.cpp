@@ -28,13 +28,6 @@ protected:
         DeleteFileW(kListFile.c_str());
     }
 
-    void EnterConfirmedMode() {
-        Do(Move::OpenDossier);
-        ASSERT_TRUE(Reaches(kFolder));
-        Do(Move::AltCCommand1);
-        ASSERT_TRUE(Reaches(kConfirmed));
-    }
-
     // The Tab stops of a mode in their order.
     std::vector<HWND> Stops(Mode mode) const {
         if (mode == Mode::FileByFile) return {ControlOf(IDC_TEXT1)};
