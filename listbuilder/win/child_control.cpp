@@ -6,13 +6,13 @@
 
 namespace orvane {
 
-std::optional<Failure> CreateWindowOrFail(HWND& created, const WindowSpec& spec) {
-    created = CreateWindowExW(spec.ex_style, spec.class_name, spec.caption, spec.style, spec.place.left,
-                              spec.place.top, spec.place.right - spec.place.left,
-                              spec.place.bottom - spec.place.top, spec.parent, spec.menu_or_id,
-                              GetModuleHandleW(nullptr), spec.create_param);
+std::optional<Failure> CreateWindowOrFail(HWND& created, const NewWindow& window) {
+    created = CreateWindowExW(window.ex_style, window.class_name, window.caption, window.style,
+                              window.place.left, window.place.top, window.place.right - window.place.left,
+                              window.place.bottom - window.place.top, window.parent, window.menu_or_id,
+                              GetModuleHandleW(nullptr), window.create_param);
     if (created == nullptr)
-        return Failure{ResourceString(IDS_START_FAILED), spec.class_name, GetLastError(), L""};
+        return Failure{ResourceString(IDS_START_FAILED), window.class_name, GetLastError(), L""};
     return std::nullopt;
 }
 

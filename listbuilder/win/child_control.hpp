@@ -10,7 +10,8 @@
 
 namespace orvane {
 
-struct WindowSpec {
+// What CreateWindowExW is given for one window.
+struct NewWindow {
     DWORD ex_style = 0;
     const wchar_t* class_name = L"";
     const wchar_t* caption = L"";
@@ -22,7 +23,7 @@ struct WindowSpec {
 };
 
 // Sets created to the new window, or returns IDS_START_FAILED naming the class, with the system's reason.
-std::optional<Failure> CreateWindowOrFail(HWND& created, const WindowSpec& spec);
+std::optional<Failure> CreateWindowOrFail(HWND& created, const NewWindow& window);
 
 // A child control of parent with the control id id.
 std::optional<Failure> CreateControl(HWND& control, HWND parent, int id, DWORD ex_style,
