@@ -3,7 +3,6 @@
 // Pure.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -11,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/modes.hpp"
 
 namespace orvane {
 
@@ -69,22 +67,6 @@ std::optional<SkipReason> ShapeProblem(std::wstring_view path);
 // order of their names, where the first of them was. Folders keep their place; a file is taken when its name
 // matches the all-images patterns. Moves the paths out of items.
 DropPlan PlanDrop(std::vector<DroppedItem> items);
-
-// Confirmed mode from any mode, as a drop leaves the window: what "&Confirmer" shows, whatever was shown
-// before.
-inline constexpr std::array<VisibilityStep, kWorkingControls> kDropConfirmed{{
-    {Control::Text1, false},
-    {Control::Command1, false},
-    {Control::Label1, true},
-    {Control::Label2, true},
-    {Control::Drive1, true},
-    {Control::Dir1, true},
-    {Control::Picture1, true},
-    {Control::Picture2, true},
-    {Control::Picture3, true},
-    {Control::Picture4, true},
-    {Control::Text2, true},
-}};
 
 // The paths one Orvane hands to another: each followed by a NUL.
 std::wstring JoinHandOver(std::span<const std::wstring> paths);

@@ -91,4 +91,20 @@ inline constexpr std::array<VisibilityStep, kWorkingControls> kFichier{{
 inline constexpr std::array<VisibilityStep, 2> kConfirmed{
     {{Control::Text2, true}, {Control::Command1, false}}};
 
+// Confirmed mode from any mode, as a drop leaves the window: what "&Confirmer" shows, whatever was shown
+// before.
+inline constexpr std::array<VisibilityStep, kWorkingControls> kDropConfirmed{{
+    {Control::Text1, false},
+    {Control::Command1, false},
+    {Control::Label1, true},
+    {Control::Label2, true},
+    {Control::Drive1, true},
+    {Control::Dir1, true},
+    {Control::Picture1, true},
+    {Control::Picture2, true},
+    {Control::Picture3, true},
+    {Control::Picture4, true},
+    {Control::Text2, true},
+}};
+
 }  // namespace orvane
