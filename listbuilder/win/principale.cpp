@@ -166,6 +166,7 @@ std::optional<Failure> Principale::CreateControls() {
     if (auto f = CreateStatic(label1_, IDC_LABEL1, IDS_LABEL1, StoredPlace(2760, 120, 5292, 1092),
                               serif_12_bold_.get()))
         return f;
+    if (auto f = CreateStatusBar()) return f;
     ArrangeTabOrder();
     NameControls();
     return std::nullopt;
@@ -197,6 +198,19 @@ std::optional<Failure> Principale::CreateCommand1(RECT place) {
                           WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, place))
         return failure;
     SendMessageW(command1_, WM_SETFONT, reinterpret_cast<WPARAM>(serif_975_.get()), FALSE);
+    return std::nullopt;
+}
+
+std::optional<Failure> Principale::CreateStatusBar() {
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    // Hidden until a batch of paths has something to tell; it sizes and places itself on the client area's
+    // bottom edge. No grip: it would stand over the window's own sizing border.
+    if (auto failure = CreateControl(status_, hwnd(), IDC_STATUS, 0, STATUSCLASSNAMEW, L"", WS_CHILD | CCS_BOTTOM,
+                                     RECT{}))
+        return failure;
+    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(default_font_.get()), FALSE);
+    SendMessageW(status_, WM_SIZE, 0, 0);
     return std::nullopt;
 }
 
@@ -243,6 +257,8 @@ HWND Principale::ControlWindow(Control control) const {
 void Principale::Apply(std::span<const VisibilityStep> steps) {
     // Read first: hiding the focused control gives the focus to the window.
     HWND focus = GetFocus();
+    // What a batch added is news only until the window changes mode.
+    if (status_ != nullptr) ShowWindow(status_, SW_HIDE);
     for (const VisibilityStep& step : steps)
         ShowWindow(ControlWindow(step.control), step.visible ? SW_SHOWNA : SW_HIDE);
     // Keys must not go on to a control that was just hidden: the focus moves on to the next Tab stop still
@@ -293,6 +309,9 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             // A box or dialog closed: paths that came meanwhile are added now.
             if (wparam != FALSE && !a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
             return 0;
+        case WM_SIZE:
+            if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
+            return Default(message, wparam, lparam);
         case WM_DESTROY:
             return OnDestroy();
         default:

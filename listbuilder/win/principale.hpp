@@ -87,6 +87,7 @@ private:
     std::optional<Failure> CreateStatic(HWND& control, int id, UINT text, RECT place, HFONT font);
     std::optional<Failure> CreateEdit(HWND& control, int id, UINT text, DWORD style, RECT place, HFONT font);
     std::optional<Failure> CreateCommand1(RECT place);
+    std::optional<Failure> CreateStatusBar();
     RECT StoredPlace(int left, int top, int width, int height) const;
     void ArrangeTabOrder();
     HWND ControlWindow(Control control) const;
@@ -131,6 +132,8 @@ private:
     static constexpr UINT kAddPending = WM_APP + 0x100;
     void AjouteEnAttente();
     void AjouteLot(std::vector<std::wstring> paths);
+    // Says in the status bar how many lines a batch wrote; any later mode change hides it again.
+    void TellAdded(size_t written);
     LRESULT OnCopyData(const COPYDATASTRUCT* data);
     LRESULT OnDropFiles(HDROP drop);
 
@@ -163,6 +166,7 @@ private:
     HWND command1_ = nullptr;
     HWND label1_ = nullptr;
     HWND label2_ = nullptr;
+    HWND status_ = nullptr;
     FileList file1_;
     DriveList drive1_;
     DirList dir1_;

@@ -48,7 +48,7 @@ std::wstring SkippedText(const SkipReport& skipped) {
                             : ResourceString(IDS_DROP_SKIPPED_MANY, {std::to_wstring(skipped.Count())});
     text += L"\n";
     for (const SkipReport::Entry& entry : skipped.Named())
-        text += L"\n" + (entry.path.empty() ? std::wstring(L"\"\"") : entry.path) + L" : " +
+        text += L"\n" + (entry.path.empty() ? std::wstring(L"\"\"") : entry.path) + L"\u00a0: " +
                 ResourceString(ReasonText(entry.reason));
     if (skipped.Count() > skipped.Named().size())
         text += L"\n" + ResourceString(IDS_DROP_SKIPPED_MORE,
@@ -124,18 +124,31 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     // Nothing to add leaves the list file and the window as they were.
     if (!lines.empty()) {
         const AppendResult result = AppendEntries(paths_.list_file, lines);
+        const size_t written = lines.size() - result.refused.size();
         std::vector<ListEntry>().swap(lines);
         if (result.failure) {
             ReportFailure(hwnd(), *result.failure);
             return;
         }
         Apply(kDropConfirmed);
+        TellAdded(written);
         UpdateWindow(hwnd());
         if (!result.refused.empty()) ReportFailure(hwnd(), RefusedReport(result.refused));
+    } else if (plan.skipped.Count() > 0) {
+        TellAdded(0);
     }
     if (plan.skipped.Count() > 0)
         MessageBoxW(hwnd(), SkippedText(plan.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
                     MB_OK | MB_ICONWARNING);
+}
+
+void Principale::TellAdded(size_t written) {
+    const std::wstring text = written == 0   ? ResourceString(IDS_ADDED_NONE)
+                              : written == 1 ? ResourceString(IDS_ADDED_ONE)
+                                             : ResourceString(IDS_ADDED_MANY, {std::to_wstring(written)});
+    // SB_SIMPLE's one part: WM_GETTEXT, and so a screen reader, reads it.
+    SetWindowTextW(status_, text.c_str());
+    ShowWindow(status_, SW_SHOWNA);
 }
 
 LRESULT Principale::OnDropFiles(HDROP drop) {
