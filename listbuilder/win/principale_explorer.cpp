@@ -47,9 +47,11 @@ std::wstring SkippedText(const SkipReport& skipped) {
                             ? ResourceString(IDS_DROP_SKIPPED_ONE)
                             : ResourceString(IDS_DROP_SKIPPED_MANY, {std::to_wstring(skipped.Count())});
     text += L"\n";
+    // The reason for what is no image counts the types the slideshow reads: one pattern each.
+    const std::wstring types = std::to_wstring(std::ranges::count(kTouimPatterns, L';') + 1);
     for (const SkipReport::Entry& entry : skipped.Named())
         text += L"\n" + (entry.path.empty() ? std::wstring(L"\"\"") : entry.path) + L"\u00a0: " +
-                ResourceString(ReasonText(entry.reason));
+                ResourceString(ReasonText(entry.reason), {types});
     if (skipped.Count() > skipped.Named().size())
         text += L"\n" + ResourceString(IDS_DROP_SKIPPED_MORE,
                                        {std::to_wstring(skipped.Count() - skipped.Named().size())});
