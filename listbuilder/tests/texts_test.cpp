@@ -56,12 +56,12 @@ TEST(OrvaneTexts, TheCharactersANameCannotHoldAreToldAsTheyAre) {
         EXPECT_NE(ResourceString(id).find(L"< >\u00a0: \" / \\ |\u00a0? *"), std::wstring::npos) << id;
 }
 
-// French sets a no-break space before : ; ! ? and » and after «, so no line breaks between a word and its mark.
-// The texts quoted word for word where the window is described keep their own spelling.
+// French sets a no-break space before : ; ! ? and » and after «, so no line breaks between a word and its
+// mark. The texts quoted word for word where the window is described keep their own spelling.
 TEST(OrvaneTexts, PunctuationStandsBehindANoBreakSpace) {
     const std::map<std::string, UINT> ids = TextIds();
     ASSERT_GT(ids.size(), 60u) << "resource.h was not read";
-    const std::set<std::string> quoted = {"IDS_CAPTION", "IDS_TEXT2",  "IDS_COMMAND1",     "IDS_LABEL2",
+    const std::set<std::string> quoted = {"IDS_CAPTION", "IDS_TEXT2", "IDS_COMMAND1",     "IDS_LABEL2",
                                           "IDS_LABEL1",  "IDS_TITLE", "IDS_FILTER_IMAGES"};
     size_t marks = 0;
     for (const auto& [name, id] : ids) {

@@ -206,8 +206,8 @@ std::optional<Failure> Principale::CreateStatusBar() {
     InitCommonControlsEx(&classes);
     // Hidden until a batch of paths has something to tell; it sizes and places itself on the client area's
     // bottom edge. No grip: it would stand over the window's own sizing border.
-    if (auto failure = CreateControl(status_, hwnd(), IDC_STATUS, 0, STATUSCLASSNAMEW, L"", WS_CHILD | CCS_BOTTOM,
-                                     RECT{}))
+    if (auto failure = CreateControl(status_, hwnd(), IDC_STATUS, 0, STATUSCLASSNAMEW, L"",
+                                     WS_CHILD | CCS_BOTTOM, RECT{}))
         return failure;
     SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(default_font_.get()), FALSE);
     SendMessageW(status_, WM_SIZE, 0, 0);

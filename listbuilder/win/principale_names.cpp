@@ -1,6 +1,6 @@
-// What a screen reader hears for each of Principale's working controls that takes the focus, and for the status
-// bar. Drive1 and Dir1 stand under Label2 but after it in the tab order, so the platform would not take their
-// name from it: they carry it themselves.
+// What a screen reader hears for each of Principale's working controls that takes the focus, and for the
+// status bar. Drive1 and Dir1 stand under Label2 but after it in the tab order, so the platform would not
+// take their name from it: they carry it themselves.
 #include <oleacc.h>
 
 #include "core/spoken.hpp"

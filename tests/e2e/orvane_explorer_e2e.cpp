@@ -110,7 +110,8 @@ TEST_F(OrvaneExplorer, StartedWithPathsAddsThemAsADropWouldAndShowsTheConfirmati
     ASSERT_NE(window, nullptr) << "no window of Orvane started with paths";
     const std::wstring box = TakeBox(*first_);
     EXPECT_EQ(box.rfind(Said(IDS_DROP_SKIPPED_ONE), 0), 0u) << Utf8(box);
-    EXPECT_NE(box.find(notes + L"\u00a0: " + Said(IDS_SKIP_NOT_IMAGE, {L"24"})), std::wstring::npos) << Utf8(box);
+    EXPECT_NE(box.find(notes + L"\u00a0: " + Said(IDS_SKIP_NOT_IMAGE, {L"24"})), std::wstring::npos)
+        << Utf8(box);
     EXPECT_EQ(ReadBytes(kListFile), Lines({a, b, album + L"\\vue9.bmp", album + L"\\vue10.bmp"}));
     EXPECT_TRUE(Confirmed(window));
 }
@@ -255,7 +256,8 @@ TEST_F(OrvaneExplorer, ARealDragFromAnotherProcessAddsTheFilesWithTheCopyCursor)
     EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << outcome.log;
 
     const std::wstring box = TakeBox(*first_);
-    EXPECT_NE(box.find(notes + L"\u00a0: " + Said(IDS_SKIP_NOT_IMAGE, {L"24"})), std::wstring::npos) << Utf8(box);
+    EXPECT_NE(box.find(notes + L"\u00a0: " + Said(IDS_SKIP_NOT_IMAGE, {L"24"})), std::wstring::npos)
+        << Utf8(box);
     std::vector<std::wstring> expected;
     for (int i = 1; i <= 100; ++i) expected.push_back(images + L"\\plage " + std::to_wstring(i) + L".gif");
     expected.push_back(a);

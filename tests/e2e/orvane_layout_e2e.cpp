@@ -270,8 +270,10 @@ TEST_F(OrvaneLayout, TheStatusBarAfterAHandOverStandsBelowTheShownControls) {
     ASSERT_TRUE(Reaches(kConfirmed));
     const RECT bar = PlaceOf(IDC_STATUS);
     const RECT client = Client();
-    EXPECT_TRUE(bar.left <= 0 && bar.right >= client.right && bar.bottom == client.bottom && bar.top < bar.bottom)
-        << "status bar at " << Describe(bar) << ", client area " << Describe(client) << " on " << ScreenName();
+    EXPECT_TRUE(bar.left <= 0 && bar.right >= client.right && bar.bottom == client.bottom &&
+                bar.top < bar.bottom)
+        << "status bar at " << Describe(bar) << ", client area " << Describe(client) << " on "
+        << ScreenName();
     LONG lowest = 0;
     for (const Working& c : kWorking) {
         if (IsWindowVisible(ControlOf(c.id))) lowest = std::max(lowest, PlaceOf(c.id).bottom);
@@ -284,13 +286,14 @@ TEST_F(OrvaneLayout, TheStatusBarAfterAHandOverStandsBelowTheShownControls) {
         RECT common{};
         IntersectRect(&common, &bar, &box);
         EXPECT_LE(common.bottom - common.top, lacking)
-            << "the status bar at " << Describe(bar) << " covers " << c.name << " at " << Describe(box) << " on "
-            << ScreenName();
+            << "the status bar at " << Describe(bar) << " covers " << c.name << " at " << Describe(box)
+            << " on " << ScreenName();
     }
     // The bar never runs into the columns' names: a column holds 25 of them, well above its bottom edge.
     if (lacking > 0) {
         EXPECT_LE(lacking, 8) << ScreenName();
-        EXPECT_LE(GetSystemMetrics(SM_CYSCREEN), 600) << "only the smallest screen lacks room: " << ScreenName();
+        EXPECT_LE(GetSystemMetrics(SM_CYSCREEN), 600)
+            << "only the smallest screen lacks room: " << ScreenName();
     }
     DeleteFileW(picture.c_str());
     DeleteFileW(kListFile.c_str());
