@@ -36,6 +36,14 @@ constexpr COLORREF kLabel2Text = RGB(0, 128, 0);
 constexpr COLORREF kLabel1Back = RGB(255, 192, 192);
 constexpr COLORREF kLabel1Text = RGB(192, 0, 0);
 
+// The menu loop's keys, seen by a message filter of this thread: one window a thread, one menu at a time.
+thread_local bool menu_key_pressed = false;
+
+BOOL CALLBACK PassOnUiState(HWND child, LPARAM change) {
+    SendMessageW(child, WM_UPDATEUISTATE, static_cast<WPARAM>(change), 0);
+    return TRUE;
+}
+
 int ScreenDpi() {
     WindowDc screen(nullptr);
     const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
@@ -277,6 +285,12 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return OnEraseBackground(reinterpret_cast<HDC>(wparam));
         case WM_INITMENUPOPUP:
             return OnInitMenuPopup(reinterpret_cast<HMENU>(wparam), HIWORD(lparam) != 0);
+        case WM_ENTERMENULOOP:
+            OnEnterMenuLoop();
+            return Default(message, wparam, lparam);
+        case WM_EXITMENULOOP:
+            OnExitMenuLoop();
+            return Default(message, wparam, lparam);
         case WM_COMMAND:
             return OnCommand(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
         case WM_CTLCOLORSTATIC:
@@ -321,6 +335,7 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 LRESULT Principale::OnDestroy() {
     drop_target_.Revoke();
+    if (menu_hook_ != nullptr) UnhookWindowsHookEx(std::exchange(menu_hook_, nullptr));
     PostQuitMessage(exit_code_);
     return 0;
 }
@@ -359,6 +374,36 @@ LRESULT Principale::OnInitMenuPopup(HMENU submenu, bool system_menu) {
         if (command.id == *entry) (this->*command.click)();
     }
     return 0;
+}
+
+LRESULT CALLBACK Principale::MenuKeys(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* message = reinterpret_cast<const MSG*>(lparam);
+    if (code == MSGF_MENU && message != nullptr &&
+        (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN))
+        menu_key_pressed = true;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+void Principale::OnEnterMenuLoop() {
+    menu_key_pressed = false;
+    if (menu_hook_ == nullptr)
+        menu_hook_ = SetWindowsHookExW(WH_MSGFILTER, MenuKeys, nullptr, GetCurrentThreadId());
+}
+
+void Principale::OnExitMenuLoop() {
+    if (menu_hook_ != nullptr) UnhookWindowsHookEx(std::exchange(menu_hook_, nullptr));
+    if (!std::exchange(menu_key_pressed, false)) return;
+    // A keyboard user leaves the menu: the focus must be somewhere they can see, as the first Tab would put
+    // it when the window itself holds it, and its cue drawn now rather than after that Tab.
+    if (GetFocus() == hwnd()) {
+        HWND first = GetNextDlgTabItem(hwnd(), nullptr, FALSE);
+        if (first != nullptr && IsWindowVisible(first) && IsWindowEnabled(first)) SetFocus(first);
+    }
+    // Sent to the window and its tree, each control told itself: Wine's windows keep no cue state, so its
+    // default handling passes on no change of it.
+    const WPARAM shown = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS);
+    SendMessageW(hwnd(), WM_UPDATEUISTATE, shown, 0);
+    EnumChildWindows(hwnd(), PassOnUiState, static_cast<LPARAM>(shown));
 }
 
 LRESULT Principale::OnCommand(UINT id, UINT code, HWND control) {

@@ -82,6 +82,9 @@ private:
     LRESULT OnGetDefaultId();
     LRESULT OnMeasureItem(MEASUREITEMSTRUCT& item);
     LRESULT OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnEnterMenuLoop();
+    void OnExitMenuLoop();
+    static LRESULT CALLBACK MenuKeys(int code, WPARAM wparam, LPARAM lparam);
 
     std::optional<Failure> CreateControls();
     std::optional<Failure> CreateStatic(HWND& control, int id, UINT text, RECT place, HFONT font);
@@ -145,6 +148,8 @@ private:
     int exit_code_ = 0;
     // The control that had the focus when the window was last deactivated.
     HWND saved_focus_ = nullptr;
+    // Tells whether a key was pressed in the menu now open.
+    HHOOK menu_hook_ = nullptr;
     // Entries 1 to 100 of the listing are liste[0] to liste[99]; an empty entry holds nothing.
     std::array<std::wstring, 100> liste;
     Layout layout_;
