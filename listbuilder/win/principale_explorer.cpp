@@ -136,7 +136,9 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
         TellAdded(written);
         UpdateWindow(hwnd());
         if (!result.refused.empty()) ReportFailure(hwnd(), RefusedReport(result.refused));
-    } else if (plan.skipped.Count() > 0) {
+    } else if (plan.skipped.Count() > 0 && !IsWindowVisible(text1_)) {
+        // Not over file-by-file mode's Text1, whose bottom edge it would cover on the smallest screens: the box
+        // below says that nothing was added.
         TellAdded(0);
     }
     if (plan.skipped.Count() > 0)
