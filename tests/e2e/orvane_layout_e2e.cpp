@@ -256,8 +256,8 @@ TEST_F(OrvaneLayout, ResizingTheWindowLaysNothingOutAgain) {
 }
 
 // The news of what a batch added stands on the client area's bottom edge, below the controls the batch leaves
-// on show. 800x600 leaves 13 pixels under the columns for a bar of 20: there the bar takes only that strip of
-// their empty lower edge, and covers nothing more.
+// on show. 800x600 leaves 13 pixels under the columns and Dir1 for a bar of 20: there the bar covers the 7
+// pixels it lacks of their lower edges, and nothing more.
 TEST_F(OrvaneLayout, TheStatusBarAfterAHandOverStandsBelowTheShownControls) {
     const std::wstring picture = L"c:\\windows\\temp\\orvane-layout.jpg";
     MakeFile(picture);
@@ -289,7 +289,7 @@ TEST_F(OrvaneLayout, TheStatusBarAfterAHandOverStandsBelowTheShownControls) {
             << "the status bar at " << Describe(bar) << " covers " << c.name << " at " << Describe(box)
             << " on " << ScreenName();
     }
-    // The bar never runs into the columns' names: a column holds 25 of them, well above its bottom edge.
+    // Only the smallest screen lacks room, and only a few pixels.
     if (lacking > 0) {
         EXPECT_LE(lacking, 8) << ScreenName();
         EXPECT_LE(GetSystemMetrics(SM_CYSCREEN), 600)
