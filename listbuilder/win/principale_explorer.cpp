@@ -150,7 +150,7 @@ void Principale::TellAdded(size_t written) {
     const std::wstring text = written == 0   ? ResourceString(IDS_ADDED_NONE)
                               : written == 1 ? ResourceString(IDS_ADDED_ONE)
                                              : ResourceString(IDS_ADDED_MANY, {std::to_wstring(written)});
-    // SB_SIMPLE's one part: WM_GETTEXT, and so a screen reader, reads it.
+    // A status bar with no parts set has one: the window text sets it, and WM_GETTEXT reads it back.
     SetWindowTextW(status_, text.c_str());
     ShowWindow(status_, SW_SHOWNA);
 }
