@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/image_types.hpp"
 #include "core/layout.hpp"
+#include "core/listing.hpp"
 #include "core/modes.hpp"
 #include "win/common_dialog.hpp"
 #include "win/dir_list.hpp"
@@ -106,14 +108,8 @@ private:
     void CacheTout();
     void Reamenagement_Click();
     void Dossier_Click();
-    void icocur_Click();
-    void metaim_Click();
-    void bitim_Click();
-    void jpegim_Click();
-    void photim_Click();
-    void gifim_Click();
-    void autim_Click();
-    void touim_Click();
+    // The Click of every image-type entry (icocur, metaim, ... touim): one row of core/image_types.hpp.
+    void ImageType_Click(const ImageType& type);
     void Fichier_Click();  // principale_file_mode.cpp
     void mod_Click();
     void supr_Click();
@@ -142,8 +138,8 @@ private:
     int exit_code_ = 0;
     // The control that had the focus when the window was last deactivated.
     HWND saved_focus_ = nullptr;
-    // Entries 1 to 100 of the listing are liste[0] to liste[99]; an empty entry holds nothing.
-    std::array<std::wstring, 100> liste;
+    // Entries 1 to 100 (the listing's capacity) are liste[0] to liste[99]; an empty entry holds nothing.
+    std::array<std::wstring, kListingCapacity> liste;
     Layout layout_;
 
     std::vector<SubmenuEntry> submenus_;
