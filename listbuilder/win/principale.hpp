@@ -30,6 +30,16 @@
 
 namespace orvane {
 
+// What each name is on screen (the README's table in full):
+//   Text2          the "Saisie confirmée" box of confirmed mode; a click on it ends the program
+//   Command1       the "&Confirmer" button          Picture1-4  the listing's four columns, 25 names each
+//   File1          hidden: the open folder's names that match filtre
+//   Drive1, Dir1   the drive list and folder list   Label2      "Choix du dossier", their title
+//   Label1         the sentence above the columns   Text1       the last file appended in file-by-file mode
+//   CommonDialog1  the open-file dialog of "&Fichier par fichier"
+//   nombre, liste  how many names the listing holds, and they; chemin its folder; nom its last path
+//   filtre         the chosen type's pattern list (core/image_types.hpp); h, w, hc, wc the screens, in twips
+//   a_ajouter_     paths from Explorer waiting until no box or dialog of the window is open
 class Principale final : public Window {
 public:
     // The slideshow list file and Notepad; tests may point them elsewhere.
