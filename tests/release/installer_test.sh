@@ -142,6 +142,38 @@ else
 fi
 wait "$tessil"
 printf 'c:\\images\\photo.jpg\r\n' >"$temp/tempo.txt"
+
+# Tessil held open by another program, as a scanner or a preview holds a file (reading, sharing writing but not
+# deletion): it opens for writing but cannot be removed. Giving up, shown or silently, leaves both programs,
+# not Orvane removed and Tessil installed.
+held_ready="$prefix/drive_c/held.ready" held_release="$prefix/drive_c/held.release"
+rm -f "$held_ready" "$held_release"
+wine "$probe" hold "$(win_var LOCALAPPDATA)\\Programs\\Orvane-Tessil\\Tessil.exe" 'C:\held.ready' 'C:\held.release' \
+  </dev/null >/dev/null 2>&1 &
+holder=$!
+for _ in $(seq 300); do [ -e "$held_ready" ] && break; sleep 0.1; done
+if [ -e "$held_ready" ]; then
+  wine "$instdir/Desinstaller.exe" /S "$in_place" </dev/null >/dev/null 2>&1
+  status=$?
+  [ "$status" -eq 2 ] || fail "the silent uninstaller, Tessil held, ended with status $status, expected 2"
+  installed "after a silent uninstall while another program holds Tessil"
+  wine "$instdir/Desinstaller.exe" "$in_place" </dev/null >/dev/null 2>&1 &
+  uninstaller=$!
+  wine "$probe" dialog-press 1 30 </dev/null || fail "the uninstaller's window did not appear"
+  text=$(wine "$probe" box 30 </dev/null | tr -d '\r') || fail "Tessil held: no message box"
+  grep -qF "Tessil est en cours d'exécution" <<<"$text" || fail "Tessil held: the message box reads: $text"
+  wine "$probe" box-press 2 </dev/null || fail "the message box did not take Cancel"
+  wine "$probe" dialog-press 2 30 </dev/null || fail "the uninstaller did not offer to close after giving up"
+  wait "$uninstaller"
+  status=$?
+  [ "$status" -eq 2 ] || fail "the uninstaller, given up with Tessil held, ended with status $status, expected 2"
+  installed "after giving up while another program holds Tessil"
+else
+  fail "the probe did not hold Tessil.exe"
+fi
+touch "$held_release"
+wait "$holder"
+rm -f "$held_ready" "$held_release"
 wine start /unix "$shortcut" </dev/null >/dev/null 2>&1
 wine "$probe" wait 15 </dev/null || fail "Orvane's window did not appear after starting the Start menu entry"
 
