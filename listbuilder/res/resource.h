@@ -23,6 +23,16 @@
 #define IDM_SUPR 222
 #define IDM_QUITTER 230
 
+// Captions of the image-type entries, which the window adds to the menu from core/image_types.hpp.
+#define IDS_ICOCUR 470
+#define IDS_METAIM 471
+#define IDS_BITIM 472
+#define IDS_JPEGIM 473
+#define IDS_PHOTIM 474
+#define IDS_GIFIM 475
+#define IDS_AUTIM 476
+#define IDS_TOUIM 477
+
 // Controls, so other processes can find each one with GetDlgItem.
 #define IDC_TEXT2 1001
 #define IDC_FILE1 1002

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "box_closer.hpp"
-#include "core/patterns.hpp"
+#include "core/image_types.hpp"
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "res/resource.h"
@@ -174,10 +174,18 @@ TEST_F(OrvaneFileMode, EachPickIsAppendedAndShownBeforeTheNextShow) {
     EXPECT_EQ(std::wstring(found.cFileName), L"Diaporama.ima");
 }
 
+TEST_F(OrvaneFileMode, EachImageTypeEntryStoresItsOwnPatternsInFiltre) {
+    Start(list_);
+    for (const ImageType& type : kImageTypes) {
+        Choose(type.id);
+        EXPECT_EQ(principale_->filtre, type.patterns) << std::wstring(type.entry);
+    }
+}
+
 TEST_F(OrvaneFileMode, TheModeLeavesTheAllImagesListInFiltreOverAnEarlierType) {
     Start(list_);
     Choose(IDM_ICOCUR);
-    ASSERT_EQ(principale_->filtre, kIcocurPatterns);
+    ASSERT_EQ(principale_->filtre, ImageTypeOf(IDM_ICOCUR)->patterns);
     answers_ = {Cancel()};
     Choose(IDM_FICHIER);
     ASSERT_EQ(shown_.size(), 1u);
