@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace orvane {
 
 // What the file system says of a dropped path.

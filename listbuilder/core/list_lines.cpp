@@ -56,11 +56,12 @@ bool IsDeviceName(std::wstring_view name) {
     for (std::wstring_view device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"}) {
         if (EqualsAscii(base, device)) return true;
     }
-    if (base.size() != 4 || !(EqualsAscii(base.substr(0, 3), L"com") || EqualsAscii(base.substr(0, 3), L"lpt")))
+    if (base.size() != 4 ||
+        !(EqualsAscii(base.substr(0, 3), L"com") || EqualsAscii(base.substr(0, 3), L"lpt")))
         return false;
-    // Windows' documentation reserves COM0 and LPT0 too; the superscripts are Latin-1's.
+    // The superscripts are Latin-1's; COM0 and LPT0 name files, as Windows reads them.
     const wchar_t digit = base[3];
-    return (digit >= L'0' && digit <= L'9') || digit == L'\u00b9' || digit == L'\u00b2' || digit == L'\u00b3';
+    return (digit >= L'1' && digit <= L'9') || digit == L'\u00b9' || digit == L'\u00b2' || digit == L'\u00b3';
 }
 
 PathFault FileNameFault(std::wstring_view name) {
@@ -70,7 +71,9 @@ PathFault FileNameFault(std::wstring_view name) {
     return IsDeviceName(name) ? PathFault::kDevice : fault;
 }
 
-PathFault PathFaultOf(std::wstring_view path) {
+namespace {
+
+PathFault FaultOfNames(std::wstring_view path, bool ends_in_file) {
     // The root's own colon and backslashes are no names.
     if (path.starts_with(L"\\\\?\\")) {
         path.remove_prefix(4);
@@ -85,13 +88,23 @@ PathFault PathFaultOf(std::wstring_view path) {
     while (!path.empty()) {
         const size_t end = std::min(path.find(L'\\'), path.size());
         // Windows reads only the last name as a device; a folder may bear one's name.
-        const PathFault fault =
-            end == path.size() ? FileNameFault(path.substr(0, end)) : NameFault(path.substr(0, end));
+        const PathFault fault = ends_in_file && end == path.size() ? FileNameFault(path.substr(0, end))
+                                                                   : NameFault(path.substr(0, end));
         if (fault == PathFault::kCharacter) return fault;
         if (found == PathFault::kNone) found = fault;
         path.remove_prefix(std::min(end + 1, path.size()));
     }
     return found;
+}
+
+}  // namespace
+
+PathFault PathFaultOf(std::wstring_view path) {
+    return FaultOfNames(path, true);
+}
+
+PathFault FolderFaultOf(std::wstring_view folder) {
+    return FaultOfNames(folder, false);
 }
 
 std::wstring QuoteArgument(std::wstring_view argument) {

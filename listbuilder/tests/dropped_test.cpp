@@ -152,8 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"UncDoubledBackslash", L"\\\\srv\\sh\\\\d\\x.jpg", L"\\\\srv\\sh\\d\\x.jpg"},
         PlainCase{"FolderToItsParent", L"c:\\img\\vacances\\..", L"c:\\img"},
         PlainCase{"FolderEndBackslashDropped", L"c:\\img\\", L"c:\\img"},
-        PlainCase{"DriveRootKept", L"c:\\", L"c:\\"},
-        PlainCase{"DriveRootOfDotDot", L"c:\\img\\..", L"c:\\"},
+        PlainCase{"DriveRootKept", L"c:\\", L"c:\\"}, PlainCase{"DriveRootOfDotDot", L"c:\\img\\..", L"c:\\"},
         PlainCase{"LongPrefixDriveRoot", L"\\\\?\\d:\\", L"d:\\"},
         // The checks on the given path refuse these; told to, it keeps what GetFullPathNameW would change.
         PlainCase{"TrailingDotKept", L"c:\\img\\a1.jpg.", L"c:\\img\\a1.jpg."},

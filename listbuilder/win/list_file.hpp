@@ -25,6 +25,9 @@ struct RefusedPath {
         kCharacter,
         // A name ends in a dot or a space: Windows, and so the player, would read it as its namesake.
         kTrailingDotOrSpace,
+        // The file's name is one Windows reads as a device in every folder (CON.jpg, com1.gif): the player
+        // would open the device.
+        kDevice,
     };
     std::wstring path;
     Why why;

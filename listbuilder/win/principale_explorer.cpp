@@ -59,8 +59,8 @@ std::wstring SkippedText(const SkipReport& skipped) {
 // The modes' report of refused paths, naming only the first few of each reason in a large drop.
 Failure RefusedReport(const std::vector<RefusedPath>& refused) {
     std::vector<RefusedPath> named;
-    for (const RefusedPath::Why why :
-         {RefusedPath::Why::kCodePage, RefusedPath::Why::kCharacter, RefusedPath::Why::kTrailingDotOrSpace}) {
+    for (const RefusedPath::Why why : {RefusedPath::Why::kCodePage, RefusedPath::Why::kCharacter,
+                                       RefusedPath::Why::kTrailingDotOrSpace, RefusedPath::Why::kDevice}) {
         size_t count = 0;
         for (const RefusedPath& path : refused) {
             if (path.why != why) continue;
