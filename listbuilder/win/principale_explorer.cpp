@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/dropped.hpp"
+#include "core/list_lines.hpp"
 #include "core/listing.hpp"
 #include "core/patterns.hpp"
 #include "res/resource.h"
@@ -97,7 +98,15 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     items.reserve(paths.size());
     for (std::wstring& path : paths) {
         // A path of the wrong shape is not asked of the file system: a device would be opened.
-        const PathKind kind = ShapeProblem(path) ? PathKind::kMissing : KindOf(path);
+        if (ShapeProblem(path)) {
+            items.push_back({std::move(path), PathKind::kMissing});
+            continue;
+        }
+        // Written plain, as Windows reads it, but only once the append can no longer be misled: made plain
+        // first, "photos.\a.jpg" would stand for "photos\a.jpg". A path with a fault goes on as it was given,
+        // and the append refuses it.
+        if (PathFaultOf(path) == PathFault::kNone) path = PlainFullPath(path);
+        const PathKind kind = KindOf(path);
         items.push_back({std::move(path), kind});
     }
     std::vector<std::wstring>().swap(paths);
