@@ -2,6 +2,7 @@
 // command line ("Envoyer vers") or by another Orvane. Each batch is chosen and ordered by PlanDrop, a folder
 // listed by the reading folder mode uses, and all its lines written in one append operation.
 #include <algorithm>
+#include <iterator>
 
 #include "core/dropped.hpp"
 #include "core/list_lines.hpp"
@@ -96,24 +97,27 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     WaitCursor wait;
     std::vector<DroppedItem> items;
     items.reserve(paths.size());
+    // Paths with a fault in a name as they were given, for the append to refuse. The file system is not asked
+    // of them: it would answer for the namesake ("photos." is read as "photos"), or for nothing.
+    std::vector<ListEntry> faulty;
     for (std::wstring& path : paths) {
         // A path of the wrong shape is not asked of the file system: a device would be opened.
         if (ShapeProblem(path)) {
             items.push_back({std::move(path), PathKind::kMissing});
-            continue;
+        } else if (PathFaultOf(path) != PathFault::kNone) {
+            faulty.push_back({{}, std::move(path)});
+        } else {
+            // Written plain, as Windows reads it: only now, once the checks have seen it as it was given.
+            path = PlainFullPath(path);
+            const PathKind kind = KindOf(path);
+            items.push_back({std::move(path), kind});
         }
-        // Written plain, as Windows reads it, but only once the append can no longer be misled: made plain
-        // first, "photos.\a.jpg" would stand for "photos\a.jpg". A path with a fault goes on as it was given,
-        // and the append refuses it.
-        if (PathFaultOf(path) == PathFault::kNone) path = PlainFullPath(path);
-        const PathKind kind = KindOf(path);
-        items.push_back({std::move(path), kind});
     }
     std::vector<std::wstring>().swap(paths);
     DropPlan plan = PlanDrop(std::move(items));
 
     std::vector<ListEntry> lines;
-    lines.reserve(plan.steps.size());
+    lines.reserve(plan.steps.size() + faulty.size());
     for (DropStep& step : plan.steps) {
         if (step.kind == DropStep::kFile) {
             lines.push_back({{}, std::move(step.path)});
@@ -129,6 +133,7 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
         for (const std::wstring& name : files.names.Sorted()) lines.push_back({step.path, name});
     }
     std::vector<DropStep>().swap(plan.steps);
+    std::move(faulty.begin(), faulty.end(), std::back_inserter(lines));
 
     // Nothing to add leaves the list file and the window as they were.
     if (!lines.empty()) {
