@@ -58,7 +58,8 @@ protected:
         // What the Unix side made only the Unix side can remove.
         if (made_on_unix_) {
             e2e::RunUnix(L"rm -rf '" + e2e::UnixPathOf(folder_.path()) + L"'");
-            e2e::WaitUntil([&] { return GetFileAttributesW(folder_.path().c_str()) == INVALID_FILE_ATTRIBUTES; });
+            e2e::WaitUntil(
+                [&] { return GetFileAttributesW(folder_.path().c_str()) == INVALID_FILE_ATTRIBUTES; });
         }
         principale_.reset();
         // The window's end posts a quit message, which would end the next test's message boxes at once.
@@ -181,8 +182,9 @@ TEST_F(OrvaneDrop, WhatIsNoImageIsSkippedAndOneBoxSaysHowManyAndNamesTheFirst) {
 // A dropped folder's names that Windows reads as devices are refused for that, in the report of refusals,
 // and the folder's other images are written.
 TEST_F(OrvaneDrop, ADroppedFoldersNamesOfDevicesAreRefusedForThat) {
-    MakeOnUnix(L"mkdir album && touch album/CON.jpg album/com1.gif album/lpt9.bmp 'album/conin$.jpg' "
-               L"album/vue.jpg");
+    MakeOnUnix(
+        L"mkdir album && touch album/CON.jpg album/com1.gif album/lpt9.bmp 'album/conin$.jpg' "
+        L"album/vue.jpg");
     if (IsSkipped() || HasFatalFailure()) return;
     const std::wstring album = folder_ / L"album";
     BoxCloser boxes;
@@ -203,8 +205,9 @@ TEST_F(OrvaneDrop, ADroppedFoldersNamesOfDevicesAreRefusedForThat) {
 // Each dropped folder is checked on its own: one whose name ends in a dot is refused wherever it comes in the
 // drop, and the sound ones around it are written whole.
 TEST_F(OrvaneDrop, EachDroppedFolderIsCheckedOnItsOwn) {
-    MakeOnUnix(L"mkdir sain photos photos. autre && touch sain/a.jpg photos/dedans.gif photos./point.gif "
-               L"autre/c.gif");
+    MakeOnUnix(
+        L"mkdir sain photos photos. autre && touch sain/a.jpg photos/dedans.gif photos./point.gif "
+        L"autre/c.gif");
     if (IsSkipped() || HasFatalFailure()) return;
     const std::wstring sain = folder_ / L"sain", dotted = folder_ / L"photos.", autre = folder_ / L"autre";
     BoxCloser boxes;

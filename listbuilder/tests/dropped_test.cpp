@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/list_lines.hpp"
+#include "tests/text_case.hpp"
 
 #include <string>
 #include <vector>
@@ -126,16 +127,12 @@ TEST(OrvaneDropShape, ADevicesNameIsADeviceAsAFileOfTheListRefusesIt) {
     }
 }
 
-struct PlainCase {
-    const char* name;
-    std::wstring given;
-    std::wstring plain;
-};
+using PlainCase = test::TextCase;
 
 class OrvanePlainPath : public testing::TestWithParam<PlainCase> {};
 
 TEST_P(OrvanePlainPath, AsWindowsReadsItWithoutAskingTheFileSystem) {
-    EXPECT_EQ(PlainFullPath(GetParam().given), GetParam().plain);
+    EXPECT_EQ(PlainFullPath(GetParam().given), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"LongPrefixWithDotDotKept", L"\\\\?\\c:\\img\\..\\a1.jpg", L"\\\\?\\c:\\img\\..\\a1.jpg"},
         PlainCase{"LongPrefixWithEmptyNameKept", L"\\\\?\\c:\\img\\\\a1.jpg", L"\\\\?\\c:\\img\\\\a1.jpg"},
         PlainCase{"CaseAndBlanksKept", L"C:\\Mes Images\\ a .JPG", L"C:\\Mes Images\\ a .JPG"}),
-    [](const testing::TestParamInfo<PlainCase>& info) { return info.param.name; });
+    test::TextCaseName);
 
 TEST(OrvaneHandOver, PathsComeBackAsTheyWentWhateverTheyHold) {
     const std::vector<std::wstring> paths = {L"c:\\images\\a.jpg", L"d:\\été à Rhodes\\Ωμέγα.gif",

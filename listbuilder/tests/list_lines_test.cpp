@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/text_case.hpp"
+
 namespace orvane {
 namespace {
 
@@ -149,16 +151,13 @@ TEST(NameFault, BackslashInANameIsAFault) {
     EXPECT_EQ(NameFault(L".."), PathFault::kNone);
 }
 
-struct QuoteCase {
-    const char* name;
-    std::wstring argument;
-    std::wstring quoted;
-};
+using test::TextCase;
+using QuoteCase = TextCase;
 
 class Quote : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(Quote, AsOneArgument) {
-    EXPECT_EQ(QuoteArgument(GetParam().argument), GetParam().quoted);
+    EXPECT_EQ(QuoteArgument(GetParam().given), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QuoteCase{"InnerBackslashesKept", L"c:\\a b\\c", L"\"c:\\a b\\c\""},
                     QuoteCase{"QuoteEscaped", L"a\"b", L"\"a\\\"b\""},
                     QuoteCase{"BackslashBeforeQuoteDoubled", L"a\\\"b", L"\"a\\\\\\\"b\""}),
-    [](const testing::TestParamInfo<QuoteCase>& info) { return info.param.name; });
+    test::TextCaseName);
 
 }  // namespace
 }  // namespace orvane

@@ -467,8 +467,8 @@ HWND Control(HWND parent, int id) {
 std::wstring UnixPathOf(const std::wstring& windows_path) {
     // Wine's own export: the exact Unix path, drive mapping and the case of each name included.
     using UnixFileName = char*(CDECL*)(const wchar_t*);
-    const auto unix_file_name = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    const auto unix_file_name = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (unix_file_name == nullptr) return L"";
     char* path = unix_file_name(windows_path.c_str());
     if (path == nullptr) return L"";

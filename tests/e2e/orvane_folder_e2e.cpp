@@ -344,8 +344,8 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
 }
 
 // Names only the Unix side can make: Windows, and so the player, cannot read them as they stand. Each is
-// refused for what it holds, a device's name for being one; a folder whose name ends in a dot is not opened as
-// its namesake.
+// refused for what it holds, a device's name for being one; a folder whose name ends in a dot is not opened
+// as its namesake.
 class OrvaneFolderUnixNames : public OrvaneFolder {
 protected:
     void SetUp() override {
