@@ -212,13 +212,19 @@ TEST_F(OrvaneDrop, EachDroppedFolderIsCheckedOnItsOwn) {
     const std::wstring sain = folder_ / L"sain", dotted = folder_ / L"photos.", autre = folder_ / L"autre";
     BoxCloser boxes;
 
+    // Alone, it adds nothing: the list file and the window stay as they were.
+    ExpectCopyDrop(Drop({dotted}));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
+    EXPECT_EQ(ReadBytes(list_), std::nullopt);
+    EXPECT_FALSE(IsWindowVisible(Control(IDC_TEXT2)));
     ExpectCopyDrop(Drop({sain, dotted, autre}));
     EXPECT_EQ(ReadBytes(list_), Lines({sain + L"\\a.jpg", autre + L"\\c.gif"}));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return boxes.Texts().size() >= 2; }));
     // The folder ending in a dot first: the sound one after it is not refused for it.
     ExpectCopyDrop(Drop({dotted, sain}));
     EXPECT_EQ(ReadBytes(list_), Lines({sain + L"\\a.jpg", autre + L"\\c.gif", sain + L"\\a.jpg"}));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return boxes.Texts().size() >= 2; }));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return boxes.Texts().size() >= 3; }));
+    EXPECT_EQ(boxes.Texts().size(), 3u);
     // The folder itself is refused, unread: read, it would give its namesake's names.
     for (const std::wstring& text : boxes.Texts())
         EXPECT_EQ(text, Said(IDS_REFUSED_TRAILING_ONE) + L"\n" + dotted + L"\n\n" +

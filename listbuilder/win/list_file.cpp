@@ -296,6 +296,12 @@ std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_pag
     return bytes;
 }
 
+std::optional<RefusedPath::Why> RefusalOfNames(std::wstring_view path) {
+    const PathFault fault = PathFaultOf(path);
+    if (fault == PathFault::kNone) return std::nullopt;
+    return WhyOf(fault);
+}
+
 AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
                          const AppendSettings& settings) {
     std::vector<Candidate> candidates;

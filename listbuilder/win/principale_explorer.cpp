@@ -2,10 +2,8 @@
 // command line ("Envoyer vers") or by another Orvane. Each batch is chosen and ordered by PlanDrop, a folder
 // listed by the reading folder mode uses, and all its lines written in one append operation.
 #include <algorithm>
-#include <iterator>
 
 #include "core/dropped.hpp"
-#include "core/list_lines.hpp"
 #include "core/listing.hpp"
 #include "core/patterns.hpp"
 #include "res/resource.h"
@@ -97,15 +95,15 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     WaitCursor wait;
     std::vector<DroppedItem> items;
     items.reserve(paths.size());
-    // Paths with a fault in a name as they were given, for the append to refuse. The file system is not asked
-    // of them: it would answer for the namesake ("photos." is read as "photos"), or for nothing.
-    std::vector<ListEntry> faulty;
+    // Paths refused for a name as they were given, by the append's own check. The file system is not asked of
+    // them: it would answer for the namesake ("photos." is read as "photos"), or for nothing.
+    std::vector<RefusedPath> refused;
     for (std::wstring& path : paths) {
         // A path of the wrong shape is not asked of the file system: a device would be opened.
         if (ShapeProblem(path)) {
             items.push_back({std::move(path), PathKind::kMissing});
-        } else if (PathFaultOf(path) != PathFault::kNone) {
-            faulty.push_back({{}, std::move(path)});
+        } else if (const std::optional<RefusedPath::Why> why = RefusalOfNames(path)) {
+            refused.push_back({std::move(path), *why});
         } else {
             // Written plain, as Windows reads it: only now, once the checks have seen it as it was given.
             path = PlainFullPath(path);
@@ -117,7 +115,7 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     DropPlan plan = PlanDrop(std::move(items));
 
     std::vector<ListEntry> lines;
-    lines.reserve(plan.steps.size() + faulty.size());
+    lines.reserve(plan.steps.size());
     for (DropStep& step : plan.steps) {
         if (step.kind == DropStep::kFile) {
             lines.push_back({{}, std::move(step.path)});
@@ -133,7 +131,6 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
         for (const std::wstring& name : files.names.Sorted()) lines.push_back({step.path, name});
     }
     std::vector<DropStep>().swap(plan.steps);
-    std::move(faulty.begin(), faulty.end(), std::back_inserter(lines));
 
     // Nothing to add leaves the list file and the window as they were.
     if (!lines.empty()) {
@@ -145,8 +142,9 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
         }
         Apply(kDropConfirmed);
         UpdateWindow(hwnd());
-        if (!result.refused.empty()) ReportFailure(hwnd(), RefusedReport(result.refused));
+        refused.insert(refused.end(), result.refused.begin(), result.refused.end());
     }
+    if (!refused.empty()) ReportFailure(hwnd(), RefusedReport(refused));
     if (plan.skipped.Count() > 0)
         MessageBoxW(hwnd(), SkippedText(plan.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
                     MB_OK | MB_ICONWARNING);
