@@ -46,13 +46,13 @@ bool IsDeviceName(std::wstring_view name);
 // The fault of one name of a path, a folder's ("." and ".." are no fault), never kDevice.
 PathFault NameFault(std::wstring_view name);
 // The same for the last name of a path, a file's: a device's name is a fault there.
-PathFault FileNameFault(std::wstring_view name);
+[[nodiscard]] PathFault FileNameFault(std::wstring_view name);
 
 // The first fault among the names of a full path, after its root ("c:\", "\\server\share\", "\\?\c:\"); a
 // character fault before any other.
 PathFault PathFaultOf(std::wstring_view path);
 // The same for a folder's full path, whose last name is a folder's.
-PathFault FolderFaultOf(std::wstring_view folder);
+[[nodiscard]] PathFault FolderFaultOf(std::wstring_view folder);
 
 // argument quoted so that a program parsing its command line the usual way (CommandLineToArgvW) gets it back
 // as one argument: unchanged when it holds no blank or quote, else in quotes with backslashes doubled where

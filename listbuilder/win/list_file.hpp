@@ -77,7 +77,7 @@ AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEn
 
 // Why an append would refuse the full path for its names alone, whatever the code page; nothing when it would
 // not. For a caller that must not ask the file system about such a path: the namesake would answer.
-std::optional<RefusedPath::Why> RefusalOfNames(std::wstring_view path);
+[[nodiscard]] std::optional<RefusedPath::Why> RefusalOfNames(std::wstring_view path);
 
 // text in the code page, only when it comes back from it unchanged: no best-fit letter, no default character.
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page);
