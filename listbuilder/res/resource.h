@@ -83,6 +83,9 @@
 #define IDS_REFUSED_CODE_PAGE_ONE_WHY 373
 #define IDS_REFUSED_CHARACTER_ONE 374
 #define IDS_REFUSED_TRAILING_ONE 375
+#define IDS_REFUSED_DEVICE 376
+#define IDS_REFUSED_DEVICE_ONE 377
+#define IDS_REFUSED_DEVICE_WHY 378
 
 // Paths added from Explorer: the report of what was skipped, and of a hand-over that failed.
 #define IDS_DROP_SKIPPED_ONE 380

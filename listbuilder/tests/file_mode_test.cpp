@@ -280,6 +280,23 @@ TEST_F(OrvaneFileMode, APathTheCodePageCannotHoldIsWrittenAsItsShortNameOrRefuse
     EXPECT_EQ(ReadBytes(list_), Line(short_name) + Line(image_a_));
 }
 
+// A pick in a folder made on the Unix side or a share, of a name Windows reads as a device: refused for that,
+// and the dialog comes back.
+TEST_F(OrvaneFileMode, ANameOfADeviceIsRefusedForThatAndTheDialogComesBack) {
+    const std::wstring device = folder_ / L"conin$.jpg";
+    Start(list_);
+    answers_ = {Pick(device), Pick(image_a_), Cancel()};
+    BoxCloser boxes;
+    Choose(IDM_FICHIER);
+
+    ASSERT_EQ(shown_.size(), 3u) << "a refused path ends the loop";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return boxes.Texts().size() == 1; }, 1s));
+    EXPECT_EQ(boxes.Texts().front(), Said(IDS_REFUSED_DEVICE_ONE) + L"\n" + device + L"\n\n" +
+                                         Said(IDS_FAILURE_CAUSE, {Said(IDS_REFUSED_DEVICE_WHY)}));
+    EXPECT_EQ(shown_[1].list, std::string()) << "a line was written for the device";
+    EXPECT_EQ(ReadBytes(list_), Line(image_a_));
+}
+
 TEST(OrvaneCommonDialog, FilterEntriesAndFileNameGoToTheDialogAndCancelEmptiesIt) {
     OPENFILENAMEW seen{};
     std::wstring filter;
