@@ -37,6 +37,7 @@ namespace orvane {
 //   Drive1, Dir1   the drive list and folder list   Label2      "Choix du dossier", their title
 //   Label1         the sentence above the columns   Text1       the last file appended in file-by-file mode
 //   CommonDialog1  the open-file dialog of "&Fichier par fichier"
+//   status_        the status bar: how many lines the last drop, hand-over or start with paths wrote
 //   nombre, liste  how many names the listing holds, and they; chemin its folder; nom its last path
 //   filtre         the chosen type's pattern list (core/image_types.hpp); h, w, hc, wc the screens, in twips
 //   a_ajouter_     paths from Explorer waiting until no box or dialog of the window is open
