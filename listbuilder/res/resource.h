@@ -46,6 +46,8 @@
 #define IDC_TEXT1 1010
 #define IDC_LABEL2 1011
 #define IDC_LABEL1 1012
+// Not a working control: the status bar that tells what a drop added.
+#define IDC_STATUS 1013
 
 // Texts of the window and its controls.
 #define IDS_CAPTION 300
@@ -98,6 +100,10 @@
 #define IDS_SKIP_UNREADABLE 387
 #define IDS_REFUSED_MORE 388
 #define IDS_HAND_OVER_NO_ANSWER 389
+// The status bar's news of what a batch added; %1 the count.
+#define IDS_ADDED_NONE 390
+#define IDS_ADDED_ONE 391
+#define IDS_ADDED_MANY 392
 
 // The frame of every box, and Notepad's failure.
 #define IDS_TITLE 310

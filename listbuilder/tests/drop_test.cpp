@@ -171,10 +171,10 @@ TEST_F(OrvaneDrop, WhatIsNoImageIsSkippedAndOneBoxSaysHowManyAndNamesTheFirst) {
     ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
     ASSERT_EQ(boxes.Texts().size(), 1u);
     const std::wstring text = boxes.Texts().front();
-    for (const std::wstring& part :
-         {Said(IDS_DROP_SKIPPED_MANY, {L"8"}) + L"\n", notes + L" : " + Said(IDS_SKIP_NOT_IMAGE),
-          (folder_ / L"disparue.gif") + L" : " + Said(IDS_SKIP_MISSING), folder_ / L"doc3.pdf",
-          L"\n" + Said(IDS_DROP_SKIPPED_MORE, {L"3"})})
+    for (const std::wstring& part : {Said(IDS_DROP_SKIPPED_MANY, {L"8"}) + L"\n",
+                                     notes + L"\u00a0: " + Said(IDS_SKIP_NOT_IMAGE, {L"24"}),
+                                     (folder_ / L"disparue.gif") + L"\u00a0: " + Said(IDS_SKIP_MISSING),
+                                     folder_ / L"doc3.pdf", L"\n" + Said(IDS_DROP_SKIPPED_MORE, {L"3"})})
         EXPECT_NE(text.find(part), std::wstring::npos) << e2e::Utf8(part) << " not in " << e2e::Utf8(text);
     EXPECT_EQ(text.find(L"doc4.pdf"), std::wstring::npos) << e2e::Utf8(text);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "driver.hpp"
@@ -52,7 +53,35 @@ TEST(OrvaneTexts, InsertsAreFilledInOnePass) {
 // windres reads "" as a quote and \\ as a backslash: the characters a name cannot hold are told as they are.
 TEST(OrvaneTexts, TheCharactersANameCannotHoldAreToldAsTheyAre) {
     for (const UINT id : {IDS_FOLDER_CHARACTER, IDS_REFUSED_CHARACTER_WHY})
-        EXPECT_NE(ResourceString(id).find(L"< > : \" / \\ | ? *"), std::wstring::npos) << id;
+        EXPECT_NE(ResourceString(id).find(L"< >\u00a0: \" / \\ |\u00a0? *"), std::wstring::npos) << id;
+}
+
+// French sets a no-break space before : ; ! ? and » and after «, so no line breaks between a word and its
+// mark. The texts quoted word for word where the window is described keep their own spelling.
+TEST(OrvaneTexts, PunctuationStandsBehindANoBreakSpace) {
+    const std::map<std::string, UINT> ids = TextIds();
+    ASSERT_GT(ids.size(), 60u) << "resource.h was not read";
+    const std::set<std::string> quoted = {"IDS_CAPTION", "IDS_TEXT2", "IDS_COMMAND1",     "IDS_LABEL2",
+                                          "IDS_LABEL1",  "IDS_TITLE", "IDS_FILTER_IMAGES"};
+    size_t marks = 0;
+    for (const auto& [name, id] : ids) {
+        if (quoted.contains(name)) continue;
+        const std::wstring text = ResourceString(id);
+        for (size_t at = 0; at < text.size(); ++at) {
+            const wchar_t c = text[at];
+            const bool before = c == L':' || c == L';' || c == L'!' || c == L'?' || c == L'\u00bb';
+            if (before && at > 0) {
+                ++marks;
+                EXPECT_NE(text[at - 1], L' ') << name << ": a plain space before its mark at " << at;
+            }
+            if (c == L'\u00ab' && at + 1 < text.size()) {
+                ++marks;
+                EXPECT_NE(text[at + 1], L' ') << name << ": a plain space after « at " << at;
+            }
+        }
+    }
+    // The walk saw the marks: the reports are full of them.
+    EXPECT_GT(marks, 30u);
 }
 
 }  // namespace

@@ -36,6 +36,14 @@ constexpr COLORREF kLabel2Text = RGB(0, 128, 0);
 constexpr COLORREF kLabel1Back = RGB(255, 192, 192);
 constexpr COLORREF kLabel1Text = RGB(192, 0, 0);
 
+// The menu loop's keys, seen by a message filter of this thread: one window a thread, one menu at a time.
+thread_local bool menu_key_pressed = false;
+
+BOOL CALLBACK PassOnUiState(HWND child, LPARAM change) {
+    SendMessageW(child, WM_UPDATEUISTATE, static_cast<WPARAM>(change), 0);
+    return TRUE;
+}
+
 int ScreenDpi() {
     WindowDc screen(nullptr);
     const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
@@ -165,6 +173,7 @@ std::optional<Failure> Principale::CreateControls() {
     if (auto f = CreateStatic(label1_, IDC_LABEL1, IDS_LABEL1, StoredPlace(2760, 120, 5292, 1092),
                               serif_12_bold_.get()))
         return f;
+    if (auto f = CreateStatusBar()) return f;
     ArrangeTabOrder();
     NameControls();
     return std::nullopt;
@@ -196,6 +205,19 @@ std::optional<Failure> Principale::CreateCommand1(RECT place) {
                           WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, place))
         return failure;
     SendMessageW(command1_, WM_SETFONT, reinterpret_cast<WPARAM>(serif_975_.get()), FALSE);
+    return std::nullopt;
+}
+
+std::optional<Failure> Principale::CreateStatusBar() {
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    // Hidden until a batch of paths has something to tell; it sizes and places itself on the client area's
+    // bottom edge. No grip: it would stand over the window's own sizing border.
+    if (auto failure = CreateControl(status_, hwnd(), IDC_STATUS, 0, STATUSCLASSNAMEW, L"",
+                                     WS_CHILD | CCS_BOTTOM, RECT{}))
+        return failure;
+    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(default_font_.get()), FALSE);
+    SendMessageW(status_, WM_SIZE, 0, 0);
     return std::nullopt;
 }
 
@@ -242,6 +264,8 @@ HWND Principale::ControlWindow(Control control) const {
 void Principale::Apply(std::span<const VisibilityStep> steps) {
     // Read first: hiding the focused control gives the focus to the window.
     HWND focus = GetFocus();
+    // What a batch added is news only until the window changes mode.
+    if (status_ != nullptr) ShowWindow(status_, SW_HIDE);
     for (const VisibilityStep& step : steps)
         ShowWindow(ControlWindow(step.control), step.visible ? SW_SHOWNA : SW_HIDE);
     // Keys must not go on to a control that was just hidden: the focus moves on to the next Tab stop still
@@ -260,6 +284,12 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return OnEraseBackground(reinterpret_cast<HDC>(wparam));
         case WM_INITMENUPOPUP:
             return OnInitMenuPopup(reinterpret_cast<HMENU>(wparam), HIWORD(lparam) != 0);
+        case WM_ENTERMENULOOP:
+            OnEnterMenuLoop();
+            return Default(message, wparam, lparam);
+        case WM_EXITMENULOOP:
+            OnExitMenuLoop();
+            return Default(message, wparam, lparam);
         case WM_COMMAND:
             return OnCommand(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
         case WM_CTLCOLORSTATIC:
@@ -292,6 +322,9 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             // A box or dialog closed: paths that came meanwhile are added now.
             if (wparam != FALSE && !a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
             return 0;
+        case WM_SIZE:
+            if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
+            return Default(message, wparam, lparam);
         case WM_DESTROY:
             return OnDestroy();
         default:
@@ -301,6 +334,7 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 LRESULT Principale::OnDestroy() {
     drop_target_.Revoke();
+    if (menu_hook_ != nullptr) UnhookWindowsHookEx(std::exchange(menu_hook_, nullptr));
     PostQuitMessage(exit_code_);
     return 0;
 }
@@ -339,6 +373,36 @@ LRESULT Principale::OnInitMenuPopup(HMENU submenu, bool system_menu) {
         if (command.id == *entry) (this->*command.click)();
     }
     return 0;
+}
+
+LRESULT CALLBACK Principale::MenuKeys(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* message = reinterpret_cast<const MSG*>(lparam);
+    if (code == MSGF_MENU && message != nullptr &&
+        (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN))
+        menu_key_pressed = true;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+void Principale::OnEnterMenuLoop() {
+    menu_key_pressed = false;
+    if (menu_hook_ == nullptr)
+        menu_hook_ = SetWindowsHookExW(WH_MSGFILTER, MenuKeys, nullptr, GetCurrentThreadId());
+}
+
+void Principale::OnExitMenuLoop() {
+    if (menu_hook_ != nullptr) UnhookWindowsHookEx(std::exchange(menu_hook_, nullptr));
+    if (!std::exchange(menu_key_pressed, false)) return;
+    // A keyboard user leaves the menu: the focus must be somewhere they can see, as the first Tab would put
+    // it when the window itself holds it, and its cue drawn now rather than after that Tab.
+    if (GetFocus() == hwnd()) {
+        HWND first = GetNextDlgTabItem(hwnd(), nullptr, FALSE);
+        if (first != nullptr && IsWindowVisible(first) && IsWindowEnabled(first)) SetFocus(first);
+    }
+    // Sent to the window and its tree, each control told itself: Wine's windows keep no cue state, so its
+    // default handling passes on no change of it.
+    const WPARAM shown = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS);
+    SendMessageW(hwnd(), WM_UPDATEUISTATE, shown, 0);
+    EnumChildWindows(hwnd(), PassOnUiState, static_cast<LPARAM>(shown));
 }
 
 LRESULT Principale::OnCommand(UINT id, UINT code, HWND control) {

@@ -37,6 +37,7 @@ namespace orvane {
 //   Drive1, Dir1   the drive list and folder list   Label2      "Choix du dossier", their title
 //   Label1         the sentence above the columns   Text1       the last file appended in file-by-file mode
 //   CommonDialog1  the open-file dialog of "&Fichier par fichier"
+//   status_        the status bar: how many lines the last drop, hand-over or start with paths wrote
 //   nombre, liste  how many names the listing holds, and they; chemin its folder; nom its last path
 //   filtre         the chosen type's pattern list (core/image_types.hpp); h, w, hc, wc the screens, in twips
 //   a_ajouter_     paths from Explorer waiting until no box or dialog of the window is open
@@ -94,11 +95,15 @@ private:
     LRESULT OnGetDefaultId();
     LRESULT OnMeasureItem(MEASUREITEMSTRUCT& item);
     LRESULT OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnEnterMenuLoop();
+    void OnExitMenuLoop();
+    static LRESULT CALLBACK MenuKeys(int code, WPARAM wparam, LPARAM lparam);
 
     std::optional<Failure> CreateControls();
     std::optional<Failure> CreateStatic(HWND& control, int id, UINT text, RECT place, HFONT font);
     std::optional<Failure> CreateEdit(HWND& control, int id, UINT text, DWORD style, RECT place, HFONT font);
     std::optional<Failure> CreateCommand1(RECT place);
+    std::optional<Failure> CreateStatusBar();
     RECT StoredPlace(int left, int top, int width, int height) const;
     void ArrangeTabOrder();
     HWND ControlWindow(Control control) const;
@@ -137,6 +142,8 @@ private:
     static constexpr UINT kAddPending = WM_APP + 0x100;
     void AjouteEnAttente();
     void AjouteLot(std::vector<std::wstring> paths);
+    // Says in the status bar how many lines a batch wrote; any later mode change hides it again.
+    void TellAdded(size_t written);
     LRESULT OnCopyData(const COPYDATASTRUCT* data);
     LRESULT OnDropFiles(HDROP drop);
 
@@ -148,6 +155,8 @@ private:
     int exit_code_ = 0;
     // The control that had the focus when the window was last deactivated.
     HWND saved_focus_ = nullptr;
+    // Tells whether a key was pressed in the menu now open.
+    HHOOK menu_hook_ = nullptr;
     // Entries 1 to 100 (the listing's capacity) are liste[0] to liste[99]; an empty entry holds nothing.
     std::array<std::wstring, kListingCapacity> liste;
     Layout layout_;
@@ -169,6 +178,7 @@ private:
     HWND command1_ = nullptr;
     HWND label1_ = nullptr;
     HWND label2_ = nullptr;
+    HWND status_ = nullptr;
     FileList file1_;
     DriveList drive1_;
     DirList dir1_;

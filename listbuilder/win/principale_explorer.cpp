@@ -47,9 +47,11 @@ std::wstring SkippedText(const SkipReport& skipped) {
                             ? ResourceString(IDS_DROP_SKIPPED_ONE)
                             : ResourceString(IDS_DROP_SKIPPED_MANY, {std::to_wstring(skipped.Count())});
     text += L"\n";
+    // The reason for what is no image counts the types the slideshow reads: one pattern each.
+    const std::wstring types = std::to_wstring(std::ranges::count(kTouimPatterns, L';') + 1);
     for (const SkipReport::Entry& entry : skipped.Named())
-        text += L"\n" + (entry.path.empty() ? std::wstring(L"\"\"") : entry.path) + L" : " +
-                ResourceString(ReasonText(entry.reason));
+        text += L"\n" + (entry.path.empty() ? std::wstring(L"\"\"") : entry.path) + L"\u00a0: " +
+                ResourceString(ReasonText(entry.reason), {types});
     if (skipped.Count() > skipped.Named().size())
         text += L"\n" + ResourceString(IDS_DROP_SKIPPED_MORE,
                                        {std::to_wstring(skipped.Count() - skipped.Named().size())});
@@ -135,19 +137,34 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     // Nothing to add leaves the list file and the window as they were.
     if (!lines.empty()) {
         const AppendResult result = AppendEntries(paths_.list_file, lines);
+        const size_t written = lines.size() - result.refused.size();
         std::vector<ListEntry>().swap(lines);
         if (result.failure) {
             ReportFailure(hwnd(), *result.failure);
             return;
         }
         Apply(kDropConfirmed);
+        TellAdded(written);
         UpdateWindow(hwnd());
         refused.insert(refused.end(), result.refused.begin(), result.refused.end());
+    } else if ((plan.skipped.Count() > 0 || !refused.empty()) && !IsWindowVisible(text1_)) {
+        // Not over file-by-file mode's Text1, whose bottom edge it would cover on the smallest screens: the box
+        // below says that nothing was added.
+        TellAdded(0);
     }
     if (!refused.empty()) ReportFailure(hwnd(), RefusedReport(refused));
     if (plan.skipped.Count() > 0)
         MessageBoxW(hwnd(), SkippedText(plan.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
                     MB_OK | MB_ICONWARNING);
+}
+
+void Principale::TellAdded(size_t written) {
+    const std::wstring text = written == 0   ? ResourceString(IDS_ADDED_NONE)
+                              : written == 1 ? ResourceString(IDS_ADDED_ONE)
+                                             : ResourceString(IDS_ADDED_MANY, {std::to_wstring(written)});
+    // A status bar with no parts set has one: the window text sets it, and WM_GETTEXT reads it back.
+    SetWindowTextW(status_, text.c_str());
+    ShowWindow(status_, SW_SHOWNA);
 }
 
 LRESULT Principale::OnDropFiles(HDROP drop) {

@@ -110,6 +110,7 @@ LRESULT Principale::OnDpiChanged(int dpi, const RECT& suggested) {
     set_font(command1_, serif_975_);
     set_font(label1_, serif_12_bold_);
     set_font(label2_, serif_12_bold_);
+    set_font(status_, default_font_);
     set_font(dir1_.hwnd(), serif_975_bold_);
     if (drive1_.hwnd() != nullptr) drive1_.SetFont(serif_975_bold_.get());
     for (PictureBox* column : {&picture1_, &picture2_, &picture3_, &picture4_}) {
@@ -130,6 +131,8 @@ LRESULT Principale::OnDpiChanged(int dpi, const RECT& suggested) {
         Move(control, scale(box.left), scale(box.top), scale(box.right) - scale(box.left),
              scale(box.bottom) - scale(box.top));
     }
+    // The status bar takes its height from its new font, on the client area's bottom edge.
+    if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
     if (drive1_.hwnd() != nullptr) {
         const RECT box = PlaceInParent(drive1_.hwnd());
         Move(drive1_.hwnd(), scale(box.left), scale(box.top), scale(box.right) - scale(box.left),

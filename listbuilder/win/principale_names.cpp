@@ -1,6 +1,6 @@
-// What a screen reader hears for each of Principale's working controls that takes the focus. Drive1 and Dir1
-// stand under Label2 but after it in the tab order, so the platform would not take their name from it: they
-// carry it themselves.
+// What a screen reader hears for each of Principale's working controls that takes the focus, and for the
+// status bar. Drive1 and Dir1 stand under Label2 but after it in the tab order, so the platform would not
+// take their name from it: they carry it themselves.
 #include <oleacc.h>
 
 #include "core/spoken.hpp"
@@ -27,6 +27,8 @@ void Principale::NameControls() {
     const auto label2 = [this] { return SpokenText(WindowText(label2_)); };
     GiveAccessibleName(drive1_.hwnd(), ROLE_SYSTEM_COMBOBOX, label2);
     GiveAccessibleName(dir1_.hwnd(), ROLE_SYSTEM_LIST, label2);
+    // Read as the news it shows, as a status bar's single part is.
+    GiveAccessibleName(status_, ROLE_SYSTEM_STATUSBAR, [this] { return WindowText(status_); });
     // A column reads the names it shows, one per line, and nothing when it shows none.
     for (const PictureBox* column : {&picture1_, &picture2_, &picture3_, &picture4_}) {
         GiveAccessibleName(column->hwnd(), ROLE_SYSTEM_STATICTEXT, [column] {

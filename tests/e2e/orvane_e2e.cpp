@@ -342,10 +342,12 @@ TEST_F(Orvane, TabFollowsTheTabIndexPastLabelsAndHiddenControls) {
     ASSERT_TRUE(Reaches(kFolder));
     ASSERT_TRUE(BringToFront(window_));
     // Folder mode: Drive1 (1), Dir1 (2), Picture1 (3), Picture2 to Picture4 (6 to 8), Command1 (9); the
-    // labels (4, 5) take no focus, Text1 (0) and Text2 (11) are hidden.
-    const HWND cycle[] = {ControlOf(IDC_DRIVE1),   ControlOf(IDC_DIR1),     ControlOf(IDC_PICTURE1),
-                          ControlOf(IDC_PICTURE2), ControlOf(IDC_PICTURE3), ControlOf(IDC_PICTURE4),
-                          ControlOf(IDC_COMMAND1), ControlOf(IDC_DRIVE1)};
+    // labels (4, 5) take no focus, Text1 (0) and Text2 (11) are hidden. The menu was left with keys, so the
+    // focus starts on the first of them.
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == ControlOf(IDC_DRIVE1); })) << InputState(window_);
+    const HWND cycle[] = {ControlOf(IDC_DIR1),     ControlOf(IDC_PICTURE1), ControlOf(IDC_PICTURE2),
+                          ControlOf(IDC_PICTURE3), ControlOf(IDC_PICTURE4), ControlOf(IDC_COMMAND1),
+                          ControlOf(IDC_DRIVE1)};
     for (HWND expected : cycle) ASSERT_TRUE(TabMovesFocus(window_, expected));
 }
 

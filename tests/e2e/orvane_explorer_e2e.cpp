@@ -110,7 +110,8 @@ TEST_F(OrvaneExplorer, StartedWithPathsAddsThemAsADropWouldAndShowsTheConfirmati
     ASSERT_NE(window, nullptr) << "no window of Orvane started with paths";
     const std::wstring box = TakeBox(*first_);
     EXPECT_EQ(box.rfind(Said(IDS_DROP_SKIPPED_ONE), 0), 0u) << Utf8(box);
-    EXPECT_NE(box.find(notes + L" : " + Said(IDS_SKIP_NOT_IMAGE)), std::wstring::npos) << Utf8(box);
+    EXPECT_NE(box.find(notes + L"\u00a0: " + Said(IDS_SKIP_NOT_IMAGE, {L"24"})), std::wstring::npos)
+        << Utf8(box);
     EXPECT_EQ(ReadBytes(kListFile), Lines({a, b, album + L"\\vue9.bmp", album + L"\\vue10.bmp"}));
     EXPECT_TRUE(Confirmed(window));
 }
@@ -158,6 +159,61 @@ TEST_F(OrvaneExplorer, PathsGoToTheOrvaneAlreadyRunningWhichComesToTheFront) {
     EXPECT_EQ(ReadBytes(kListFile), Lines({a, b, a}));
 }
 
+// The status bar tells, with no box to close, how many lines the start with paths wrote: a path refused at
+// the append is not counted, and one only skipped still gets its word. A Greek name whose short name is taken
+// by a plain file beside it is refused for the code page.
+TEST_F(OrvaneExplorer, TheStatusBarSaysHowManyLinesWereWritten) {
+    const std::wstring a = Make(L"a.jpg"), b = Make(L"b.gif"), c = Make(L"c.bmp"), notes = Make(L"notes.txt");
+    const std::wstring greek = Make(L"\u03a9\u03bc\u03ad\u03b3\u03b1.tif");
+    wchar_t alias[MAX_PATH] = L"";
+    const DWORD length = GetShortPathNameW(greek.c_str(), alias, MAX_PATH);
+    ASSERT_TRUE(length > 0 && length < MAX_PATH);
+    ASSERT_TRUE(DeleteFileW(greek.c_str()));
+    ASSERT_TRUE(WriteBytes(std::wstring(alias, length), ""));
+    Make(L"\u03a9\u03bc\u03ad\u03b3\u03b1.tif");
+    wchar_t again[MAX_PATH] = L"";
+    if (GetShortPathNameW(greek.c_str(), again, MAX_PATH) != length || std::wstring(again) != alias)
+        GTEST_SKIP() << "the Greek file got another short name";
+
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> given;
+        std::wstring said;
+        bool box;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"three images", {a, b, c}, Said(IDS_ADDED_MANY, {L"3"}), false, true},
+        {"one image", {b}, Said(IDS_ADDED_ONE), false, true},
+        {"three with one refused", {a, greek, c}, Said(IDS_ADDED_MANY, {L"2"}), true, true},
+        {"two with one refused", {greek, c}, Said(IDS_ADDED_ONE), true, true},
+        {"only a note", {notes}, Said(IDS_ADDED_NONE), true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        HWND window = Start(first_, k.given);
+        ASSERT_NE(window, nullptr);
+        if (k.box) {
+            EXPECT_FALSE(TakeBox(*first_).empty()) << "no report of what was not added";
+        }
+        // The batch is added once the window has made its controls, the status bar last.
+        HWND status = nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            status = Control(window, IDC_STATUS);
+            return IsWindowVisible(status) != FALSE;
+        })) << "no status bar shown";
+        ASSERT_TRUE(Settled(window));
+        EXPECT_EQ(TextOf(status), k.said) << Utf8(TextOf(status));
+        // The news has a place of its own: the window's other texts are as they were.
+        EXPECT_EQ(TextOf(window), Said(IDS_CAPTION));
+        EXPECT_EQ(TextOf(Control(window, IDC_TEXT2)), Said(IDS_TEXT2));
+        EXPECT_EQ(Confirmed(window), k.confirmed);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(first_->WaitExit(), 0u);
+        first_.reset();
+    }
+}
+
 TEST_F(OrvaneExplorer, TwoStartedWithPathsAtOnceMakeOneWindowThatAddsBoth) {
     const std::wstring a = Make(L"a.jpg"), b = Make(L"b.gif");
     first_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({a})));
@@ -185,9 +241,9 @@ TEST_F(OrvaneExplorer, ArgumentsThatNameNoFileAreReportedAndNothingIsWritten) {
     ASSERT_NE(window, nullptr);
     const std::wstring box = TakeBox(*first_);
     for (const std::wstring& part :
-         {Said(IDS_DROP_SKIPPED_MANY, {L"5"}), L"--aide : " + Said(IDS_SKIP_NOT_FULL_PATH),
-          L"\"\" : " + Said(IDS_SKIP_NOT_FULL_PATH), device + L" : " + Said(IDS_SKIP_DEVICE),
-          (folder_ / L"absente.jpg") + L" : " + Said(IDS_SKIP_MISSING)})
+         {Said(IDS_DROP_SKIPPED_MANY, {L"5"}), L"--aide\u00a0: " + Said(IDS_SKIP_NOT_FULL_PATH),
+          L"\"\"\u00a0: " + Said(IDS_SKIP_NOT_FULL_PATH), device + L"\u00a0: " + Said(IDS_SKIP_DEVICE),
+          (folder_ / L"absente.jpg") + L"\u00a0: " + Said(IDS_SKIP_MISSING)})
         EXPECT_NE(box.find(part), std::wstring::npos) << Utf8(part) << " not in " << Utf8(box);
     ASSERT_TRUE(Settled(window));
     EXPECT_EQ(ReadBytes(kListFile), std::nullopt);
@@ -218,12 +274,14 @@ TEST_F(OrvaneExplorer, ARealDragFromAnotherProcessAddsTheFilesWithTheCopyCursor)
     EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << outcome.log;
 
     const std::wstring box = TakeBox(*first_);
-    EXPECT_NE(box.find(notes + L" : pas une image"), std::wstring::npos) << Utf8(box);
+    EXPECT_NE(box.find(notes + L"\u00a0: " + Said(IDS_SKIP_NOT_IMAGE, {L"24"})), std::wstring::npos)
+        << Utf8(box);
     std::vector<std::wstring> expected;
     for (int i = 1; i <= 100; ++i) expected.push_back(images + L"\\plage " + std::to_wstring(i) + L".gif");
     expected.push_back(a);
     EXPECT_EQ(ReadBytes(kListFile), Lines(expected));
     EXPECT_TRUE(Confirmed(window));
+    EXPECT_EQ(TextOf(Control(window, IDC_STATUS)), Said(IDS_ADDED_MANY, {L"101"}));
 }
 
 }  // namespace

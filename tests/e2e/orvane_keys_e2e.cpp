@@ -199,5 +199,49 @@ TEST_F(OrvaneKeys, AFocusedColumnShowsTheFocusRectangleAsTheKeyboardCuesSay) {
     Settle();
 }
 
+// A keyboard user who leaves the menu sees where the focus is at once: on the control that held it, its cue
+// drawn even if the cues were hidden (as the system hides them after mouse input), and on the mode's first
+// Tab stop when the window itself held it.
+TEST_F(OrvaneKeys, AfterAMenuCommandByKeyboardTheFocusIsShownWithoutATab) {
+    Do(Move::OpenDossier);
+    ASSERT_TRUE(Reaches(kFolder));
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == ControlOf(IDC_DRIVE1); }))
+        << "the focus stayed off the controls: " << InputState(window_);
+
+    struct Focused {
+        const char* name;
+        int id;
+        COLORREF back;
+        int inset;  // of the rectangle's left edge, from the client area's
+    };
+    // A column's rectangle runs 1 pixel inside its client edge, the button's 4 inside its face.
+    const Focused focused[] = {{"Picture1", IDC_PICTURE1, RGB(255, 255, 192), 1}};
+    for (const Focused& f : focused) {
+        SCOPED_TRACE(f.name);
+        HWND control = ControlOf(f.id);
+        const RECT box = ClientOnScreen(control);
+        const auto off_background = [&] {
+            int count = 0;
+            for (int y = box.top + 6; y < box.bottom - 6; ++y)
+                count += ScreenPixel(POINT{box.left + f.inset, y}) != f.back;
+            return count;
+        };
+        ASSERT_TRUE(TabTo(window_, control));
+        ASSERT_TRUE(WaitUntil([&] { return off_background() > 0; }, 10s)) << "no focus rectangle after Tab";
+        SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+        SendMessageW(control, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+        ASSERT_TRUE(WaitUntil([&] { return off_background() == 0; }, 10s)) << "the cues could not be hidden";
+
+        // "Icônes et curseurs", by keys: the mode stays, and so does the focus.
+        Do(Move::ChooseIcocur);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Reaches(kFolder));
+        EXPECT_EQ(FocusOf(window_), control) << InputState(window_);
+        EXPECT_TRUE(WaitUntil([&] { return off_background() > 0; }, 10s))
+            << "no focus rectangle after the menu command";
+    }
+    Settle();
+}
+
 }  // namespace
 }  // namespace orvane_e2e

@@ -255,6 +255,50 @@ TEST_F(OrvaneLayout, ResizingTheWindowLaysNothingOutAgain) {
     }
 }
 
+// The news of what a batch added stands on the client area's bottom edge, below the controls the batch leaves
+// on show. 800x600 leaves 13 pixels under the columns and Dir1 for a bar of 20: there the bar covers the 7
+// pixels it lacks of their lower edges, and nothing more.
+TEST_F(OrvaneLayout, TheStatusBarAfterAHandOverStandsBelowTheShownControls) {
+    const std::wstring picture = L"c:\\windows\\temp\\orvane-layout.jpg";
+    MakeFile(picture);
+    if (HasFatalFailure()) return;
+    Process second = Process::Start(WinPath(ORVANE_EXE), L"Orvane.exe \"" + picture + L"\"");
+    EXPECT_EQ(second.WaitExit(), 0u) << "the second Orvane did not hand its path over";
+    HWND status = ControlOf(IDC_STATUS);
+    ASSERT_TRUE(WaitUntil([&] { return status != nullptr && IsWindowVisible(status); }))
+        << "no status bar after the hand-over";
+    ASSERT_TRUE(Reaches(kConfirmed));
+    const RECT bar = PlaceOf(IDC_STATUS);
+    const RECT client = Client();
+    EXPECT_TRUE(bar.left <= 0 && bar.right >= client.right && bar.bottom == client.bottom &&
+                bar.top < bar.bottom)
+        << "status bar at " << Describe(bar) << ", client area " << Describe(client) << " on "
+        << ScreenName();
+    LONG lowest = 0;
+    for (const Working& c : kWorking) {
+        if (IsWindowVisible(ControlOf(c.id))) lowest = std::max(lowest, PlaceOf(c.id).bottom);
+    }
+    // Where the layout leaves the bar its height, it covers nothing; where not, no more than it lacks.
+    const LONG lacking = std::max(0L, lowest - (client.bottom - (bar.bottom - bar.top)));
+    for (const Working& c : kWorking) {
+        if (!IsWindowVisible(ControlOf(c.id))) continue;
+        const RECT box = PlaceOf(c.id);
+        RECT common{};
+        IntersectRect(&common, &bar, &box);
+        EXPECT_LE(common.bottom - common.top, lacking)
+            << "the status bar at " << Describe(bar) << " covers " << c.name << " at " << Describe(box)
+            << " on " << ScreenName();
+    }
+    // Only the smallest screen lacks room, and only a few pixels.
+    if (lacking > 0) {
+        EXPECT_LE(lacking, 8) << ScreenName();
+        EXPECT_LE(GetSystemMetrics(SM_CYSCREEN), 600)
+            << "only the smallest screen lacks room: " << ScreenName();
+    }
+    DeleteFileW(picture.c_str());
+    DeleteFileW(kListFile.c_str());
+}
+
 TEST_F(OrvaneLayout, WindowKnowsTheScreensDpi) {
     // A window the system scaled for lack of DPI awareness would report 96 here, and be drawn blurred.
     using ForWindow = UINT(WINAPI*)(HWND);

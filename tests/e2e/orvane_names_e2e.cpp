@@ -157,5 +157,15 @@ TEST_F(OrvaneNames, InFileByFileModeAfterAPick) {
     EXPECT_EQ(lstrcmpiW(HeardFor(ControlOf(IDC_TEXT1)).name.c_str(), picked.c_str()), 0);
 }
 
+// The status bar reads the news it shows, as a status bar.
+TEST_F(OrvaneNames, AfterAHandOverTheStatusBarReadsWhatWasAdded) {
+    Process second = Process::Start(WinPath(ORVANE_EXE), L"Orvane.exe \"" + kImages + L"\\image01.gif\" \"" +
+                                                             kImages + L"\\image02.gif\"");
+    EXPECT_EQ(second.WaitExit(), 0u) << "the second Orvane did not hand its paths over";
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(ControlOf(IDC_STATUS)) != FALSE; }))
+        << "no status bar after the hand-over";
+    ExpectHeard({{"status bar", IDC_STATUS, Said(IDS_ADDED_MANY, {L"2"}), ROLE_SYSTEM_STATUSBAR}});
+}
+
 }  // namespace
 }  // namespace orvane_e2e

@@ -1,6 +1,6 @@
 // The README's pictures of Orvane, taken by scripts/screenshots: folder mode with a folder of sample images
 // listed in its four columns, file-by-file mode after a pick, and the window after a drop of pictures and a
-// note from the sample folder, as 24-bit BMPs of the whole screen.
+// note from the sample folder, its status bar telling the count, as 24-bit BMPs of the whole screen.
 // Usage: orvane_screenshots SAMPLE_FOLDER OUT_FOLDER (Windows paths). Orvane starts in the sample folder's
 // parent and opens it in Dir1.
 #include <gtest/gtest.h>
@@ -97,10 +97,12 @@ TEST_F(OrvaneScreenshots, AfterADropOfPicturesAndANote) {
     }
     OleUninitialize();
     ASSERT_TRUE(outcome.copy_shown) << outcome.log;
-    // The confirmation behind the box that names the note it skipped.
+    // The confirmation and the status bar's count behind the box that names the note it skipped.
     ASSERT_TRUE(Reaches(kConfirmed));
     HWND box = MessageBox(kPatience);
     ASSERT_NE(box, nullptr) << "no box named the skipped note";
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(ControlOf(IDC_STATUS)) == Said(IDS_ADDED_MANY, {L"3"}); }))
+        << "the status bar says \"" << Utf8(TextOf(ControlOf(IDC_STATUS))) << "\"";
     ASSERT_TRUE(MoveTo(POINT{1000, 740}));
     Save(L"orvane-depot");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
