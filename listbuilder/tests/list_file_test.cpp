@@ -615,6 +615,86 @@ TEST_F(ShortWrite, CutBackOfAFileTheAppendCreatedFailingIsMendedByRemovingIt) {
     EXPECT_FALSE(Exists(list_));
 }
 
+// A second writer already waiting for the list when the append that made it fails: the failed append takes
+// its file away before anyone else can open it, and the second writer's lines are then all the list holds.
+TEST_F(ShortWrite, AWriterWaitingOnAFailedNewListKeepsItsLines) {
+    const std::wstring blocked_name = L"orvane-list-queue-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                      std::to_wstring(GetTickCount());
+    UniqueHandle blocked(CreateEventW(nullptr, TRUE, FALSE, blocked_name.c_str()));
+    ASSERT_TRUE(blocked);
+    std::optional<e2e::Process> second;
+    DWORD seen = WAIT_FAILED;
+    AppendSettings settings;
+    settings.write = [&](HANDLE, const char*, DWORD, DWORD* written) -> BOOL {
+        // The second writer starts while this append holds the new file, and finds it held.
+        second.emplace(e2e::Process::Start(
+            e2e::WinPath(LIST_APPEND_PROBE),
+            L"list_append_probe queue \"" + list_ + L"\" deux 3 " + blocked_name));
+        e2e::WaitUntil([&] { return WaitForSingleObject(blocked.get(), 0) == WAIT_OBJECT_0 || !second->Running(); });
+        seen = WaitForSingleObject(blocked.get(), 0);
+        *written = 0;
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    };
+    AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\un\\0.jpg"}, settings);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_DISK_FULL));
+    ASSERT_TRUE(second);
+    const DWORD status = second->WaitExit();
+    EXPECT_EQ(seen, WAIT_OBJECT_0) << "the second writer did not find the list held; it ended with " << status;
+    EXPECT_EQ(status, 0u) << "3: it got in while the failed append held the list";
+    EXPECT_EQ(Content(), "c:\\deux\\0.jpg\r\nc:\\deux\\1.jpg\r\nc:\\deux\\2.jpg\r\n");
+}
+
+// The flush is where a deferred write error shows (a network drive, a compressed volume): a failed flush is
+// reported and mended like a failed write, for a list that was there and for one the append made.
+TEST_F(ListFile, FailedFlushReportedAndCutBack) {
+    const struct {
+        const char* name;
+        std::optional<std::string> before;
+        DWORD error;       // the flush's last error
+        DWORD reported;    // the failure's code
+    } cases[] = {
+        {"existing list, disk full", "c:\\a.jpg\r\nc:\\b.jpg", ERROR_DISK_FULL, ERROR_DISK_FULL},
+        {"existing list, no error code", "c:\\a.jpg\r\n", ERROR_SUCCESS, ERROR_WRITE_FAULT},
+        {"new list, network gone", std::nullopt, ERROR_NETNAME_DELETED, ERROR_NETNAME_DELETED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(list_.c_str());
+        if (c.before) {
+            ASSERT_TRUE(WriteBytes(list_, *c.before));
+        }
+        const std::string written = c.before.value_or("") + (c.before && c.before->back() != '\n' ? "\r\n" : "") +
+                                    "c:\\c.jpg\r\n";
+        int flushes = 0;
+        AppendSettings settings;
+        settings.flush = [&](HANDLE file) -> BOOL {
+            ++flushes;
+            // Flushed once, after the whole write.
+            LARGE_INTEGER size{};
+            EXPECT_TRUE(GetFileSizeEx(file, &size));
+            EXPECT_EQ(size.QuadPart, static_cast<LONGLONG>(written.size()));
+            SetLastError(c.error);
+            return FALSE;
+        };
+        AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\c.jpg"}, settings);
+        EXPECT_EQ(flushes, 1);
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.failure->code, c.reported);
+        EXPECT_EQ(result.failure->file, list_);
+        EXPECT_EQ(result.failure->action, Said(IDS_APPEND_ONE_FAILED));
+        EXPECT_EQ(Content(), c.before.value_or("<absent>"));
+    }
+    // The flush that succeeds lets the append stand.
+    int flushes = 0;
+    AppendSettings settings;
+    settings.flush = [&](HANDLE file) { return ++flushes, FlushFileBuffers(file); };
+    ASSERT_FALSE(AppendLines(list_, std::vector<std::wstring>{L"c:\\d.jpg"}, settings).failure);
+    EXPECT_EQ(flushes, 1);
+    EXPECT_EQ(Content(), "c:\\d.jpg\r\n");
+}
+
 // No window of this thread: a quiet command shows no message box.
 BOOL CALLBACK CountWindow(HWND, LPARAM count) {
     ++*reinterpret_cast<int*>(count);

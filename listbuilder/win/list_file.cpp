@@ -146,29 +146,61 @@ BOOL CutBackFileStep(HANDLE file, LONGLONG size) {
     return MoveTo(file, size) && SetEndOfFile(file);
 }
 
+BOOL FlushFileStep(HANDLE file) {
+    return FlushFileBuffers(file);
+}
+
 // Write access, not append-only: cutting the file back after a failed write needs FILE_WRITE_DATA, and read
 // access shows how the file starts and whether its last line has its end. Others may read meanwhile; no one
 // else may write, so two appends never mix their lines. Another program holding the file (another Orvane
 // appending, a scanner) usually lets go within milliseconds: that is waited for, a bounded time.
 struct OpenedList {
     UniqueHandle file;
-    DWORD error;  // CreateFileW's last error: ERROR_ALREADY_EXISTS when it opened a file that was there
+    DWORD error = ERROR_SUCCESS;  // why file is empty
+    // Made by this open: then also open for deletion, so that a failed first append can take the file away
+    // through this handle, and no other writer ever finds it in between.
+    bool created = false;
 };
+
+// Windows answers an open of a file whose deletion is pending with ERROR_ACCESS_DENIED, and so it answers
+// even a look at its attributes; a read-only file, the other reason for that error, still shows them. The
+// deletion ends at the next close: waited for as a writer is.
+bool BeingDeleted(const std::wstring& list_path, DWORD error) {
+    return error == ERROR_ACCESS_DENIED && GetFileAttributesW(list_path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           GetLastError() == ERROR_ACCESS_DENIED;
+}
 
 OpenedList OpenList(const std::wstring& list_path, DWORD busy_wait_ms) {
     const ULONGLONG start = GetTickCount64();
     std::optional<WaitCursor> wait;
     for (;;) {
-        OpenedList opened{
-            UniqueHandle(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)),
-            GetLastError()};
-        if (opened.file || opened.error != ERROR_SHARING_VIOLATION ||
-            GetTickCount64() - start >= busy_wait_ms)
-            return opened;
+        OpenedList opened;
+        opened.file.reset(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        opened.error = GetLastError();
+        if (!opened.file && opened.error == ERROR_FILE_NOT_FOUND) {
+            // DELETE only here: a list that another user made may let this one write but not delete.
+            opened.file.reset(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                          FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            opened.error = GetLastError();
+            opened.created = static_cast<bool>(opened.file);
+            // Another writer made it in between: open it as it is.
+            if (!opened.file && opened.error == ERROR_FILE_EXISTS) continue;
+        }
+        if (opened.file) return opened;
+        const bool busy =
+            opened.error == ERROR_SHARING_VIOLATION || BeingDeleted(list_path, opened.error);
+        if (!busy || GetTickCount64() - start >= busy_wait_ms) return opened;
         if (!wait) wait.emplace();
         Sleep(kBusyRetryMs);
     }
+}
+
+// The file goes when this, its last handle, is closed; until then the share mode keeps other writers out.
+bool DeleteAtClose(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
 }
 
 AppendResult Append(const std::wstring& list_path, std::span<const Candidate> candidates,
@@ -183,7 +215,6 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
         return result;
     }
     UniqueHandle file = std::move(opened.file);
-    const bool created = opened.error != ERROR_ALREADY_EXISTS;
 
     // Windows refuses to open a read-only file for writing, but an administrator under Wine gets it open:
     // check the attribute so the file is left alone in both.
@@ -217,14 +248,18 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
     DWORD error = MoveTo(file.get(), size) ? WriteAll(file.get(), bytes, write) : GetLastError();
     // The flush makes a deferred write error (a network drive, a compressed volume) show here, while the file
     // can still be cut back, rather than at the close or later.
-    if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get())) error = GetLastError();
+    const FlushStep& flush = settings.flush ? settings.flush : FlushStep(FlushFileStep);
+    if (error == ERROR_SUCCESS && !flush(file.get())) {
+        error = GetLastError();
+        if (error == ERROR_SUCCESS) error = ERROR_WRITE_FAULT;
+    }
     if (error == ERROR_SUCCESS) return result;
 
-    // Back to the size before this operation: the file holds only whole lines, those of earlier appends.
+    // A file this append made goes as a whole; any other is cut back to its size before this operation, so
+    // that it holds only whole lines, those of earlier appends.
     const CutBackStep& cut_back = settings.cut_back ? settings.cut_back : CutBackStep(CutBackFileStep);
-    bool whole = cut_back(file.get(), size) != FALSE;
+    const bool whole = (opened.created && DeleteAtClose(file.get())) || cut_back(file.get(), size) != FALSE;
     file.reset();
-    if (created) whole = DeleteFileW(list_path.c_str()) || whole;
     result.failure = AppendFailure(list_path, error, candidates.size());
     // Said plainly, so that no one takes the list for whole when part of a line may have stayed at its end.
     if (!whole)

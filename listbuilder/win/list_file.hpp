@@ -39,13 +39,15 @@ struct AppendResult {
     std::vector<RefusedPath> refused;
 };
 
-// The write step of an append, in WriteFile's shape, and the cut-back after a failed write (to size bytes).
-// Replaceable so that a test can make either fail.
+// The write step of an append, in WriteFile's shape, its flush, and the cut-back after a failed write or flush
+// (to size bytes). Replaceable so that a test can make any of them fail.
 using WriteStep = std::function<BOOL(HANDLE file, const char* data, DWORD size, DWORD* written)>;
+using FlushStep = std::function<BOOL(HANDLE file)>;
 using CutBackStep = std::function<BOOL(HANDLE file, LONGLONG size)>;
 
 struct AppendSettings {
     WriteStep write;       // WriteFile when empty
+    FlushStep flush;       // FlushFileBuffers when empty
     CutBackStep cut_back;  // a move and SetEndOfFile when empty
     UINT code_page = CP_ACP;
     // How long a list file that another program holds is waited for before the append reports it.
