@@ -196,7 +196,8 @@ TEST_F(ListFile, ReadOnlyFileFailsUnchanged) {
     }
 }
 
-// One path, as file-by-file mode appends, is told in the singular; none or several in the plural.
+// One path, as file-by-file mode appends, is told in the singular; none or several in the plural. The count is
+// of the paths that were to be written: a refused one has its own report.
 TEST_F(ListFile, AFailedAppendSaysPathInTheNumberOfItsLines) {
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
     ASSERT_TRUE(SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -207,6 +208,9 @@ TEST_F(ListFile, AFailedAppendSaysPathInTheNumberOfItsLines) {
         {{L"c:\\b.jpg"}, IDS_APPEND_ONE_FAILED},
         {{L"c:\\b.jpg", L"c:\\c.jpg"}, IDS_APPEND_FAILED},
         {{}, IDS_APPEND_FAILED},
+        {{L"c:\\b.jpg", L"c:\\refus?.jpg"}, IDS_APPEND_ONE_FAILED},
+        {{L"c:\\b.jpg", L"c:\\c.jpg", L"c:\\refus?.jpg"}, IDS_APPEND_FAILED},
+        {{L"c:\\refus?.jpg"}, IDS_APPEND_FAILED},
     };
     for (const auto& c : cases) {
         AppendResult result = Append(c.lines);
@@ -273,6 +277,9 @@ TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
         ASSERT_TRUE(result.failure);
         EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
         EXPECT_EQ(Content(), "c:\\a.jpg\r\n");
+        // The box tells the user to close the program that holds the list.
+        const std::wstring box = FailureText(*result.failure);
+        EXPECT_NE(box.find(Said(IDS_ADVICE_IN_USE)), std::wstring::npos) << e2e::Utf8(box);
     }
 }
 
@@ -559,6 +566,25 @@ INSTANTIATE_TEST_SUITE_P(
                     CodePageCase{"Cp1252GreekRefused", 1252, L"\u03a9.jpg", std::nullopt},
                     CodePageCase{"Cp1252NoBestFit", 1252, L"\u0100.jpg", std::nullopt}),
     [](const testing::TestParamInfo<CodePageCase>& info) { return info.param.name; });
+
+// The append says which code page it wrote in, so that a refusal names that one.
+TEST_F(ListFile, RefusalForTheCodePageNamesTheOneTheAppendUsed) {
+    const std::wstring cjk = L"c:\\\u5199\u771f.jpg";  // not created: no short name to fall back on
+    for (const UINT asked : {static_cast<UINT>(CP_ACP), 850u, 1253u}) {
+        if (asked != CP_ACP && !IsValidCodePage(asked)) continue;
+        const UINT used = asked == CP_ACP ? GetACP() : asked;
+        DeleteFileW(list_.c_str());
+        AppendSettings settings;
+        settings.code_page = asked;
+        AppendResult result = AppendLines(list_, std::vector<std::wstring>{cjk}, settings);
+        EXPECT_FALSE(result.failure);
+        EXPECT_EQ(result.code_page, used);
+        EXPECT_EQ(result.refused, (std::vector<RefusedPath>{{cjk, Why::kCodePage}}));
+        const std::wstring text = FailureText(RefusedPathsFailure(result.refused, result.code_page));
+        EXPECT_NE(text.find(Said(IDS_REFUSED_CODE_PAGE_ONE_WHY, {std::to_wstring(used)})), std::wstring::npos)
+            << asked << ": " << e2e::Utf8(text);
+    }
+}
 
 TEST_F(ListFile, Utf8CodePageWritesEveryPathInUtf8) {
     AppendSettings settings;

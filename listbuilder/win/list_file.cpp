@@ -206,12 +206,15 @@ bool DeleteAtClose(HANDLE file) {
 AppendResult Append(const std::wstring& list_path, std::span<const Candidate> candidates,
                     const AppendSettings& settings) {
     AppendResult result;
-    EncodedLines encoded = Encode(candidates, ActualCodePage(settings.code_page));
+    result.code_page = ActualCodePage(settings.code_page);
+    EncodedLines encoded = Encode(candidates, result.code_page);
     result.refused = std::move(encoded.refused);
+    // A failure is about the paths that were to be written; the refused ones have a report of their own.
+    const size_t path_count = encoded.lines.size();
 
     OpenedList opened = OpenList(list_path, settings.busy_wait_ms);
     if (!opened.file) {
-        result.failure = AppendFailure(list_path, opened.error, candidates.size());
+        result.failure = AppendFailure(list_path, opened.error, path_count);
         return result;
     }
     UniqueHandle file = std::move(opened.file);
@@ -220,11 +223,11 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
     // check the attribute so the file is left alone in both.
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file.get(), &info)) {
-        result.failure = AppendFailure(list_path, GetLastError(), candidates.size());
+        result.failure = AppendFailure(list_path, GetLastError(), path_count);
         return result;
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-        result.failure = AppendFailure(list_path, ERROR_ACCESS_DENIED, candidates.size());
+        result.failure = AppendFailure(list_path, ERROR_ACCESS_DENIED, path_count);
         return result;
     }
     LONGLONG size = (static_cast<LONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
@@ -232,7 +235,7 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
     const std::optional<std::string> head = ReadAt(file.get(), 0, 3);
     const std::optional<std::string> tail = size > 0 ? ReadAt(file.get(), size - 1, 1) : std::string();
     if (!head || !tail) {
-        result.failure = AppendFailure(list_path, GetLastError(), candidates.size());
+        result.failure = AppendFailure(list_path, GetLastError(), path_count);
         return result;
     }
     // ANSI lines after a Unicode text would make a file of neither encoding.
@@ -260,11 +263,11 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
     const CutBackStep& cut_back = settings.cut_back ? settings.cut_back : CutBackStep(CutBackFileStep);
     const bool whole = (opened.created && DeleteAtClose(file.get())) || cut_back(file.get(), size) != FALSE;
     file.reset();
-    result.failure = AppendFailure(list_path, error, candidates.size());
+    result.failure = AppendFailure(list_path, error, path_count);
     // Said plainly, so that no one takes the list for whole when part of a line may have stayed at its end.
     if (!whole)
         result.failure->action =
-            ResourceString(candidates.size() == 1 ? IDS_CUT_BACK_ONE_FAILED : IDS_CUT_BACK_FAILED);
+            ResourceString(path_count == 1 ? IDS_CUT_BACK_ONE_FAILED : IDS_CUT_BACK_FAILED);
     return result;
 }
 
@@ -277,7 +280,7 @@ struct RefusalTexts {
 };
 
 void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPath::Why why,
-              const RefusalTexts& texts) {
+              const RefusalTexts& texts, UINT code_page) {
     std::wstring group;
     size_t count = 0;
     for (const RefusedPath& path : paths) {
@@ -291,7 +294,7 @@ void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPa
         failure.action += L"\n\n" + ResourceString(IDS_FAILURE_CAUSE, {failure.reason}) + L"\n\n";
     failure.action += ResourceString(count == 1 ? texts.one : texts.several) + group;
     failure.reason =
-        ResourceString(count == 1 ? texts.one_why : texts.several_why, {std::to_wstring(GetACP())});
+        ResourceString(count == 1 ? texts.one_why : texts.several_why, {std::to_wstring(code_page)});
 }
 
 }  // namespace
@@ -373,17 +376,20 @@ AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& fo
     return AppendEntries(list_path, entries, settings);
 }
 
-Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths) {
+Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths, UINT code_page) {
     Failure failure;
     AddGroup(failure, paths, RefusedPath::Why::kCodePage,
              {IDS_REFUSED_CODE_PAGE_ONE, IDS_REFUSED_CODE_PAGE, IDS_REFUSED_CODE_PAGE_ONE_WHY,
-              IDS_REFUSED_CODE_PAGE_WHY});
+              IDS_REFUSED_CODE_PAGE_WHY},
+             code_page);
     AddGroup(failure, paths, RefusedPath::Why::kCharacter,
              {IDS_REFUSED_CHARACTER_ONE, IDS_REFUSED_CHARACTER, IDS_REFUSED_CHARACTER_WHY,
-              IDS_REFUSED_CHARACTER_WHY});
+              IDS_REFUSED_CHARACTER_WHY},
+             code_page);
     AddGroup(
         failure, paths, RefusedPath::Why::kTrailingDotOrSpace,
-        {IDS_REFUSED_TRAILING_ONE, IDS_REFUSED_TRAILING, IDS_REFUSED_TRAILING_WHY, IDS_REFUSED_TRAILING_WHY});
+        {IDS_REFUSED_TRAILING_ONE, IDS_REFUSED_TRAILING, IDS_REFUSED_TRAILING_WHY, IDS_REFUSED_TRAILING_WHY},
+        code_page);
     return failure;
 }
 

@@ -37,6 +37,8 @@ struct AppendResult {
     std::optional<Failure> failure;
     // Paths that were not written; the other lines were.
     std::vector<RefusedPath> refused;
+    // The code page the lines were written in (GetACP() for CP_ACP), which a refusal for it names.
+    UINT code_page = 0;
 };
 
 // The write step of an append, in WriteFile's shape, its flush, and the cut-back after a failed write or flush
@@ -77,8 +79,9 @@ AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEn
 // text in the code page, only when it comes back from it unchanged: no best-fit letter, no default character.
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page);
 
-// The report of the paths an append refused (AppendResult::refused): code 0, each path under its reason.
-Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths);
+// The report of the paths an append refused (AppendResult::refused): code 0, each path under its reason;
+// code_page is the one the append wrote in (AppendResult::code_page).
+Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths, UINT code_page);
 
 // Starts Notepad on the list file, maximised and with focus, without waiting for it.
 std::optional<Failure> OpenInNotepad(const std::wstring& notepad_path, const std::wstring& list_path);

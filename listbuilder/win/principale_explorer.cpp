@@ -57,7 +57,7 @@ std::wstring SkippedText(const SkipReport& skipped) {
 }
 
 // The modes' report of refused paths, naming only the first few of each reason in a large drop.
-Failure RefusedReport(const std::vector<RefusedPath>& refused) {
+Failure RefusedReport(const std::vector<RefusedPath>& refused, UINT code_page) {
     std::vector<RefusedPath> named;
     for (const RefusedPath::Why why :
          {RefusedPath::Why::kCodePage, RefusedPath::Why::kCharacter, RefusedPath::Why::kTrailingDotOrSpace}) {
@@ -70,7 +70,7 @@ Failure RefusedReport(const std::vector<RefusedPath>& refused) {
             named.push_back(
                 {ResourceString(IDS_REFUSED_MORE, {std::to_wstring(count - SkipReport::kNamed)}), why});
     }
-    return RefusedPathsFailure(named);
+    return RefusedPathsFailure(named, code_page);
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
         }
         Apply(kDropConfirmed);
         UpdateWindow(hwnd());
-        if (!result.refused.empty()) ReportFailure(hwnd(), RefusedReport(result.refused));
+        if (!result.refused.empty()) ReportFailure(hwnd(), RefusedReport(result.refused, result.code_page));
     }
     if (plan.skipped.Count() > 0)
         MessageBoxW(hwnd(), SkippedText(plan.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
