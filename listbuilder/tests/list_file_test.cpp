@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <random>
@@ -289,6 +290,77 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListFileHeld,
                                          HolderCase{"WriterHeldPastTheWaitFails", L"read", true, false},
                                          HolderCase{"ReaderSharingWritingNoWait", L"reader", false, true}),
                          [](const testing::TestParamInfo<HolderCase>& info) { return info.param.name; });
+
+// A window of the appending thread, counting what it handled.
+std::atomic<int> g_paints{0};
+std::atomic<int> g_other{0};
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        ++g_paints;
+        return 0;
+    }
+    if (message == WM_APP) ++g_other;
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// While the append waits for another program's hold on the list, the window of its thread still repaints, and
+// acts on no other message: that one is still in the queue once the append is done.
+TEST_F(ListFile, WindowRepaintsWhileTheListIsWaitedFor) {
+    ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
+    const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
+    const std::wstring ready_name = L"orvane-list-paint-ready-" + tag;
+    const std::wstring release_name = L"orvane-list-paint-release-" + tag;
+    UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, ready_name.c_str()));
+    UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, release_name.c_str()));
+    ASSERT_TRUE(ready && release);
+
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof(window_class);
+    window_class.lpfnWndProc = CountingProc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"OrvaneListPaintTest";
+    ASSERT_NE(RegisterClassExW(&window_class), 0);
+    HWND window = CreateWindowExW(0, window_class.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 150,
+                                  nullptr, nullptr, window_class.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWNA);
+    UpdateWindow(window);
+
+    e2e::Process holder = e2e::Process::Start(
+        e2e::WinPath(LIST_APPEND_PROBE),
+        L"list_append_probe hold \"" + list_ + L"\" read " + ready_name + L" " + release_name);
+    ASSERT_EQ(WaitForSingleObject(ready.get(), 20000), WAIT_OBJECT_0) << "the holder never held the file";
+
+    const int paints_before = g_paints;
+    g_other = 0;
+    ASSERT_TRUE(PostMessageW(window, WM_APP, 0, 0));
+    InvalidateRect(window, nullptr, FALSE);
+    // Let go of the list once the window has painted again, or at last after a while, so that the append
+    // ends either way.
+    std::atomic<bool> painted_while_held{false};
+    std::thread releaser([&] {
+        painted_while_held = e2e::WaitUntil([&] { return g_paints > paints_before; }, 10s);
+        SetEvent(release.get());
+    });
+    AppendSettings settings;
+    settings.busy_wait_ms = 30000;
+    const AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\b.jpg"}, settings);
+    releaser.join();
+    holder.WaitExit();
+
+    EXPECT_TRUE(painted_while_held) << "the window did not repaint while the append waited";
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(Content(), "c:\\a.jpg\r\nc:\\b.jpg\r\n");
+    EXPECT_EQ(g_other, 0) << "a message other than WM_PAINT was handled during the wait";
+    MSG left;
+    EXPECT_TRUE(PeekMessageW(&left, window, WM_APP, WM_APP, PM_REMOVE)) << "the posted message was lost";
+    DestroyWindow(window);
+    UnregisterClassW(window_class.lpszClassName, window_class.hInstance);
+}
 
 // Two processes appending at once, while a third holds the file for a moment: no append fails, and each run
 // of lines stands whole and in order.

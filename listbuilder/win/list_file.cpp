@@ -7,6 +7,7 @@
 #include "core/list_lines.hpp"
 #include "core/listing.hpp"
 #include "res/resource.h"
+#include "win/painting_wait.hpp"
 #include "win/texts.hpp"
 #include "win/unique_handle.hpp"
 #include "win/wait_cursor.hpp"
@@ -192,7 +193,8 @@ OpenedList OpenList(const std::wstring& list_path, DWORD busy_wait_ms) {
             opened.error == ERROR_SHARING_VIOLATION || BeingDeleted(list_path, opened.error);
         if (!busy || GetTickCount64() - start >= busy_wait_ms) return opened;
         if (!wait) wait.emplace();
-        Sleep(kBusyRetryMs);
+        // On the window's thread: the window keeps painting while it waits, and takes no other input.
+        WaitPainting(kBusyRetryMs);
     }
 }
 
