@@ -55,8 +55,9 @@ DWORD Queue(const std::wstring& path, const std::wstring& tag, int lines, const 
     HANDLE blocked_event = OpenEventW(EVENT_MODIFY_STATE, FALSE, blocked.c_str());
     if (blocked_event == nullptr) return kFailed | GetLastError();
     // A writer that shares everything: let in by any share mode that lets writers in.
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
         return 3;
@@ -64,7 +65,8 @@ DWORD Queue(const std::wstring& path, const std::wstring& tag, int lines, const 
     if (GetLastError() != ERROR_SHARING_VIOLATION) return kFailed | GetLastError();
     SetEvent(blocked_event);
     std::vector<std::wstring> paths;
-    for (int line = 0; line < lines; ++line) paths.push_back(L"c:\\" + tag + L"\\" + std::to_wstring(line) + L".jpg");
+    for (int line = 0; line < lines; ++line)
+        paths.push_back(L"c:\\" + tag + L"\\" + std::to_wstring(line) + L".jpg");
     orvane::AppendSettings settings;
     settings.busy_wait_ms = 20000;
     return orvane::AppendLines(path, paths, settings).failure ? 1 : 0;

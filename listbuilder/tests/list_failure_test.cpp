@@ -62,10 +62,14 @@ TEST(FailureText, SaysWhatTheUserCanDoAboutTheCause) {
         DWORD code;
         UINT advice;  // 0: none
     } cases[] = {
-        {ERROR_SHARING_VIOLATION, IDS_ADVICE_IN_USE}, {ERROR_LOCK_VIOLATION, IDS_ADVICE_IN_USE},
-        {ERROR_DISK_FULL, IDS_ADVICE_DISK_FULL},      {ERROR_HANDLE_DISK_FULL, IDS_ADVICE_DISK_FULL},
-        {ERROR_NOT_READY, IDS_ADVICE_NOT_READY},      {ERROR_NO_MEDIA_IN_DRIVE, IDS_ADVICE_NOT_READY},
-        {ERROR_PATH_NOT_FOUND, 0},                    {ERROR_ACCESS_DENIED, 0},
+        {ERROR_SHARING_VIOLATION, IDS_ADVICE_IN_USE},
+        {ERROR_LOCK_VIOLATION, IDS_ADVICE_IN_USE},
+        {ERROR_DISK_FULL, IDS_ADVICE_DISK_FULL},
+        {ERROR_HANDLE_DISK_FULL, IDS_ADVICE_DISK_FULL},
+        {ERROR_NOT_READY, IDS_ADVICE_NOT_READY},
+        {ERROR_NO_MEDIA_IN_DRIVE, IDS_ADVICE_NOT_READY},
+        {ERROR_PATH_NOT_FOUND, 0},
+        {ERROR_ACCESS_DENIED, 0},
         {0, 0},
     };
     for (const auto& c : cases) {
@@ -80,7 +84,8 @@ TEST(FailureText, SaysWhatTheUserCanDoAboutTheCause) {
         }
         const std::wstring advice = L"\n\n" + Said(c.advice);
         ASSERT_GT(after_cause.size(), advice.size()) << c.code << ": " << e2e::Utf8(text);
-        EXPECT_EQ(after_cause.substr(after_cause.size() - advice.size()), advice) << c.code << ": " << e2e::Utf8(text);
+        EXPECT_EQ(after_cause.substr(after_cause.size() - advice.size()), advice)
+            << c.code << ": " << e2e::Utf8(text);
     }
 }
 
@@ -132,10 +137,12 @@ TEST(RefusedPaths, EveryPathListedUnderItsReasonCodeZero) {
 // The code page named is the one the append wrote in, whatever the system's.
 TEST(RefusedPaths, NameTheCodePageTheAppendUsed) {
     for (const UINT code_page : {850u, 1252u, 1253u}) {
-        const std::wstring text = FailureText(RefusedPathsFailure(
-            {{L"c:\\\u5199.jpg", RefusedPath::Why::kCodePage}, {L"c:\\\u771f.jpg", RefusedPath::Why::kCodePage}},
-            code_page));
-        EXPECT_NE(text.find(Said(IDS_REFUSED_CODE_PAGE_WHY, {std::to_wstring(code_page)})), std::wstring::npos)
+        const std::wstring text =
+            FailureText(RefusedPathsFailure({{L"c:\\\u5199.jpg", RefusedPath::Why::kCodePage},
+                                             {L"c:\\\u771f.jpg", RefusedPath::Why::kCodePage}},
+                                            code_page));
+        EXPECT_NE(text.find(Said(IDS_REFUSED_CODE_PAGE_WHY, {std::to_wstring(code_page)})),
+                  std::wstring::npos)
             << code_page << ": " << e2e::Utf8(text);
     }
 }

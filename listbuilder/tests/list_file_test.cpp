@@ -197,8 +197,8 @@ TEST_F(ListFile, ReadOnlyFileFailsUnchanged) {
     }
 }
 
-// One path, as file-by-file mode appends, is told in the singular; none or several in the plural. The count is
-// of the paths that were to be written: a refused one has its own report.
+// One path, as file-by-file mode appends, is told in the singular; none or several in the plural. The count
+// is of the paths that were to be written: a refused one has its own report.
 TEST_F(ListFile, AFailedAppendSaysPathInTheNumberOfItsLines) {
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
     ASSERT_TRUE(SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -725,10 +725,11 @@ TEST_F(ShortWrite, AWriterWaitingOnAFailedNewListKeepsItsLines) {
     AppendSettings settings;
     settings.write = [&](HANDLE, const char*, DWORD, DWORD* written) -> BOOL {
         // The second writer starts while this append holds the new file, and finds it held.
-        second.emplace(e2e::Process::Start(
-            e2e::WinPath(LIST_APPEND_PROBE),
-            L"list_append_probe queue \"" + list_ + L"\" deux 3 " + blocked_name));
-        e2e::WaitUntil([&] { return WaitForSingleObject(blocked.get(), 0) == WAIT_OBJECT_0 || !second->Running(); });
+        second.emplace(
+            e2e::Process::Start(e2e::WinPath(LIST_APPEND_PROBE),
+                                L"list_append_probe queue \"" + list_ + L"\" deux 3 " + blocked_name));
+        e2e::WaitUntil(
+            [&] { return WaitForSingleObject(blocked.get(), 0) == WAIT_OBJECT_0 || !second->Running(); });
         seen = WaitForSingleObject(blocked.get(), 0);
         *written = 0;
         SetLastError(ERROR_DISK_FULL);
@@ -739,7 +740,8 @@ TEST_F(ShortWrite, AWriterWaitingOnAFailedNewListKeepsItsLines) {
     EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_DISK_FULL));
     ASSERT_TRUE(second);
     const DWORD status = second->WaitExit();
-    EXPECT_EQ(seen, WAIT_OBJECT_0) << "the second writer did not find the list held; it ended with " << status;
+    EXPECT_EQ(seen, WAIT_OBJECT_0) << "the second writer did not find the list held; it ended with "
+                                   << status;
     EXPECT_EQ(status, 0u) << "3: it got in while the failed append held the list";
     EXPECT_EQ(Content(), "c:\\deux\\0.jpg\r\nc:\\deux\\1.jpg\r\nc:\\deux\\2.jpg\r\n");
 }
@@ -750,8 +752,8 @@ TEST_F(ListFile, FailedFlushReportedAndCutBack) {
     const struct {
         const char* name;
         std::optional<std::string> before;
-        DWORD error;       // the flush's last error
-        DWORD reported;    // the failure's code
+        DWORD error;     // the flush's last error
+        DWORD reported;  // the failure's code
     } cases[] = {
         {"existing list, disk full", "c:\\a.jpg\r\nc:\\b.jpg", ERROR_DISK_FULL, ERROR_DISK_FULL},
         {"existing list, no error code", "c:\\a.jpg\r\n", ERROR_SUCCESS, ERROR_WRITE_FAULT},
@@ -763,8 +765,8 @@ TEST_F(ListFile, FailedFlushReportedAndCutBack) {
         if (c.before) {
             ASSERT_TRUE(WriteBytes(list_, *c.before));
         }
-        const std::string written = c.before.value_or("") + (c.before && c.before->back() != '\n' ? "\r\n" : "") +
-                                    "c:\\c.jpg\r\n";
+        const std::string written =
+            c.before.value_or("") + (c.before && c.before->back() != '\n' ? "\r\n" : "") + "c:\\c.jpg\r\n";
         int flushes = 0;
         AppendSettings settings;
         settings.flush = [&](HANDLE file) -> BOOL {

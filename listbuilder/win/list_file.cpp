@@ -24,7 +24,7 @@ UINT ActualCodePage(UINT code_page) {
     return code_page == CP_ACP ? GetACP() : code_page;
 }
 
-std::optional<std::wstring> ShortPath(const std::wstring& path) {
+[[nodiscard]] std::optional<std::wstring> ShortPath(const std::wstring& path) {
     DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
     if (size == 0) return std::nullopt;
     std::wstring short_path(size, L'\0');
@@ -41,7 +41,7 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
-std::optional<FileId> IdOf(const std::wstring& path) {
+[[nodiscard]] std::optional<FileId> IdOf(const std::wstring& path) {
     // No access asked and every sharing allowed: a file that others hold open can still be told apart.
     UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -97,18 +97,18 @@ EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page) {
 }
 
 // One path, as file-by-file mode appends, is told in the singular; none or several in the plural.
-Failure AppendFailure(const std::wstring& list_path, DWORD code, size_t path_count) {
+[[nodiscard]] Failure AppendFailure(const std::wstring& list_path, DWORD code, size_t path_count) {
     return {ResourceString(path_count == 1 ? IDS_APPEND_ONE_FAILED : IDS_APPEND_FAILED), list_path, code, {}};
 }
 
-bool MoveTo(HANDLE file, LONGLONG offset) {
+[[nodiscard]] bool MoveTo(HANDLE file, LONGLONG offset) {
     LARGE_INTEGER position;
     position.QuadPart = offset;
     return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0;
 }
 
 // Up to size bytes at offset; fewer only at the end of the file.
-std::optional<std::string> ReadAt(HANDLE file, LONGLONG offset, DWORD size) {
+[[nodiscard]] std::optional<std::string> ReadAt(HANDLE file, LONGLONG offset, DWORD size) {
     std::string bytes(size, '\0');
     DWORD read = 0;
     if (!MoveTo(file, offset) || !ReadFile(file, bytes.data(), size, &read, nullptr)) return std::nullopt;
@@ -123,7 +123,7 @@ bool StartsWithMark(std::string_view head) {
 
 // Writes all of bytes or returns the error. A synchronous WriteFile should write all or fail, but Wine on a
 // full disk returns TRUE with fewer bytes: the rest is tried again, which then fails with the real cause.
-DWORD WriteAll(HANDLE file, const std::string& bytes, const WriteStep& write) {
+[[nodiscard]] DWORD WriteAll(HANDLE file, const std::string& bytes, const WriteStep& write) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kWriteChunk));
@@ -139,15 +139,15 @@ DWORD WriteAll(HANDLE file, const std::string& bytes, const WriteStep& write) {
     return ERROR_SUCCESS;
 }
 
-BOOL WriteFileStep(HANDLE file, const char* data, DWORD size, DWORD* written) {
+[[nodiscard]] BOOL WriteFileStep(HANDLE file, const char* data, DWORD size, DWORD* written) {
     return WriteFile(file, data, size, written, nullptr);
 }
 
-BOOL CutBackFileStep(HANDLE file, LONGLONG size) {
+[[nodiscard]] BOOL CutBackFileStep(HANDLE file, LONGLONG size) {
     return MoveTo(file, size) && SetEndOfFile(file);
 }
 
-BOOL FlushFileStep(HANDLE file) {
+[[nodiscard]] BOOL FlushFileStep(HANDLE file) {
     return FlushFileBuffers(file);
 }
 
@@ -171,26 +171,26 @@ bool BeingDeleted(const std::wstring& list_path, DWORD error) {
            GetLastError() == ERROR_ACCESS_DENIED;
 }
 
-OpenedList OpenList(const std::wstring& list_path, DWORD busy_wait_ms) {
+[[nodiscard]] OpenedList OpenList(const std::wstring& list_path, DWORD busy_wait_ms) {
     const ULONGLONG start = GetTickCount64();
     std::optional<WaitCursor> wait;
     for (;;) {
         OpenedList opened;
-        opened.file.reset(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        opened.file.reset(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         opened.error = GetLastError();
         if (!opened.file && opened.error == ERROR_FILE_NOT_FOUND) {
             // DELETE only here: a list that another user made may let this one write but not delete.
             opened.file.reset(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                          FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                          FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                          nullptr));
             opened.error = GetLastError();
             opened.created = static_cast<bool>(opened.file);
             // Another writer made it in between: open it as it is.
             if (!opened.file && opened.error == ERROR_FILE_EXISTS) continue;
         }
         if (opened.file) return opened;
-        const bool busy =
-            opened.error == ERROR_SHARING_VIOLATION || BeingDeleted(list_path, opened.error);
+        const bool busy = opened.error == ERROR_SHARING_VIOLATION || BeingDeleted(list_path, opened.error);
         if (!busy || GetTickCount64() - start >= busy_wait_ms) return opened;
         if (!wait) wait.emplace();
         // On the window's thread: the window keeps painting while it waits, and takes no other input.
@@ -199,14 +199,14 @@ OpenedList OpenList(const std::wstring& list_path, DWORD busy_wait_ms) {
 }
 
 // The file goes when this, its last handle, is closed; until then the share mode keeps other writers out.
-bool DeleteAtClose(HANDLE file) {
+[[nodiscard]] bool DeleteAtClose(HANDLE file) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
 }
 
-AppendResult Append(const std::wstring& list_path, std::span<const Candidate> candidates,
-                    const AppendSettings& settings) {
+[[nodiscard]] AppendResult Append(const std::wstring& list_path, std::span<const Candidate> candidates,
+                                  const AppendSettings& settings) {
     AppendResult result;
     result.code_page = ActualCodePage(settings.code_page);
     EncodedLines encoded = Encode(candidates, result.code_page);

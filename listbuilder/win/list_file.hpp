@@ -41,8 +41,8 @@ struct AppendResult {
     UINT code_page = 0;
 };
 
-// The write step of an append, in WriteFile's shape, its flush, and the cut-back after a failed write or flush
-// (to size bytes). Replaceable so that a test can make any of them fail.
+// The write step of an append, in WriteFile's shape, its flush, and the cut-back after a failed write or
+// flush (to size bytes). Replaceable so that a test can make any of them fail.
 using WriteStep = std::function<BOOL(HANDLE file, const char* data, DWORD size, DWORD* written)>;
 using FlushStep = std::function<BOOL(HANDLE file)>;
 using CutBackStep = std::function<BOOL(HANDLE file, LONGLONG size)>;
@@ -59,32 +59,34 @@ struct AppendSettings {
 // One append operation: one open, the lines (each a full path, written with CR LF), one close. Creates the
 // file when it is missing, even for zero lines. Every check of what may stand on a line is made here, so each
 // caller gets the same refusals.
-AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
-                         const AppendSettings& settings = {});
-AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
-                         const WriteStep& write);
+[[nodiscard]] AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
+                                       const AppendSettings& settings = {});
+[[nodiscard]] AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
+                                       const WriteStep& write);
 // The same for names in one folder: a name is checked as a name, so one holding a backslash is refused
 // rather than read as a folder and a name.
-AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& folder,
-                           std::span<const std::wstring> names, const AppendSettings& settings = {});
+[[nodiscard]] AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& folder,
+                                         std::span<const std::wstring> names,
+                                         const AppendSettings& settings = {});
 
 // One line of a mixed append: a name in a folder, checked as a name, or a full path when folder is empty.
 struct ListEntry {
     std::wstring folder;
     std::wstring name;
 };
-AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEntry> entries,
-                           const AppendSettings& settings = {});
+[[nodiscard]] AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEntry> entries,
+                                         const AppendSettings& settings = {});
 
 // text in the code page, only when it comes back from it unchanged: no best-fit letter, no default character.
-std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page);
+[[nodiscard]] std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page);
 
 // The report of the paths an append refused (AppendResult::refused): code 0, each path under its reason;
 // code_page is the one the append wrote in (AppendResult::code_page).
-Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths, UINT code_page);
+[[nodiscard]] Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths, UINT code_page);
 
 // Starts Notepad on the list file, maximised and with focus, without waiting for it.
-std::optional<Failure> OpenInNotepad(const std::wstring& notepad_path, const std::wstring& list_path);
+[[nodiscard]] std::optional<Failure> OpenInNotepad(const std::wstring& notepad_path,
+                                                   const std::wstring& list_path);
 
 // Deletes the list file. Every failure is ignored: no such file, read-only, in use, missing folder.
 void DeleteListFile(const std::wstring& list_path);

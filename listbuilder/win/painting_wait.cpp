@@ -15,7 +15,8 @@ void WaitPainting(DWORD ms) {
     for (;;) {
         MSG message;
         for (int paints = 0;
-             paints < kPaintsPerRound && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++paints)
+             paints < kPaintsPerRound && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+             ++paints)
             DispatchMessageW(&message);
         const ULONGLONG now = GetTickCount64();
         if (now >= end) return;

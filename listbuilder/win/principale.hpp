@@ -40,7 +40,7 @@ public:
 
     explicit Principale(Paths paths);
     // Creates the window hidden.
-    std::optional<Failure> Create();
+    [[nodiscard]] std::optional<Failure> Create();
     // The start sequence: ends with the window shown in blank mode. Its working controls follow, made hidden
     // by the first message the window handles.
     void Load();
@@ -83,10 +83,12 @@ private:
     LRESULT OnMeasureItem(MEASUREITEMSTRUCT& item);
     LRESULT OnDrawItem(const DRAWITEMSTRUCT& item);
 
-    std::optional<Failure> CreateControls();
-    std::optional<Failure> CreateStatic(HWND& control, int id, UINT text, RECT place, HFONT font);
-    std::optional<Failure> CreateEdit(HWND& control, int id, UINT text, DWORD style, RECT place, HFONT font);
-    std::optional<Failure> CreateCommand1(RECT place);
+    [[nodiscard]] std::optional<Failure> CreateControls();
+    [[nodiscard]] std::optional<Failure> CreateStatic(HWND& control, int id, UINT text, RECT place,
+                                                      HFONT font);
+    [[nodiscard]] std::optional<Failure> CreateEdit(HWND& control, int id, UINT text, DWORD style, RECT place,
+                                                    HFONT font);
+    [[nodiscard]] std::optional<Failure> CreateCommand1(RECT place);
     RECT StoredPlace(int left, int top, int width, int height) const;
     void ArrangeTabOrder();
     HWND ControlWindow(Control control) const;

@@ -57,7 +57,7 @@ std::wstring SkippedText(const SkipReport& skipped) {
 }
 
 // The modes' report of refused paths, naming only the first few of each reason in a large drop.
-Failure RefusedReport(const std::vector<RefusedPath>& refused, UINT code_page) {
+[[nodiscard]] Failure RefusedReport(const std::vector<RefusedPath>& refused, UINT code_page) {
     std::vector<RefusedPath> named;
     for (const RefusedPath::Why why :
          {RefusedPath::Why::kCodePage, RefusedPath::Why::kCharacter, RefusedPath::Why::kTrailingDotOrSpace}) {
