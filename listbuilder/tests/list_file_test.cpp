@@ -362,6 +362,34 @@ TEST_F(ListFile, WindowRepaintsWhileTheListIsWaitedFor) {
     UnregisterClassW(window_class.lpszClassName, window_class.hInstance);
 }
 
+// A list whose deletion is pending (a failed first append of another Orvane, a deletion while a reader holds
+// it) is gone at its last close: it is waited for as a writer is, and then made anew.
+TEST_F(ListFile, ListBeingDeletedIsWaitedForThenMadeAnew) {
+    ASSERT_TRUE(WriteBytes(list_, "c:\\avant.jpg\r\n"));
+    UniqueHandle deleting(CreateFileW(list_.c_str(), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(deleting);
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    ASSERT_TRUE(
+        SetFileInformationByHandle(deleting.get(), FileDispositionInfo, &disposition, sizeof(disposition)));
+
+    std::atomic<bool> done{false};
+    AppendResult result;
+    std::thread append([&] {
+        AppendSettings settings;
+        settings.busy_wait_ms = 20000;
+        result = AppendLines(list_, std::vector<std::wstring>{L"c:\\apres.jpg"}, settings);
+        done = true;
+    });
+    const bool done_while_pending = e2e::WaitUntil([&] { return done.load(); }, 500ms);
+    deleting.reset();
+    append.join();
+    EXPECT_FALSE(done_while_pending) << "the append did not wait for the deletion to end";
+    EXPECT_FALSE(result.failure) << (result.failure ? result.failure->code : 0);
+    EXPECT_EQ(Content(), "c:\\apres.jpg\r\n");
+}
+
 // Two processes appending at once, while a third holds the file for a moment: no append fails, and each run
 // of lines stands whole and in order.
 TEST_F(ListFile, TwoProcessesAppendingAtOnceNeverMixTheirRuns) {
