@@ -230,6 +230,36 @@ TEST_F(ListFile, AFailedAppendSaysPathInTheNumberOfItsLines) {
     }
 }
 
+// Another process holding the list file (the probe's "hold" in mode how) from construction until Release.
+class Holder {
+public:
+    Holder(const std::wstring& list, const wchar_t* how)
+        : tag_(std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L"-" +
+               std::to_wstring(count_++)),
+          ready_(CreateEventW(nullptr, TRUE, FALSE, (L"orvane-list-held-ready-" + tag_).c_str())),
+          release_(CreateEventW(nullptr, TRUE, FALSE, (L"orvane-list-held-release-" + tag_).c_str())),
+          process_(e2e::Process::Start(e2e::WinPath(LIST_APPEND_PROBE),
+                                       L"list_append_probe hold \"" + list + L"\" " + how +
+                                           L" orvane-list-held-ready-" + tag_ +
+                                           L" orvane-list-held-release-" + tag_)) {}
+
+    // Whether the holder has the file open.
+    bool Holding() const { return ready_ && WaitForSingleObject(ready_.get(), 20000) == WAIT_OBJECT_0; }
+    void Release() const { SetEvent(release_.get()); }
+    // The file's size as the holder let go of it.
+    DWORD SizeAtRelease() const {
+        Release();
+        return process_.WaitExit();
+    }
+
+private:
+    static inline std::atomic<int> count_{0};
+    std::wstring tag_;
+    UniqueHandle ready_;
+    UniqueHandle release_;
+    e2e::Process process_;
+};
+
 // Another process holds the list file while an append starts. A writer, however much it shares, keeps the
 // append waiting: the append's own handle lets no other writer in, so it must wait for this one. A reader
 // that lets others write does not. Released before the wait runs out, the append then goes through; held past
@@ -246,26 +276,17 @@ class ListFileHeld : public ListFile, public testing::WithParamInterface<HolderC
 TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
     const HolderCase& c = GetParam();
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
-    const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
-    const std::wstring ready_name = L"orvane-list-held-ready-" + tag;
-    const std::wstring release_name = L"orvane-list-held-release-" + tag;
-    UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, ready_name.c_str()));
-    UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, release_name.c_str()));
-    ASSERT_TRUE(ready && release);
-    e2e::Process holder = e2e::Process::Start(
-        e2e::WinPath(LIST_APPEND_PROBE),
-        L"list_append_probe hold \"" + list_ + L"\" " + c.how + L" " + ready_name + L" " + release_name);
-    ASSERT_EQ(WaitForSingleObject(ready.get(), 20000), WAIT_OBJECT_0) << "the holder never held the file";
+    const Holder holder(list_, c.how);
+    ASSERT_TRUE(holder.Holding()) << "the holder never held the file";
 
     AppendResult result;
     std::thread append([&] { result = Append({L"c:\\b.jpg"}); });
     // The append is either done while the file is held, or still waiting after a moment well within its
     // bound.
     const bool done_while_held = e2e::WaitUntil([&] { return Content() != "c:\\a.jpg\r\n"; }, 500ms);
-    if (c.released_in_time) SetEvent(release.get());
+    if (c.released_in_time) holder.Release();
     append.join();
-    SetEvent(release.get());
-    const DWORD size_at_release = holder.WaitExit();
+    const DWORD size_at_release = holder.SizeAtRelease();
 
     EXPECT_EQ(done_while_held, !c.waits);
     if (c.waits) {
@@ -311,12 +332,6 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wparam, LPARAM l
 // acts on no other message: that one is still in the queue once the append is done.
 TEST_F(ListFile, WindowRepaintsWhileTheListIsWaitedFor) {
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
-    const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
-    const std::wstring ready_name = L"orvane-list-paint-ready-" + tag;
-    const std::wstring release_name = L"orvane-list-paint-release-" + tag;
-    UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, ready_name.c_str()));
-    UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, release_name.c_str()));
-    ASSERT_TRUE(ready && release);
 
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof(window_class);
@@ -330,10 +345,8 @@ TEST_F(ListFile, WindowRepaintsWhileTheListIsWaitedFor) {
     ShowWindow(window, SW_SHOWNA);
     UpdateWindow(window);
 
-    e2e::Process holder = e2e::Process::Start(
-        e2e::WinPath(LIST_APPEND_PROBE),
-        L"list_append_probe hold \"" + list_ + L"\" read " + ready_name + L" " + release_name);
-    ASSERT_EQ(WaitForSingleObject(ready.get(), 20000), WAIT_OBJECT_0) << "the holder never held the file";
+    const Holder holder(list_, L"read");
+    ASSERT_TRUE(holder.Holding()) << "the holder never held the file";
 
     const int paints_before = g_paints;
     g_other = 0;
@@ -344,13 +357,13 @@ TEST_F(ListFile, WindowRepaintsWhileTheListIsWaitedFor) {
     std::atomic<bool> painted_while_held{false};
     std::thread releaser([&] {
         painted_while_held = e2e::WaitUntil([&] { return g_paints > paints_before; }, 10s);
-        SetEvent(release.get());
+        holder.Release();
     });
     AppendSettings settings;
     settings.busy_wait_ms = 30000;
     const AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\b.jpg"}, settings);
     releaser.join();
-    holder.WaitExit();
+    EXPECT_EQ(holder.SizeAtRelease(), 10u) << "the append wrote while the list was held";
 
     EXPECT_TRUE(painted_while_held) << "the window did not repaint while the append waited";
     EXPECT_FALSE(result.failure);
