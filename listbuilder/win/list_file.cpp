@@ -164,8 +164,8 @@ struct OpenedList {
 };
 
 // Windows answers an open of a file whose deletion is pending with ERROR_ACCESS_DENIED, and so it answers
-// even a look at its attributes; a read-only file, the other reason for that error, still shows them. The
-// deletion ends at the next close: waited for as a writer is.
+// even a look at its attributes; a read-only file, the usual other reason for that error, still shows them.
+// The deletion ends at the holder's close: waited for as a writer is.
 bool BeingDeleted(const std::wstring& list_path, DWORD error) {
     return error == ERROR_ACCESS_DENIED && GetFileAttributesW(list_path.c_str()) == INVALID_FILE_ATTRIBUTES &&
            GetLastError() == ERROR_ACCESS_DENIED;
@@ -186,11 +186,12 @@ bool BeingDeleted(const std::wstring& list_path, DWORD error) {
                                           nullptr));
             opened.error = GetLastError();
             opened.created = static_cast<bool>(opened.file);
-            // Another writer made it in between: open it as it is.
-            if (!opened.file && opened.error == ERROR_FILE_EXISTS) continue;
         }
         if (opened.file) return opened;
-        const bool busy = opened.error == ERROR_SHARING_VIOLATION || BeingDeleted(list_path, opened.error);
+        // ERROR_FILE_EXISTS: another writer made the file in between, to be opened as it is at the next try;
+        // bounded as the rest, should a name that is not a file answer so each time.
+        const bool busy = opened.error == ERROR_SHARING_VIOLATION || opened.error == ERROR_FILE_EXISTS ||
+                          BeingDeleted(list_path, opened.error);
         if (!busy || GetTickCount64() - start >= busy_wait_ms) return opened;
         if (!wait) wait.emplace();
         // On the window's thread: the window keeps painting while it waits, and takes no other input.
