@@ -787,6 +787,37 @@ TEST_F(ShortWrite, AWriterWaitingOnAFailedNewListKeepsItsLines) {
     EXPECT_EQ(Content(), "c:\\deux\\0.jpg\r\nc:\\deux\\1.jpg\r\nc:\\deux\\2.jpg\r\n");
 }
 
+// Another writer trying all the time while first appends fail: it never finds the file open to it, neither
+// while the failed append holds it nor after, and no file is left. Many rounds, as the moment between a close
+// and a deletion by name would be short.
+TEST_F(ShortWrite, NoWriterGetsInBetweenAFailedFirstAppendAndTheEndOfItsFile) {
+    AppendSettings settings;
+    settings.write = [](HANDLE, const char*, DWORD, DWORD* written) -> BOOL {
+        *written = 0;
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    };
+    int got_in = 0;
+    for (int round = 0; round < 200 && got_in == 0; ++round) {
+        std::atomic<bool> stop{false};
+        std::thread writer([&] {
+            while (!stop) {
+                UniqueHandle file(CreateFileW(list_.c_str(), GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+                if (file) ++got_in;
+            }
+        });
+        const AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\un.jpg"}, settings);
+        stop = true;
+        writer.join();
+        ASSERT_TRUE(result.failure);
+        EXPECT_FALSE(Exists(list_)) << "round " << round;
+        DeleteFileW(list_.c_str());
+    }
+    EXPECT_EQ(got_in, 0) << "another writer opened the file the failed append made";
+}
+
 // The flush is where a deferred write error shows (a network drive, a compressed volume): a failed flush is
 // reported and mended like a failed write, for a list that was there and for one the append made.
 TEST_F(ListFile, FailedFlushReportedAndCutBack) {
