@@ -861,7 +861,10 @@ TEST_F(ListFile, FailedFlushReportedAndCutBack) {
     // The flush that succeeds lets the append stand.
     int flushes = 0;
     AppendSettings settings;
-    settings.flush = [&](HANDLE file) { return ++flushes, FlushFileBuffers(file); };
+    settings.flush = [&](HANDLE file) {
+        ++flushes;
+        return FlushFileBuffers(file);
+    };
     ASSERT_FALSE(AppendLines(list_, std::vector<std::wstring>{L"c:\\d.jpg"}, settings).failure);
     EXPECT_EQ(flushes, 1);
     EXPECT_EQ(Content(), "c:\\d.jpg\r\n");
