@@ -171,32 +171,39 @@ bool BeingDeleted(const std::wstring& list_path, DWORD error) {
            GetLastError() == ERROR_ACCESS_DENIED;
 }
 
+[[nodiscard]] OpenedList TryOpenList(const std::wstring& list_path) {
+    OpenedList opened;
+    opened.file.reset(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    opened.error = GetLastError();
+    if (!opened.file && opened.error == ERROR_FILE_NOT_FOUND) {
+        // DELETE only here: a list that another user made may let this one write but not delete.
+        opened.file.reset(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                      FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        opened.error = GetLastError();
+        opened.created = static_cast<bool>(opened.file);
+    }
+    return opened;
+}
+
+// ERROR_FILE_EXISTS: another writer made the file between the two opens, to be opened as it is at the next
+// try; bounded as the rest, should a name that is not a file answer so each time.
+bool Busy(const std::wstring& list_path, const OpenedList& opened) {
+    return !opened.file && (opened.error == ERROR_SHARING_VIOLATION || opened.error == ERROR_FILE_EXISTS ||
+                            BeingDeleted(list_path, opened.error));
+}
+
 [[nodiscard]] OpenedList OpenList(const std::wstring& list_path, DWORD busy_wait_ms) {
     const ULONGLONG start = GetTickCount64();
-    std::optional<WaitCursor> wait;
-    for (;;) {
-        OpenedList opened;
-        opened.file.reset(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        opened.error = GetLastError();
-        if (!opened.file && opened.error == ERROR_FILE_NOT_FOUND) {
-            // DELETE only here: a list that another user made may let this one write but not delete.
-            opened.file.reset(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                          FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                          nullptr));
-            opened.error = GetLastError();
-            opened.created = static_cast<bool>(opened.file);
-        }
-        if (opened.file) return opened;
-        // ERROR_FILE_EXISTS: another writer made the file in between, to be opened as it is at the next try;
-        // bounded as the rest, should a name that is not a file answer so each time.
-        const bool busy = opened.error == ERROR_SHARING_VIOLATION || opened.error == ERROR_FILE_EXISTS ||
-                          BeingDeleted(list_path, opened.error);
-        if (!busy || GetTickCount64() - start >= busy_wait_ms) return opened;
-        if (!wait) wait.emplace();
+    OpenedList opened = TryOpenList(list_path);
+    if (!Busy(list_path, opened)) return opened;
+    WaitCursor wait;
+    do {
         // On the window's thread: the window keeps painting while it waits, and takes no other input.
         WaitPainting(kBusyRetryMs);
-    }
+        opened = TryOpenList(list_path);
+    } while (Busy(list_path, opened) && GetTickCount64() - start < busy_wait_ms);
+    return opened;
 }
 
 // The file goes when this, its last handle, is closed; until then the share mode keeps other writers out.
