@@ -466,6 +466,13 @@ protected:
                                return FALSE;
                            });
     }
+    // A write that writes nothing and fails as a full disk does.
+    static BOOL FailsAtOnce(HANDLE, const char*, DWORD, DWORD* written) {
+        *written = 0;
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+
     int calls_ = 0;
 };
 
@@ -742,11 +749,7 @@ TEST_F(ShortWrite, CutBackThatFailsIsReportedAsAPossiblePartialLine) {
 
 TEST_F(ShortWrite, CutBackOfAFileTheAppendCreatedFailingIsMendedByRemovingIt) {
     AppendSettings settings;
-    settings.write = [](HANDLE, const char*, DWORD, DWORD* written) -> BOOL {
-        *written = 0;
-        SetLastError(ERROR_DISK_FULL);
-        return FALSE;
-    };
+    settings.write = FailsAtOnce;
     settings.cut_back = [](HANDLE, LONGLONG) -> BOOL { return FALSE; };
     AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\b.jpg"}, settings);
     ASSERT_TRUE(result.failure);
@@ -792,11 +795,7 @@ TEST_F(ShortWrite, AWriterWaitingOnAFailedNewListKeepsItsLines) {
 // and a deletion by name would be short.
 TEST_F(ShortWrite, NoWriterGetsInBetweenAFailedFirstAppendAndTheEndOfItsFile) {
     AppendSettings settings;
-    settings.write = [](HANDLE, const char*, DWORD, DWORD* written) -> BOOL {
-        *written = 0;
-        SetLastError(ERROR_DISK_FULL);
-        return FALSE;
-    };
+    settings.write = FailsAtOnce;
     int got_in = 0;
     for (int round = 0; round < 200 && got_in == 0; ++round) {
         std::atomic<bool> stop{false};
