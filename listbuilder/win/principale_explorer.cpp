@@ -59,8 +59,8 @@ std::wstring SkippedText(const SkipReport& skipped) {
 // The modes' report of refused paths, naming only the first few of each reason in a large drop.
 [[nodiscard]] Failure RefusedReport(const std::vector<RefusedPath>& refused, UINT code_page) {
     std::vector<RefusedPath> named;
-    for (const RefusedPath::Why why :
-         {RefusedPath::Why::kCodePage, RefusedPath::Why::kCharacter, RefusedPath::Why::kTrailingDotOrSpace}) {
+    for (const RefusedPath::Why why : {RefusedPath::Why::kCodePage, RefusedPath::Why::kCharacter,
+                                       RefusedPath::Why::kTrailingDotOrSpace, RefusedPath::Why::kDevice}) {
         size_t count = 0;
         for (const RefusedPath& path : refused) {
             if (path.why != why) continue;
@@ -95,10 +95,21 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     WaitCursor wait;
     std::vector<DroppedItem> items;
     items.reserve(paths.size());
+    // Paths refused for a name as they were given, by the append's own check. The file system is not asked of
+    // them: it would answer for the namesake ("photos." is read as "photos"), or for nothing.
+    std::vector<RefusedPath> refused;
     for (std::wstring& path : paths) {
         // A path of the wrong shape is not asked of the file system: a device would be opened.
-        const PathKind kind = ShapeProblem(path) ? PathKind::kMissing : KindOf(path);
-        items.push_back({std::move(path), kind});
+        if (ShapeProblem(path)) {
+            items.push_back({std::move(path), PathKind::kMissing});
+        } else if (const std::optional<RefusedPath::Why> why = RefusalOfNames(path)) {
+            refused.push_back({std::move(path), *why});
+        } else {
+            // Written plain, as Windows reads it: only now, once the checks have seen it as it was given.
+            path = PlainFullPath(path);
+            const PathKind kind = KindOf(path);
+            items.push_back({std::move(path), kind});
+        }
     }
     std::vector<std::wstring>().swap(paths);
     DropPlan plan = PlanDrop(std::move(items));
@@ -121,6 +132,8 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     }
     std::vector<DropStep>().swap(plan.steps);
 
+    // Only the append refuses for the code page, and names the one it wrote in.
+    UINT code_page = GetACP();
     // Nothing to add leaves the list file and the window as they were.
     if (!lines.empty()) {
         const AppendResult result = AppendEntries(paths_.list_file, lines);
@@ -131,8 +144,10 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
         }
         Apply(kDropConfirmed);
         UpdateWindow(hwnd());
-        if (!result.refused.empty()) ReportFailure(hwnd(), RefusedReport(result.refused, result.code_page));
+        refused.insert(refused.end(), result.refused.begin(), result.refused.end());
+        code_page = result.code_page;
     }
+    if (!refused.empty()) ReportFailure(hwnd(), RefusedReport(refused, code_page));
     if (plan.skipped.Count() > 0)
         MessageBoxW(hwnd(), SkippedText(plan.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
                     MB_OK | MB_ICONWARNING);
