@@ -107,12 +107,12 @@ private:
 };
 
 // UTF-8 to UTF-16; nothing for an invalid sequence (overlong, a surrogate, past U+10FFFF, cut short).
-std::optional<std::u16string> DecodeUtf8(std::string_view bytes);
+[[nodiscard]] std::optional<std::u16string> DecodeUtf8(std::string_view bytes);
 // Whether every surrogate in text is one half of a pair.
 bool IsValidUtf16(std::u16string_view text);
 
 // stem followed by the last four characters of source (all of it when shorter). Returns nothing when those
 // characters hold a colon: "tempo" + "c:ab" would name an alternate stream of a file, not a file.
-std::optional<std::wstring> TargetPath(std::wstring_view stem, std::wstring_view source);
+[[nodiscard]] std::optional<std::wstring> TargetPath(std::wstring_view stem, std::wstring_view source);
 
 }  // namespace tessil

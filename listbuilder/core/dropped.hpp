@@ -60,7 +60,7 @@ struct DropPlan {
 
 // Why path cannot stand for a file of the list, before the file system is asked: not a full path, or a
 // device. Nothing for a path of the right shape.
-std::optional<SkipReason> ShapeProblem(std::wstring_view path);
+[[nodiscard]] std::optional<SkipReason> ShapeProblem(std::wstring_view path);
 
 // path, of the right shape (no ShapeProblem) and no fault in its names (PathFaultOf), in its plain full form,
 // the one Windows itself reads it as, worked out from its letters alone: "." and ".." resolved (none past the
@@ -79,6 +79,6 @@ DropPlan PlanDrop(std::vector<DroppedItem> items);
 std::wstring JoinHandOver(std::span<const std::wstring> paths);
 // The paths back from what arrived, or nothing when it is not such a text: empty, not ended by a NUL, an
 // empty path, or a path longer than Windows takes.
-std::optional<std::vector<std::wstring>> SplitHandOver(std::wstring_view text);
+[[nodiscard]] std::optional<std::vector<std::wstring>> SplitHandOver(std::wstring_view text);
 
 }  // namespace orvane

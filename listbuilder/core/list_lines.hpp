@@ -44,13 +44,13 @@ bool EqualsAscii(std::wstring_view a, std::wstring_view b);
 bool IsDeviceName(std::wstring_view name);
 
 // The fault of one name of a path, a folder's ("." and ".." are no fault), never kDevice.
-PathFault NameFault(std::wstring_view name);
+[[nodiscard]] PathFault NameFault(std::wstring_view name);
 // The same for the last name of a path, a file's: a device's name is a fault there.
 [[nodiscard]] PathFault FileNameFault(std::wstring_view name);
 
 // The first fault among the names of a full path, after its root ("c:\", "\\server\share\", "\\?\c:\"); a
 // character fault before any other.
-PathFault PathFaultOf(std::wstring_view path);
+[[nodiscard]] PathFault PathFaultOf(std::wstring_view path);
 // The same for a folder's full path, whose last name is a folder's.
 [[nodiscard]] PathFault FolderFaultOf(std::wstring_view folder);
 

@@ -111,6 +111,10 @@
 #define IDS_FAILURE_CAUSE 312
 #define IDS_SYSTEM_ERROR 313
 #define IDS_NOTEPAD_FAILED 314
+// What the user can do about a cause, as the last paragraph of a box.
+#define IDS_ADVICE_IN_USE 315
+#define IDS_ADVICE_DISK_FULL 316
+#define IDS_ADVICE_NOT_READY 317
 
 // The open-file dialog: its filter, its failure, and the meaning of each of its extended errors; %1 the
 // meaning, %2 the error's name, %3 its number.

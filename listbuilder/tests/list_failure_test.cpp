@@ -56,6 +56,39 @@ TEST(FailureText, UnknownCodeStillNamed) {
     }
 }
 
+// Where the user can do something about the cause, the box ends with it; elsewhere with the cause.
+TEST(FailureText, SaysWhatTheUserCanDoAboutTheCause) {
+    const struct {
+        DWORD code;
+        UINT advice;  // 0: none
+    } cases[] = {
+        {ERROR_SHARING_VIOLATION, IDS_ADVICE_IN_USE},
+        {ERROR_LOCK_VIOLATION, IDS_ADVICE_IN_USE},
+        {ERROR_DISK_FULL, IDS_ADVICE_DISK_FULL},
+        {ERROR_HANDLE_DISK_FULL, IDS_ADVICE_DISK_FULL},
+        {ERROR_NOT_READY, IDS_ADVICE_NOT_READY},
+        {ERROR_NO_MEDIA_IN_DRIVE, IDS_ADVICE_NOT_READY},
+        {ERROR_PATH_NOT_FOUND, 0},
+        {ERROR_ACCESS_DENIED, 0},
+        {0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::wstring text = FailureText({L"Action.", L"c:\\f", c.code, L"parce que."});
+        const std::wstring cause_frame = Said(IDS_FAILURE_CAUSE, {L""});
+        const size_t cause = text.find(cause_frame);
+        ASSERT_NE(cause, std::wstring::npos) << c.code;
+        const std::wstring after_cause = text.substr(cause + cause_frame.size());
+        if (c.advice == 0) {
+            EXPECT_EQ(after_cause.find(L'\n'), std::wstring::npos) << c.code << ": " << e2e::Utf8(text);
+            continue;
+        }
+        const std::wstring advice = L"\n\n" + Said(c.advice);
+        ASSERT_GT(after_cause.size(), advice.size()) << c.code << ": " << e2e::Utf8(text);
+        EXPECT_EQ(after_cause.substr(after_cause.size() - advice.size()), advice)
+            << c.code << ": " << e2e::Utf8(text);
+    }
+}
+
 TEST(RefusedPaths, EveryPathListedUnderItsReasonCodeZero) {
     using Why = RefusedPath::Why;
     const std::wstring acp = std::to_wstring(GetACP());
@@ -103,9 +136,22 @@ TEST(RefusedPaths, EveryPathListedUnderItsReasonCodeZero) {
              L"\nc:\\a\\com1.gif\nc:\\a\\lpt9.bmp" + cause(device_why)},
     };
     for (const Case& c : cases) {
-        const Failure failure = RefusedPathsFailure(c.refused);
+        const Failure failure = RefusedPathsFailure(c.refused, GetACP());
         EXPECT_EQ(failure.code, 0u);
         EXPECT_EQ(FailureText(failure), c.text);
+    }
+}
+
+// The code page named is the one the append wrote in, whatever the system's.
+TEST(RefusedPaths, NameTheCodePageTheAppendUsed) {
+    for (const UINT code_page : {850u, 1252u, 1253u}) {
+        const std::wstring text =
+            FailureText(RefusedPathsFailure({{L"c:\\\u5199.jpg", RefusedPath::Why::kCodePage},
+                                             {L"c:\\\u771f.jpg", RefusedPath::Why::kCodePage}},
+                                            code_page));
+        EXPECT_NE(text.find(Said(IDS_REFUSED_CODE_PAGE_WHY, {std::to_wstring(code_page)})),
+                  std::wstring::npos)
+            << code_page << ": " << e2e::Utf8(text);
     }
 }
 

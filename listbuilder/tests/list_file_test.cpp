@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <random>
@@ -196,7 +197,8 @@ TEST_F(ListFile, ReadOnlyFileFailsUnchanged) {
     }
 }
 
-// One path, as file-by-file mode appends, is told in the singular; none or several in the plural.
+// One path, as file-by-file mode appends, is told in the singular; none or several in the plural. The count
+// is of the paths that were to be written: a refused one has its own report.
 TEST_F(ListFile, AFailedAppendSaysPathInTheNumberOfItsLines) {
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
     ASSERT_TRUE(SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -207,6 +209,9 @@ TEST_F(ListFile, AFailedAppendSaysPathInTheNumberOfItsLines) {
         {{L"c:\\b.jpg"}, IDS_APPEND_ONE_FAILED},
         {{L"c:\\b.jpg", L"c:\\c.jpg"}, IDS_APPEND_FAILED},
         {{}, IDS_APPEND_FAILED},
+        {{L"c:\\b.jpg", L"c:\\refus?.jpg"}, IDS_APPEND_ONE_FAILED},
+        {{L"c:\\b.jpg", L"c:\\c.jpg", L"c:\\refus?.jpg"}, IDS_APPEND_FAILED},
+        {{L"c:\\refus?.jpg"}, IDS_APPEND_FAILED},
     };
     for (const auto& c : cases) {
         AppendResult result = Append(c.lines);
@@ -225,6 +230,36 @@ TEST_F(ListFile, AFailedAppendSaysPathInTheNumberOfItsLines) {
     }
 }
 
+// Another process holding the list file (the probe's "hold" in mode how) from construction until Release.
+class Holder {
+public:
+    Holder(const std::wstring& list, const wchar_t* how)
+        : tag_(std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L"-" +
+               std::to_wstring(count_++)),
+          ready_(CreateEventW(nullptr, TRUE, FALSE, (L"orvane-list-held-ready-" + tag_).c_str())),
+          release_(CreateEventW(nullptr, TRUE, FALSE, (L"orvane-list-held-release-" + tag_).c_str())),
+          process_(e2e::Process::Start(e2e::WinPath(LIST_APPEND_PROBE),
+                                       L"list_append_probe hold \"" + list + L"\" " + how +
+                                           L" orvane-list-held-ready-" + tag_ +
+                                           L" orvane-list-held-release-" + tag_)) {}
+
+    // Whether the holder has the file open.
+    bool Holding() const { return ready_ && WaitForSingleObject(ready_.get(), 20000) == WAIT_OBJECT_0; }
+    void Release() const { SetEvent(release_.get()); }
+    // The file's size as the holder let go of it.
+    DWORD SizeAtRelease() const {
+        Release();
+        return process_.WaitExit();
+    }
+
+private:
+    static inline std::atomic<int> count_{0};
+    std::wstring tag_;
+    UniqueHandle ready_;
+    UniqueHandle release_;
+    e2e::Process process_;
+};
+
 // Another process holds the list file while an append starts. A writer, however much it shares, keeps the
 // append waiting: the append's own handle lets no other writer in, so it must wait for this one. A reader
 // that lets others write does not. Released before the wait runs out, the append then goes through; held past
@@ -241,26 +276,17 @@ class ListFileHeld : public ListFile, public testing::WithParamInterface<HolderC
 TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
     const HolderCase& c = GetParam();
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
-    const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
-    const std::wstring ready_name = L"orvane-list-held-ready-" + tag;
-    const std::wstring release_name = L"orvane-list-held-release-" + tag;
-    UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, ready_name.c_str()));
-    UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, release_name.c_str()));
-    ASSERT_TRUE(ready && release);
-    e2e::Process holder = e2e::Process::Start(
-        e2e::WinPath(LIST_APPEND_PROBE),
-        L"list_append_probe hold \"" + list_ + L"\" " + c.how + L" " + ready_name + L" " + release_name);
-    ASSERT_EQ(WaitForSingleObject(ready.get(), 20000), WAIT_OBJECT_0) << "the holder never held the file";
+    const Holder holder(list_, c.how);
+    ASSERT_TRUE(holder.Holding()) << "the holder never held the file";
 
     AppendResult result;
     std::thread append([&] { result = Append({L"c:\\b.jpg"}); });
     // The append is either done while the file is held, or still waiting after a moment well within its
     // bound.
     const bool done_while_held = e2e::WaitUntil([&] { return Content() != "c:\\a.jpg\r\n"; }, 500ms);
-    if (c.released_in_time) SetEvent(release.get());
+    if (c.released_in_time) holder.Release();
     append.join();
-    SetEvent(release.get());
-    const DWORD size_at_release = holder.WaitExit();
+    const DWORD size_at_release = holder.SizeAtRelease();
 
     EXPECT_EQ(done_while_held, !c.waits);
     if (c.waits) {
@@ -273,6 +299,9 @@ TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
         ASSERT_TRUE(result.failure);
         EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
         EXPECT_EQ(Content(), "c:\\a.jpg\r\n");
+        // The box tells the user to close the program that holds the list.
+        const std::wstring box = FailureText(*result.failure);
+        EXPECT_NE(box.find(Said(IDS_ADVICE_IN_USE)), std::wstring::npos) << e2e::Utf8(box);
     }
 }
 
@@ -282,6 +311,97 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListFileHeld,
                                          HolderCase{"WriterHeldPastTheWaitFails", L"read", true, false},
                                          HolderCase{"ReaderSharingWritingNoWait", L"reader", false, true}),
                          [](const testing::TestParamInfo<HolderCase>& info) { return info.param.name; });
+
+// A window of the appending thread, counting what it handled.
+std::atomic<int> g_paints{0};
+std::atomic<int> g_other{0};
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        ++g_paints;
+        return 0;
+    }
+    if (message == WM_APP) ++g_other;
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// While the append waits for another program's hold on the list, the window of its thread still repaints, and
+// acts on no other message: that one is still in the queue once the append is done.
+TEST_F(ListFile, WindowRepaintsWhileTheListIsWaitedFor) {
+    ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
+
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof(window_class);
+    window_class.lpfnWndProc = CountingProc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"OrvaneListPaintTest";
+    ASSERT_NE(RegisterClassExW(&window_class), 0);
+    HWND window = CreateWindowExW(0, window_class.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 150,
+                                  nullptr, nullptr, window_class.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWNA);
+    UpdateWindow(window);
+
+    const Holder holder(list_, L"read");
+    ASSERT_TRUE(holder.Holding()) << "the holder never held the file";
+
+    const int paints_before = g_paints;
+    g_other = 0;
+    ASSERT_TRUE(PostMessageW(window, WM_APP, 0, 0));
+    InvalidateRect(window, nullptr, FALSE);
+    // Let go of the list once the window has painted again, or at last after a while, so that the append
+    // ends either way.
+    std::atomic<bool> painted_while_held{false};
+    std::thread releaser([&] {
+        painted_while_held = e2e::WaitUntil([&] { return g_paints > paints_before; }, 10s);
+        holder.Release();
+    });
+    AppendSettings settings;
+    settings.busy_wait_ms = 30000;
+    const AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\b.jpg"}, settings);
+    releaser.join();
+    EXPECT_EQ(holder.SizeAtRelease(), 10u) << "the append wrote while the list was held";
+
+    EXPECT_TRUE(painted_while_held) << "the window did not repaint while the append waited";
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(Content(), "c:\\a.jpg\r\nc:\\b.jpg\r\n");
+    EXPECT_EQ(g_other, 0) << "a message other than WM_PAINT was handled during the wait";
+    MSG left;
+    EXPECT_TRUE(PeekMessageW(&left, window, WM_APP, WM_APP, PM_REMOVE)) << "the posted message was lost";
+    DestroyWindow(window);
+    UnregisterClassW(window_class.lpszClassName, window_class.hInstance);
+}
+
+// A list whose deletion is pending (a failed first append of another Orvane, a deletion while a reader holds
+// it) is gone at its last close: it is waited for as a writer is, and then made anew.
+TEST_F(ListFile, ListBeingDeletedIsWaitedForThenMadeAnew) {
+    ASSERT_TRUE(WriteBytes(list_, "c:\\avant.jpg\r\n"));
+    UniqueHandle deleting(CreateFileW(list_.c_str(), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(deleting);
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    ASSERT_TRUE(
+        SetFileInformationByHandle(deleting.get(), FileDispositionInfo, &disposition, sizeof(disposition)));
+
+    std::atomic<bool> done{false};
+    AppendResult result;
+    std::thread append([&] {
+        AppendSettings settings;
+        settings.busy_wait_ms = 20000;
+        result = AppendLines(list_, std::vector<std::wstring>{L"c:\\apres.jpg"}, settings);
+        done = true;
+    });
+    const bool done_while_pending = e2e::WaitUntil([&] { return done.load(); }, 500ms);
+    deleting.reset();
+    append.join();
+    EXPECT_FALSE(done_while_pending) << "the append did not wait for the deletion to end";
+    EXPECT_FALSE(result.failure) << (result.failure ? result.failure->code : 0);
+    EXPECT_EQ(Content(), "c:\\apres.jpg\r\n");
+}
 
 // Two processes appending at once, while a third holds the file for a moment: no append fails, and each run
 // of lines stands whole and in order.
@@ -346,6 +466,13 @@ protected:
                                return FALSE;
                            });
     }
+    // A write that writes nothing and fails as a full disk does.
+    static BOOL FailsAtOnce(HANDLE, const char*, DWORD, DWORD* written) {
+        *written = 0;
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+
     int calls_ = 0;
 };
 
@@ -604,6 +731,25 @@ INSTANTIATE_TEST_SUITE_P(
                     CodePageCase{"Cp1252NoBestFit", 1252, L"\u0100.jpg", std::nullopt}),
     [](const testing::TestParamInfo<CodePageCase>& info) { return info.param.name; });
 
+// The append says which code page it wrote in, so that a refusal names that one.
+TEST_F(ListFile, RefusalForTheCodePageNamesTheOneTheAppendUsed) {
+    const std::wstring cjk = L"c:\\\u5199\u771f.jpg";  // not created: no short name to fall back on
+    for (const UINT asked : {static_cast<UINT>(CP_ACP), 850u, 1253u}) {
+        if (asked != CP_ACP && !IsValidCodePage(asked)) continue;
+        const UINT used = asked == CP_ACP ? GetACP() : asked;
+        DeleteFileW(list_.c_str());
+        AppendSettings settings;
+        settings.code_page = asked;
+        AppendResult result = AppendLines(list_, std::vector<std::wstring>{cjk}, settings);
+        EXPECT_FALSE(result.failure);
+        EXPECT_EQ(result.code_page, used);
+        EXPECT_EQ(result.refused, (std::vector<RefusedPath>{{cjk, Why::kCodePage}}));
+        const std::wstring text = FailureText(RefusedPathsFailure(result.refused, result.code_page));
+        EXPECT_NE(text.find(Said(IDS_REFUSED_CODE_PAGE_ONE_WHY, {std::to_wstring(used)})), std::wstring::npos)
+            << asked << ": " << e2e::Utf8(text);
+    }
+}
+
 TEST_F(ListFile, Utf8CodePageWritesEveryPathInUtf8) {
     AppendSettings settings;
     settings.code_page = CP_UTF8;
@@ -647,16 +793,124 @@ TEST_F(ShortWrite, CutBackThatFailsIsReportedAsAPossiblePartialLine) {
 
 TEST_F(ShortWrite, CutBackOfAFileTheAppendCreatedFailingIsMendedByRemovingIt) {
     AppendSettings settings;
-    settings.write = [](HANDLE, const char*, DWORD, DWORD* written) -> BOOL {
-        *written = 0;
-        SetLastError(ERROR_DISK_FULL);
-        return FALSE;
-    };
+    settings.write = FailsAtOnce;
     settings.cut_back = [](HANDLE, LONGLONG) -> BOOL { return FALSE; };
     AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\b.jpg"}, settings);
     ASSERT_TRUE(result.failure);
     EXPECT_EQ(result.failure->action, Said(IDS_APPEND_ONE_FAILED));
     EXPECT_FALSE(Exists(list_));
+}
+
+// A second writer already waiting for the list when the append that made it fails: the failed append takes
+// its file away before anyone else can open it, and the second writer's lines are then all the list holds.
+TEST_F(ShortWrite, AWriterWaitingOnAFailedNewListKeepsItsLines) {
+    const std::wstring blocked_name = L"orvane-list-queue-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                      std::to_wstring(GetTickCount());
+    UniqueHandle blocked(CreateEventW(nullptr, TRUE, FALSE, blocked_name.c_str()));
+    ASSERT_TRUE(blocked);
+    std::optional<e2e::Process> second;
+    DWORD seen = WAIT_FAILED;
+    AppendSettings settings;
+    settings.write = [&](HANDLE, const char*, DWORD, DWORD* written) -> BOOL {
+        // The second writer starts while this append holds the new file, and finds it held.
+        second.emplace(
+            e2e::Process::Start(e2e::WinPath(LIST_APPEND_PROBE),
+                                L"list_append_probe queue \"" + list_ + L"\" deux 3 " + blocked_name));
+        e2e::WaitUntil(
+            [&] { return WaitForSingleObject(blocked.get(), 0) == WAIT_OBJECT_0 || !second->Running(); });
+        seen = WaitForSingleObject(blocked.get(), 0);
+        *written = 0;
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    };
+    AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\un\\0.jpg"}, settings);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_DISK_FULL));
+    ASSERT_TRUE(second);
+    const DWORD status = second->WaitExit();
+    EXPECT_EQ(seen, WAIT_OBJECT_0) << "the second writer did not find the list held; it ended with "
+                                   << status;
+    EXPECT_EQ(status, 0u) << "3: it got in while the failed append held the list";
+    EXPECT_EQ(Content(), "c:\\deux\\0.jpg\r\nc:\\deux\\1.jpg\r\nc:\\deux\\2.jpg\r\n");
+}
+
+// Another writer trying all the time while first appends fail: it never finds the file open to it, neither
+// while the failed append holds it nor after, and no file is left. Many rounds, as the moment between a close
+// and a deletion by name would be short.
+TEST_F(ShortWrite, NoWriterGetsInBetweenAFailedFirstAppendAndTheEndOfItsFile) {
+    AppendSettings settings;
+    settings.write = FailsAtOnce;
+    int got_in = 0;
+    for (int round = 0; round < 200 && got_in == 0; ++round) {
+        std::atomic<bool> stop{false};
+        std::thread writer([&] {
+            while (!stop) {
+                UniqueHandle file(CreateFileW(list_.c_str(), GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+                if (file) ++got_in;
+            }
+        });
+        const AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\un.jpg"}, settings);
+        stop = true;
+        writer.join();
+        ASSERT_TRUE(result.failure);
+        EXPECT_FALSE(Exists(list_)) << "round " << round;
+        DeleteFileW(list_.c_str());
+    }
+    EXPECT_EQ(got_in, 0) << "another writer opened the file the failed append made";
+}
+
+// The flush is where a deferred write error shows (a network drive, a compressed volume): a failed flush is
+// reported and mended like a failed write, for a list that was there and for one the append made.
+TEST_F(ListFile, FailedFlushReportedAndCutBack) {
+    const struct {
+        const char* name;
+        std::optional<std::string> before;
+        DWORD error;     // the flush's last error
+        DWORD reported;  // the failure's code
+    } cases[] = {
+        {"existing list, disk full", "c:\\a.jpg\r\nc:\\b.jpg", ERROR_DISK_FULL, ERROR_DISK_FULL},
+        {"existing list, no error code", "c:\\a.jpg\r\n", ERROR_SUCCESS, ERROR_WRITE_FAULT},
+        {"new list, network gone", std::nullopt, ERROR_NETNAME_DELETED, ERROR_NETNAME_DELETED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(list_.c_str());
+        if (c.before) {
+            ASSERT_TRUE(WriteBytes(list_, *c.before));
+        }
+        const std::string written =
+            c.before.value_or("") + (c.before && c.before->back() != '\n' ? "\r\n" : "") + "c:\\c.jpg\r\n";
+        int flushes = 0;
+        AppendSettings settings;
+        settings.flush = [&](HANDLE file) -> BOOL {
+            ++flushes;
+            // Flushed once, after the whole write.
+            LARGE_INTEGER size{};
+            EXPECT_TRUE(GetFileSizeEx(file, &size));
+            EXPECT_EQ(size.QuadPart, static_cast<LONGLONG>(written.size()));
+            SetLastError(c.error);
+            return FALSE;
+        };
+        AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\c.jpg"}, settings);
+        EXPECT_EQ(flushes, 1);
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.failure->code, c.reported);
+        EXPECT_EQ(result.failure->file, list_);
+        EXPECT_EQ(result.failure->action, Said(IDS_APPEND_ONE_FAILED));
+        EXPECT_EQ(Content(), c.before.value_or("<absent>"));
+    }
+    // The flush that succeeds lets the append stand.
+    int flushes = 0;
+    AppendSettings settings;
+    settings.flush = [&](HANDLE file) {
+        ++flushes;
+        return FlushFileBuffers(file);
+    };
+    ASSERT_FALSE(AppendLines(list_, std::vector<std::wstring>{L"c:\\d.jpg"}, settings).failure);
+    EXPECT_EQ(flushes, 1);
+    EXPECT_EQ(Content(), "c:\\d.jpg\r\n");
 }
 
 // No window of this thread: a quiet command shows no message box.

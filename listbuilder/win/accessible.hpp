@@ -13,6 +13,6 @@ namespace orvane {
 // The name is asked for each time a client reads it, so it follows what the control shows. The control
 // keeps name until it is destroyed; an object a client still holds after that gives the platform's answers.
 // The thread must have entered a COM apartment (win/apartment.hpp).
-bool GiveAccessibleName(HWND control, long role, std::function<std::wstring()> name);
+[[nodiscard]] bool GiveAccessibleName(HWND control, long role, std::function<std::wstring()> name);
 
 }  // namespace orvane

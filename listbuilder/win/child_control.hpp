@@ -23,11 +23,11 @@ struct NewWindow {
 };
 
 // Sets created to the new window, or returns IDS_START_FAILED naming the class, with the system's reason.
-std::optional<Failure> CreateWindowOrFail(HWND& created, const NewWindow& window);
+[[nodiscard]] std::optional<Failure> CreateWindowOrFail(HWND& created, const NewWindow& window);
 
 // A child control of parent with the control id id.
-std::optional<Failure> CreateControl(HWND& control, HWND parent, int id, DWORD ex_style,
-                                     const wchar_t* class_name, const wchar_t* caption, DWORD style,
-                                     RECT place);
+[[nodiscard]] std::optional<Failure> CreateControl(HWND& control, HWND parent, int id, DWORD ex_style,
+                                                   const wchar_t* class_name, const wchar_t* caption,
+                                                   DWORD style, RECT place);
 
 }  // namespace orvane

@@ -15,7 +15,7 @@ namespace {
 // The longest path Windows takes, with its terminating null: no pick is cut or refused for its length.
 constexpr DWORD kFileNameSize = 32768;
 
-BOOL SystemDialog(OPENFILENAMEW& dialog, DWORD& extended_error) {
+[[nodiscard]] BOOL SystemDialog(OPENFILENAMEW& dialog, DWORD& extended_error) {
     const BOOL picked = GetOpenFileNameW(&dialog);
     extended_error = picked ? 0 : CommDlgExtendedError();
     return picked;

@@ -30,7 +30,7 @@ public:
     const std::wstring& FileName() const { return file_name_; }
 
     // Takes only a file that exists, and opens in the folder of the last pick. A cancel is not a failure.
-    std::optional<Failure> ShowOpen(HWND owner);
+    [[nodiscard]] std::optional<Failure> ShowOpen(HWND owner);
 
 private:
     ShowStep show_;

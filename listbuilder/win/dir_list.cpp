@@ -20,7 +20,7 @@ namespace {
 constexpr DWORD kNoAttributes = INVALID_FILE_ATTRIBUTES;
 
 // The full path of a folder without a trailing backslash, except for a drive's root ("c:\").
-std::optional<std::wstring> FullFolderPath(const std::wstring& path, DWORD& error) {
+[[nodiscard]] std::optional<std::wstring> FullFolderPath(const std::wstring& path, DWORD& error) {
     // "c:" alone names that drive's current folder, which GetFullPathName resolves.
     std::wstring full(MAX_PATH, L'\0');
     DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);

@@ -26,7 +26,7 @@ public:
     // Opens the current folder, or the nearest one that can be read: its nearest readable parent, else the
     // root of its drive, else the Windows folder. A folder fallen back on becomes the current folder, so that
     // its drive alone names a folder that exists. Fails only when the list cannot be made.
-    std::optional<Failure> Create(HWND parent, int id, RECT place, const Look& look);
+    [[nodiscard]] std::optional<Failure> Create(HWND parent, int id, RECT place, const Look& look);
     HWND hwnd() const { return hwnd_; }
 
     // Runs after every opening of a folder, before the call that opened it returns.
@@ -36,9 +36,9 @@ public:
 
     // Opens a folder given as a path, or as a drive such as "c:" (its current folder). On failure the list
     // keeps the folder it had, and the failure says what could not be opened.
-    std::optional<Failure> SetPath(const std::wstring& path);
+    [[nodiscard]] std::optional<Failure> SetPath(const std::wstring& path);
     // Opens the selected entry, as a double-click or Enter does.
-    std::optional<Failure> OpenSelected();
+    [[nodiscard]] std::optional<Failure> OpenSelected();
     // The open folder, ending in a backslash only for a drive's root; empty if none could be opened.
     const std::wstring& Path() const { return path_; }
     // The folder of each entry, in the list's order.
@@ -51,7 +51,7 @@ public:
 private:
     static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                      DWORD_PTR data);
-    std::optional<Failure> Open(const std::wstring& path, bool run_change);
+    [[nodiscard]] std::optional<Failure> Open(const std::wstring& path, bool run_change);
 
     HWND hwnd_ = nullptr;
     Look look_{};

@@ -16,7 +16,7 @@ namespace orvane {
 class DriveList {
 public:
     // Fills the list with the drives and selects the current drive.
-    std::optional<Failure> Create(HWND parent, int id, RECT place, const Look& look);
+    [[nodiscard]] std::optional<Failure> Create(HWND parent, int id, RECT place, const Look& look);
     HWND hwnd() const { return hwnd_; }
     // The drive at the current selection, such as "c:"; empty when nothing is selected.
     std::wstring Drive() const;

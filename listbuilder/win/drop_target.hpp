@@ -34,8 +34,8 @@ public:
 
     // Enters OLE on the calling thread for as long as the window is registered. False when OLE or the system
     // refuses: the window then takes no drop.
-    bool Register(HWND window, std::function<bool()> accepts,
-                  std::function<void(std::vector<std::wstring>)> dropped);
+    [[nodiscard]] bool Register(HWND window, std::function<bool()> accepts,
+                                std::function<void(std::vector<std::wstring>)> dropped);
     void Revoke();
 
 private:

@@ -24,6 +24,23 @@ std::wstring SystemText(DWORD code) {
     return text;
 }
 
+// What the user can do about a cause, where there is something; 0 where there is not.
+UINT AdviceFor(DWORD code) {
+    switch (code) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return IDS_ADVICE_IN_USE;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return IDS_ADVICE_DISK_FULL;
+        case ERROR_NOT_READY:
+        case ERROR_NO_MEDIA_IN_DRIVE:
+            return IDS_ADVICE_NOT_READY;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 std::wstring FailureText(const Failure& failure) {
@@ -32,6 +49,7 @@ std::wstring FailureText(const Failure& failure) {
     if (!failure.file.empty() || !cause.empty()) text += L"\n";
     if (!failure.file.empty()) text += L"\n" + ResourceString(IDS_FAILURE_FILE, {failure.file});
     if (!cause.empty()) text += L"\n" + ResourceString(IDS_FAILURE_CAUSE, {cause});
+    if (const UINT advice = AdviceFor(failure.code)) text += L"\n\n" + ResourceString(advice);
     return text;
 }
 

@@ -14,8 +14,9 @@ struct Failure {
     std::wstring reason;  // used when code is 0
 };
 
-// The action, then the file and the cause as IDS_FAILURE_FILE and IDS_FAILURE_CAUSE frame them; the
-// system's text of the code is in the user's language (FormatMessageW).
+// The action, then the file and the cause as IDS_FAILURE_FILE and IDS_FAILURE_CAUSE frame them, then what the
+// user can do about that cause, when there is something; the system's text of the code is in the user's
+// language (FormatMessageW).
 std::wstring FailureText(const Failure& failure);
 
 // The program's own message box, titled IDS_TITLE.

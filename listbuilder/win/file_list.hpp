@@ -16,14 +16,14 @@ namespace orvane {
 
 class FileList {
 public:
-    std::optional<Failure> Create(HWND parent, int id, RECT place);
+    [[nodiscard]] std::optional<Failure> Create(HWND parent, int id, RECT place);
     HWND hwnd() const { return hwnd_; }
 
     // Takes effect at the next reading of a folder.
     void SetPattern(std::wstring pattern) { pattern_ = std::move(pattern); }
     // Reads the folder with the pattern list, unless gathered already holds what that reading would give
     // (the same folder read for the same list, as the folder list does when it opens a folder).
-    std::optional<Failure> SetPath(std::wstring folder, FolderFiles gathered = {});
+    [[nodiscard]] std::optional<Failure> SetPath(std::wstring folder, FolderFiles gathered = {});
     // Every matching file.
     size_t Count() const { return count_; }
     // The first 100 of them in Explorer's order.

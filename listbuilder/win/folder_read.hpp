@@ -22,7 +22,8 @@ struct FolderFiles {
 
 // Reads folder once. Fills subfolders and files when given (files->pattern says what to keep). Returns 0,
 // or the system's error code for a folder that cannot be listed (or whose listing broke off).
-DWORD ReadFolder(const std::wstring& folder, std::vector<std::wstring>* subfolders, FolderFiles* files);
+[[nodiscard]] DWORD ReadFolder(const std::wstring& folder, std::vector<std::wstring>* subfolders,
+                               FolderFiles* files);
 
 // "folder\*", with no second backslash after a drive's root.
 std::wstring AllEntriesOf(const std::wstring& folder);

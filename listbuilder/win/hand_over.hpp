@@ -38,12 +38,12 @@ enum class HandOverResult {
 };
 
 // Hands the paths to the running Orvane's window and brings it to the front.
-HandOverResult HandOver(const InstanceMark& mark, std::span<const std::wstring> paths);
+[[nodiscard]] HandOverResult HandOver(const InstanceMark& mark, std::span<const std::wstring> paths);
 
 // What marks a WM_COPYDATA as a hand-over; its data is JoinHandOver's text.
 inline constexpr ULONG_PTR kHandOverTag = 0x4E56524F;  // "ORVN"
 
 // The paths of a WM_COPYDATA from another Orvane, or nothing when it is not one or is malformed.
-std::optional<std::vector<std::wstring>> ReceiveHandOver(const COPYDATASTRUCT* data);
+[[nodiscard]] std::optional<std::vector<std::wstring>> ReceiveHandOver(const COPYDATASTRUCT* data);
 
 }  // namespace orvane

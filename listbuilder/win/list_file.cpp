@@ -7,6 +7,7 @@
 #include "core/list_lines.hpp"
 #include "core/listing.hpp"
 #include "res/resource.h"
+#include "win/painting_wait.hpp"
 #include "win/texts.hpp"
 #include "win/unique_handle.hpp"
 #include "win/wait_cursor.hpp"
@@ -23,7 +24,7 @@ UINT ActualCodePage(UINT code_page) {
     return code_page == CP_ACP ? GetACP() : code_page;
 }
 
-std::optional<std::wstring> ShortPath(const std::wstring& path) {
+[[nodiscard]] std::optional<std::wstring> ShortPath(const std::wstring& path) {
     DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
     if (size == 0) return std::nullopt;
     std::wstring short_path(size, L'\0');
@@ -40,7 +41,7 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
-std::optional<FileId> IdOf(const std::wstring& path) {
+[[nodiscard]] std::optional<FileId> IdOf(const std::wstring& path) {
     // No access asked and every sharing allowed: a file that others hold open can still be told apart.
     UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -102,18 +103,18 @@ EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page) {
 }
 
 // One path, as file-by-file mode appends, is told in the singular; none or several in the plural.
-Failure AppendFailure(const std::wstring& list_path, DWORD code, size_t path_count) {
+[[nodiscard]] Failure AppendFailure(const std::wstring& list_path, DWORD code, size_t path_count) {
     return {ResourceString(path_count == 1 ? IDS_APPEND_ONE_FAILED : IDS_APPEND_FAILED), list_path, code, {}};
 }
 
-bool MoveTo(HANDLE file, LONGLONG offset) {
+[[nodiscard]] bool MoveTo(HANDLE file, LONGLONG offset) {
     LARGE_INTEGER position;
     position.QuadPart = offset;
     return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0;
 }
 
 // Up to size bytes at offset; fewer only at the end of the file.
-std::optional<std::string> ReadAt(HANDLE file, LONGLONG offset, DWORD size) {
+[[nodiscard]] std::optional<std::string> ReadAt(HANDLE file, LONGLONG offset, DWORD size) {
     std::string bytes(size, '\0');
     DWORD read = 0;
     if (!MoveTo(file, offset) || !ReadFile(file, bytes.data(), size, &read, nullptr)) return std::nullopt;
@@ -128,7 +129,7 @@ bool StartsWithMark(std::string_view head) {
 
 // Writes all of bytes or returns the error. A synchronous WriteFile should write all or fail, but Wine on a
 // full disk returns TRUE with fewer bytes: the rest is tried again, which then fails with the real cause.
-DWORD WriteAll(HANDLE file, const std::string& bytes, const WriteStep& write) {
+[[nodiscard]] DWORD WriteAll(HANDLE file, const std::string& bytes, const WriteStep& write) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kWriteChunk));
@@ -144,12 +145,16 @@ DWORD WriteAll(HANDLE file, const std::string& bytes, const WriteStep& write) {
     return ERROR_SUCCESS;
 }
 
-BOOL WriteFileStep(HANDLE file, const char* data, DWORD size, DWORD* written) {
+[[nodiscard]] BOOL WriteFileStep(HANDLE file, const char* data, DWORD size, DWORD* written) {
     return WriteFile(file, data, size, written, nullptr);
 }
 
-BOOL CutBackFileStep(HANDLE file, LONGLONG size) {
+[[nodiscard]] BOOL CutBackFileStep(HANDLE file, LONGLONG size) {
     return MoveTo(file, size) && SetEndOfFile(file);
+}
+
+[[nodiscard]] BOOL FlushFileStep(HANDLE file) {
+    return FlushFileBuffers(file);
 }
 
 // Write access, not append-only: cutting the file back after a failed write needs FILE_WRITE_DATA, and read
@@ -158,48 +163,87 @@ BOOL CutBackFileStep(HANDLE file, LONGLONG size) {
 // appending, a scanner) usually lets go within milliseconds: that is waited for, a bounded time.
 struct OpenedList {
     UniqueHandle file;
-    DWORD error;  // CreateFileW's last error: ERROR_ALREADY_EXISTS when it opened a file that was there
+    DWORD error = ERROR_SUCCESS;  // why file is empty
+    // Made by this open: then also open for deletion, so that a failed first append can take the file away
+    // through this handle, and no other writer ever finds it in between.
+    bool created = false;
 };
 
-OpenedList OpenList(const std::wstring& list_path, DWORD busy_wait_ms) {
-    const ULONGLONG start = GetTickCount64();
-    std::optional<WaitCursor> wait;
-    for (;;) {
-        OpenedList opened{
-            UniqueHandle(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)),
-            GetLastError()};
-        if (opened.file || opened.error != ERROR_SHARING_VIOLATION ||
-            GetTickCount64() - start >= busy_wait_ms)
-            return opened;
-        if (!wait) wait.emplace();
-        Sleep(kBusyRetryMs);
-    }
+// Windows answers an open of a file whose deletion is pending with ERROR_ACCESS_DENIED, and so it answers
+// even a look at its attributes; a read-only file, the usual other reason for that error, still shows them.
+// The deletion ends at the holder's close: waited for as a writer is.
+bool BeingDeleted(const std::wstring& list_path, DWORD error) {
+    return error == ERROR_ACCESS_DENIED && GetFileAttributesW(list_path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           GetLastError() == ERROR_ACCESS_DENIED;
 }
 
-AppendResult Append(const std::wstring& list_path, std::span<const Candidate> candidates,
-                    const AppendSettings& settings) {
+[[nodiscard]] OpenedList TryOpenList(const std::wstring& list_path) {
+    OpenedList opened;
+    opened.file.reset(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    opened.error = GetLastError();
+    if (!opened.file && opened.error == ERROR_FILE_NOT_FOUND) {
+        // DELETE only here: a list that another user made may let this one write but not delete.
+        opened.file.reset(CreateFileW(list_path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                      FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        opened.error = GetLastError();
+        opened.created = static_cast<bool>(opened.file);
+    }
+    return opened;
+}
+
+// ERROR_FILE_EXISTS: another writer made the file between the two opens, to be opened as it is at the next
+// try; bounded as the rest, should a name that is not a file answer so each time.
+bool Busy(const std::wstring& list_path, const OpenedList& opened) {
+    return !opened.file && (opened.error == ERROR_SHARING_VIOLATION || opened.error == ERROR_FILE_EXISTS ||
+                            BeingDeleted(list_path, opened.error));
+}
+
+[[nodiscard]] OpenedList OpenList(const std::wstring& list_path, DWORD busy_wait_ms) {
+    const ULONGLONG start = GetTickCount64();
+    OpenedList opened = TryOpenList(list_path);
+    if (!Busy(list_path, opened)) return opened;
+    WaitCursor wait;
+    do {
+        // On the window's thread: the window keeps painting while it waits, and takes no other input.
+        WaitPainting(kBusyRetryMs);
+        opened = TryOpenList(list_path);
+    } while (Busy(list_path, opened) && GetTickCount64() - start < busy_wait_ms);
+    return opened;
+}
+
+// The file goes when this, its last handle, is closed; until then the share mode keeps other writers out.
+[[nodiscard]] bool DeleteAtClose(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+}
+
+[[nodiscard]] AppendResult Append(const std::wstring& list_path, std::span<const Candidate> candidates,
+                                  const AppendSettings& settings) {
     AppendResult result;
-    EncodedLines encoded = Encode(candidates, ActualCodePage(settings.code_page));
+    result.code_page = ActualCodePage(settings.code_page);
+    EncodedLines encoded = Encode(candidates, result.code_page);
     result.refused = std::move(encoded.refused);
+    // A failure is about the paths that were to be written; the refused ones have a report of their own.
+    const size_t path_count = encoded.lines.size();
 
     OpenedList opened = OpenList(list_path, settings.busy_wait_ms);
     if (!opened.file) {
-        result.failure = AppendFailure(list_path, opened.error, candidates.size());
+        result.failure = AppendFailure(list_path, opened.error, path_count);
         return result;
     }
     UniqueHandle file = std::move(opened.file);
-    const bool created = opened.error != ERROR_ALREADY_EXISTS;
 
     // Windows refuses to open a read-only file for writing, but an administrator under Wine gets it open:
     // check the attribute so the file is left alone in both.
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file.get(), &info)) {
-        result.failure = AppendFailure(list_path, GetLastError(), candidates.size());
+        result.failure = AppendFailure(list_path, GetLastError(), path_count);
         return result;
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-        result.failure = AppendFailure(list_path, ERROR_ACCESS_DENIED, candidates.size());
+        result.failure = AppendFailure(list_path, ERROR_ACCESS_DENIED, path_count);
         return result;
     }
     LONGLONG size = (static_cast<LONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
@@ -207,7 +251,7 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
     const std::optional<std::string> head = ReadAt(file.get(), 0, 3);
     const std::optional<std::string> tail = size > 0 ? ReadAt(file.get(), size - 1, 1) : std::string();
     if (!head || !tail) {
-        result.failure = AppendFailure(list_path, GetLastError(), candidates.size());
+        result.failure = AppendFailure(list_path, GetLastError(), path_count);
         return result;
     }
     // ANSI lines after a Unicode text would make a file of neither encoding.
@@ -223,19 +267,23 @@ AppendResult Append(const std::wstring& list_path, std::span<const Candidate> ca
     DWORD error = MoveTo(file.get(), size) ? WriteAll(file.get(), bytes, write) : GetLastError();
     // The flush makes a deferred write error (a network drive, a compressed volume) show here, while the file
     // can still be cut back, rather than at the close or later.
-    if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get())) error = GetLastError();
+    const FlushStep& flush = settings.flush ? settings.flush : FlushStep(FlushFileStep);
+    if (error == ERROR_SUCCESS && !flush(file.get())) {
+        error = GetLastError();
+        if (error == ERROR_SUCCESS) error = ERROR_WRITE_FAULT;
+    }
     if (error == ERROR_SUCCESS) return result;
 
-    // Back to the size before this operation: the file holds only whole lines, those of earlier appends.
+    // A file this append made goes as a whole; any other is cut back to its size before this operation, so
+    // that it holds only whole lines, those of earlier appends.
     const CutBackStep& cut_back = settings.cut_back ? settings.cut_back : CutBackStep(CutBackFileStep);
-    bool whole = cut_back(file.get(), size) != FALSE;
+    const bool whole = (opened.created && DeleteAtClose(file.get())) || cut_back(file.get(), size) != FALSE;
     file.reset();
-    if (created) whole = DeleteFileW(list_path.c_str()) || whole;
-    result.failure = AppendFailure(list_path, error, candidates.size());
+    result.failure = AppendFailure(list_path, error, path_count);
     // Said plainly, so that no one takes the list for whole when part of a line may have stayed at its end.
     if (!whole)
         result.failure->action =
-            ResourceString(candidates.size() == 1 ? IDS_CUT_BACK_ONE_FAILED : IDS_CUT_BACK_FAILED);
+            ResourceString(path_count == 1 ? IDS_CUT_BACK_ONE_FAILED : IDS_CUT_BACK_FAILED);
     return result;
 }
 
@@ -248,7 +296,7 @@ struct RefusalTexts {
 };
 
 void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPath::Why why,
-              const RefusalTexts& texts) {
+              const RefusalTexts& texts, UINT code_page) {
     std::wstring group;
     size_t count = 0;
     for (const RefusedPath& path : paths) {
@@ -262,7 +310,7 @@ void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPa
         failure.action += L"\n\n" + ResourceString(IDS_FAILURE_CAUSE, {failure.reason}) + L"\n\n";
     failure.action += ResourceString(count == 1 ? texts.one : texts.several) + group;
     failure.reason =
-        ResourceString(count == 1 ? texts.one_why : texts.several_why, {std::to_wstring(GetACP())});
+        ResourceString(count == 1 ? texts.one_why : texts.several_why, {std::to_wstring(code_page)});
 }
 
 }  // namespace
@@ -350,19 +398,23 @@ AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& fo
     return AppendEntries(list_path, entries, settings);
 }
 
-Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths) {
+Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths, UINT code_page) {
     Failure failure;
     AddGroup(failure, paths, RefusedPath::Why::kCodePage,
              {IDS_REFUSED_CODE_PAGE_ONE, IDS_REFUSED_CODE_PAGE, IDS_REFUSED_CODE_PAGE_ONE_WHY,
-              IDS_REFUSED_CODE_PAGE_WHY});
+              IDS_REFUSED_CODE_PAGE_WHY},
+             code_page);
     AddGroup(failure, paths, RefusedPath::Why::kCharacter,
              {IDS_REFUSED_CHARACTER_ONE, IDS_REFUSED_CHARACTER, IDS_REFUSED_CHARACTER_WHY,
-              IDS_REFUSED_CHARACTER_WHY});
+              IDS_REFUSED_CHARACTER_WHY},
+             code_page);
     AddGroup(
         failure, paths, RefusedPath::Why::kTrailingDotOrSpace,
-        {IDS_REFUSED_TRAILING_ONE, IDS_REFUSED_TRAILING, IDS_REFUSED_TRAILING_WHY, IDS_REFUSED_TRAILING_WHY});
+        {IDS_REFUSED_TRAILING_ONE, IDS_REFUSED_TRAILING, IDS_REFUSED_TRAILING_WHY, IDS_REFUSED_TRAILING_WHY},
+        code_page);
     AddGroup(failure, paths, RefusedPath::Why::kDevice,
-             {IDS_REFUSED_DEVICE_ONE, IDS_REFUSED_DEVICE, IDS_REFUSED_DEVICE_WHY, IDS_REFUSED_DEVICE_WHY});
+             {IDS_REFUSED_DEVICE_ONE, IDS_REFUSED_DEVICE, IDS_REFUSED_DEVICE_WHY, IDS_REFUSED_DEVICE_WHY},
+             code_page);
     return failure;
 }
 

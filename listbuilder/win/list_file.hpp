@@ -40,15 +40,19 @@ struct AppendResult {
     std::optional<Failure> failure;
     // Paths that were not written; the other lines were.
     std::vector<RefusedPath> refused;
+    // The code page the lines were written in (GetACP() for CP_ACP), which a refusal for it names.
+    UINT code_page = 0;
 };
 
-// The write step of an append, in WriteFile's shape, and the cut-back after a failed write (to size bytes).
-// Replaceable so that a test can make either fail.
+// The write step of an append, in WriteFile's shape, its flush, and the cut-back after a failed write or
+// flush (to size bytes). Replaceable so that a test can make any of them fail.
 using WriteStep = std::function<BOOL(HANDLE file, const char* data, DWORD size, DWORD* written)>;
+using FlushStep = std::function<BOOL(HANDLE file)>;
 using CutBackStep = std::function<BOOL(HANDLE file, LONGLONG size)>;
 
 struct AppendSettings {
     WriteStep write;       // WriteFile when empty
+    FlushStep flush;       // FlushFileBuffers when empty
     CutBackStep cut_back;  // a move and SetEndOfFile when empty
     UINT code_page = CP_ACP;
     // How long a list file that another program holds is waited for before the append reports it.
@@ -58,35 +62,38 @@ struct AppendSettings {
 // One append operation: one open, the lines (each a full path, written with CR LF), one close. Creates the
 // file when it is missing, even for zero lines. Every check of what may stand on a line is made here, so each
 // caller gets the same refusals.
-AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
-                         const AppendSettings& settings = {});
-AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
-                         const WriteStep& write);
+[[nodiscard]] AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
+                                       const AppendSettings& settings = {});
+[[nodiscard]] AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
+                                       const WriteStep& write);
 // The same for names in one folder: a name is checked as a name, so one holding a backslash is refused
 // rather than read as a folder and a name.
-AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& folder,
-                           std::span<const std::wstring> names, const AppendSettings& settings = {});
+[[nodiscard]] AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& folder,
+                                         std::span<const std::wstring> names,
+                                         const AppendSettings& settings = {});
 
 // One line of a mixed append: a name in a folder, checked as a name, or a full path when folder is empty.
 struct ListEntry {
     std::wstring folder;
     std::wstring name;
 };
-AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEntry> entries,
-                           const AppendSettings& settings = {});
+[[nodiscard]] AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEntry> entries,
+                                         const AppendSettings& settings = {});
 
 // Why an append would refuse the full path for its names alone, whatever the code page; nothing when it would
 // not. For a caller that must not ask the file system about such a path: the namesake would answer.
 [[nodiscard]] std::optional<RefusedPath::Why> RefusalOfNames(std::wstring_view path);
 
 // text in the code page, only when it comes back from it unchanged: no best-fit letter, no default character.
-std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page);
+[[nodiscard]] std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page);
 
-// The report of the paths an append refused (AppendResult::refused): code 0, each path under its reason.
-Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths);
+// The report of the paths an append refused (AppendResult::refused): code 0, each path under its reason;
+// code_page is the one the append wrote in (AppendResult::code_page).
+[[nodiscard]] Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths, UINT code_page);
 
 // Starts Notepad on the list file, maximised and with focus, without waiting for it.
-std::optional<Failure> OpenInNotepad(const std::wstring& notepad_path, const std::wstring& list_path);
+[[nodiscard]] std::optional<Failure> OpenInNotepad(const std::wstring& notepad_path,
+                                                   const std::wstring& list_path);
 
 // Deletes the list file. Every failure is ignored: no such file, read-only, in use, missing folder.
 void DeleteListFile(const std::wstring& list_path);

@@ -24,7 +24,7 @@ public:
     };
 
     PictureBox() = default;
-    std::optional<Failure> Create(HWND parent, int id, RECT place, const Look& look);
+    [[nodiscard]] std::optional<Failure> Create(HWND parent, int id, RECT place, const Look& look);
 
     // The drawing position, in pixels from the top-left corner of the client area.
     void SetDrawingPosition(POINT at) { position_ = at; }

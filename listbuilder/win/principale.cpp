@@ -123,10 +123,11 @@ LRESULT Principale::OnCreateControls() {
     }
     Apply(kLoadHides);
     LayOutControls();
-    // Only once the controls exist, which a drop ends by showing. A thread not in OLE takes no drop.
-    drop_target_.Register(
+    // Only once the controls exist, which a drop ends by showing. A thread not in OLE takes no OLE drop: then
+    // only the older WM_DROPFILES brings dropped paths, and there is nothing more to do or say.
+    static_cast<void>(drop_target_.Register(
         hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
-        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths)); });
+        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths)); }));
     DragAcceptFiles(hwnd(), TRUE);
     return 0;
 }

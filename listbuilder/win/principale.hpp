@@ -53,7 +53,7 @@ public:
 
     explicit Principale(Paths paths);
     // Creates the window hidden.
-    std::optional<Failure> Create();
+    [[nodiscard]] std::optional<Failure> Create();
     // The start sequence: ends with the window shown in blank mode. Its working controls follow, made hidden
     // by the first message the window handles.
     void Load();
@@ -99,11 +99,13 @@ private:
     void OnExitMenuLoop();
     static LRESULT CALLBACK MenuKeys(int code, WPARAM wparam, LPARAM lparam);
 
-    std::optional<Failure> CreateControls();
-    std::optional<Failure> CreateStatic(HWND& control, int id, UINT text, RECT place, HFONT font);
-    std::optional<Failure> CreateEdit(HWND& control, int id, UINT text, DWORD style, RECT place, HFONT font);
-    std::optional<Failure> CreateCommand1(RECT place);
-    std::optional<Failure> CreateStatusBar();
+    [[nodiscard]] std::optional<Failure> CreateControls();
+    [[nodiscard]] std::optional<Failure> CreateStatic(HWND& control, int id, UINT text, RECT place,
+                                                      HFONT font);
+    [[nodiscard]] std::optional<Failure> CreateEdit(HWND& control, int id, UINT text, DWORD style, RECT place,
+                                                    HFONT font);
+    [[nodiscard]] std::optional<Failure> CreateCommand1(RECT place);
+    [[nodiscard]] std::optional<Failure> CreateStatusBar();
     RECT StoredPlace(int left, int top, int width, int height) const;
     void ArrangeTabOrder();
     HWND ControlWindow(Control control) const;

@@ -59,7 +59,7 @@ std::wstring SkippedText(const SkipReport& skipped) {
 }
 
 // The modes' report of refused paths, naming only the first few of each reason in a large drop.
-Failure RefusedReport(const std::vector<RefusedPath>& refused) {
+[[nodiscard]] Failure RefusedReport(const std::vector<RefusedPath>& refused, UINT code_page) {
     std::vector<RefusedPath> named;
     for (const RefusedPath::Why why : {RefusedPath::Why::kCodePage, RefusedPath::Why::kCharacter,
                                        RefusedPath::Why::kTrailingDotOrSpace, RefusedPath::Why::kDevice}) {
@@ -72,7 +72,7 @@ Failure RefusedReport(const std::vector<RefusedPath>& refused) {
             named.push_back(
                 {ResourceString(IDS_REFUSED_MORE, {std::to_wstring(count - SkipReport::kNamed)}), why});
     }
-    return RefusedPathsFailure(named);
+    return RefusedPathsFailure(named, code_page);
 }
 
 }  // namespace
@@ -134,6 +134,8 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     }
     std::vector<DropStep>().swap(plan.steps);
 
+    // Only the append refuses for the code page, and names the one it wrote in.
+    UINT code_page = GetACP();
     // Nothing to add leaves the list file and the window as they were.
     if (!lines.empty()) {
         const AppendResult result = AppendEntries(paths_.list_file, lines);
@@ -147,12 +149,13 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
         TellAdded(written);
         UpdateWindow(hwnd());
         refused.insert(refused.end(), result.refused.begin(), result.refused.end());
+        code_page = result.code_page;
     } else if ((plan.skipped.Count() > 0 || !refused.empty()) && !IsWindowVisible(text1_)) {
         // Not over file-by-file mode's Text1, whose bottom edge it would cover on the smallest screens: the box
         // below says that nothing was added.
         TellAdded(0);
     }
-    if (!refused.empty()) ReportFailure(hwnd(), RefusedReport(refused));
+    if (!refused.empty()) ReportFailure(hwnd(), RefusedReport(refused, code_page));
     if (plan.skipped.Count() > 0)
         MessageBoxW(hwnd(), SkippedText(plan.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
                     MB_OK | MB_ICONWARNING);

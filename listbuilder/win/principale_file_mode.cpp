@@ -33,7 +33,7 @@ void Principale::Fichier_Click() {
         // A path that cannot stand on a line as it is (see AppendLines): nothing was written, the list is
         // whole, and the user may pick another file.
         if (!result.refused.empty()) {
-            ReportFailure(hwnd(), RefusedPathsFailure(result.refused));
+            ReportFailure(hwnd(), RefusedPathsFailure(result.refused, result.code_page));
             continue;
         }
         SetWindowTextW(text1_, picked.c_str());

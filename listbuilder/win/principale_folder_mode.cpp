@@ -77,7 +77,7 @@ void Principale::Command1_Click() {
     }
     // The other lines were appended, so the listing is confirmed all the same: pressing again would write
     // them twice.
-    if (!result.refused.empty()) ReportFailure(hwnd(), RefusedPathsFailure(result.refused));
+    if (!result.refused.empty()) ReportFailure(hwnd(), RefusedPathsFailure(result.refused, result.code_page));
     Apply(kConfirmed);
 }
 

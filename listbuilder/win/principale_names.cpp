@@ -20,18 +20,22 @@ std::wstring WindowText(HWND control) {
 }  // namespace
 
 void Principale::NameControls() {
-    GiveAccessibleName(text1_, ROLE_SYSTEM_TEXT, [this] { return SpokenText(WindowText(text1_)); });
-    GiveAccessibleName(text2_, ROLE_SYSTEM_TEXT, [this] { return SpokenText(WindowText(text2_)); });
-    GiveAccessibleName(command1_, ROLE_SYSTEM_PUSHBUTTON,
-                       [this] { return WithoutAccessKeys(WindowText(command1_)); });
+    // A control that could not be named (short of memory) reads as the platform names it: nothing to report,
+    // and the others are named all the same.
+    const auto name = [](HWND control, long role, std::function<std::wstring()> spoken) {
+        static_cast<void>(GiveAccessibleName(control, role, std::move(spoken)));
+    };
+    name(text1_, ROLE_SYSTEM_TEXT, [this] { return SpokenText(WindowText(text1_)); });
+    name(text2_, ROLE_SYSTEM_TEXT, [this] { return SpokenText(WindowText(text2_)); });
+    name(command1_, ROLE_SYSTEM_PUSHBUTTON, [this] { return WithoutAccessKeys(WindowText(command1_)); });
     const auto label2 = [this] { return SpokenText(WindowText(label2_)); };
-    GiveAccessibleName(drive1_.hwnd(), ROLE_SYSTEM_COMBOBOX, label2);
-    GiveAccessibleName(dir1_.hwnd(), ROLE_SYSTEM_LIST, label2);
+    name(drive1_.hwnd(), ROLE_SYSTEM_COMBOBOX, label2);
+    name(dir1_.hwnd(), ROLE_SYSTEM_LIST, label2);
     // Read as the news it shows, as a status bar's single part is.
-    GiveAccessibleName(status_, ROLE_SYSTEM_STATUSBAR, [this] { return WindowText(status_); });
+    name(status_, ROLE_SYSTEM_STATUSBAR, [this] { return WindowText(status_); });
     // A column reads the names it shows, one per line, and nothing when it shows none.
     for (const PictureBox* column : {&picture1_, &picture2_, &picture3_, &picture4_}) {
-        GiveAccessibleName(column->hwnd(), ROLE_SYSTEM_STATICTEXT, [column] {
+        name(column->hwnd(), ROLE_SYSTEM_STATICTEXT, [column] {
             std::vector<std::wstring_view> lines;
             for (const PictureBox::Line& line : column->Lines()) lines.push_back(line.text);
             return SpokenLines(lines);

@@ -11,7 +11,7 @@
 namespace orvane {
 
 // What the report says of an exception: the message whose handler raised it, and what the exception tells.
-Failure UncaughtFailure(const std::exception_ptr& exception, UINT message);
+[[nodiscard]] Failure UncaughtFailure(const std::exception_ptr& exception, UINT message);
 
 // For the catch of a window procedure, with the exception being handled. The first exception is kept and
 // its report posted to the top-level window; later ones, until the program ends, go with it unreported.

@@ -22,9 +22,10 @@ protected:
 
     // Registers the class with our window procedure; registering it again in the same process is not a
     // failure.
-    static std::optional<Failure> Register(WNDCLASSEXW window_class);
-    std::optional<Failure> Create(DWORD ex_style, const wchar_t* class_name, const wchar_t* caption,
-                                  DWORD style, RECT place, HWND parent, HMENU menu_or_id);
+    [[nodiscard]] static std::optional<Failure> Register(WNDCLASSEXW window_class);
+    [[nodiscard]] std::optional<Failure> Create(DWORD ex_style, const wchar_t* class_name,
+                                                const wchar_t* caption, DWORD style, RECT place, HWND parent,
+                                                HMENU menu_or_id);
 
     // One message; runs inside a try block, so a thrown exception never leaves the procedure: it is reported
     // once the message has been handled, and the program ends (win/uncaught.hpp).

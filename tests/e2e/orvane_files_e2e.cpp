@@ -106,6 +106,7 @@ TEST_F(OrvaneListFile, AFailedAppendIsReportedAndTheWindowGoesOn) {
     EXPECT_TRUE(said.rfind(Said(IDS_APPEND_FAILED), 0) == 0 ||
                 said.rfind(Said(IDS_APPEND_ONE_FAILED), 0) == 0)
         << Utf8(said);
+    EXPECT_NE(said.find(Said(IDS_ADVICE_IN_USE)), std::wstring::npos) << Utf8(said);
     // No sign of success: still folder mode, "&Confirmer" shown, the confirmation box hidden.
     EXPECT_EQ(Visible(), kFolder) << Describe(Visible());
 
