@@ -46,7 +46,9 @@ TEST_P(Aliases, ChosenFromTheListing) {
         const AliasChoice& choice = plan.choices[i];
         const Expected& expected = c.expected[i];
         EXPECT_EQ(choice.way, expected.way);
-        if (expected.way == Way::kAlias || expected.way == Way::kOpen) EXPECT_EQ(choice.entry, expected.entry);
+        if (expected.way == Way::kAlias || expected.way == Way::kOpen) {
+            EXPECT_EQ(choice.entry, expected.entry);
+        }
         if (expected.way != Way::kOpen || choice.way != Way::kOpen) continue;
         ASSERT_LT(choice.group, plan.groups.size());
         // The entry opened for a group bears the group's alias.
