@@ -88,11 +88,21 @@ AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const Wa
             auto folded = by_folded_name.find(FoldedName(name.name));
             if (folded != by_folded_name.end()) index = folded->second;
         }
-        if (index == listing.size() || listing[index].alias.empty() || !holds(listing[index].alias)) {
+        if (index == listing.size()) {
             plan.choices.push_back(choice);
             continue;
         }
         choice.entry = index;
+        // Without an alias the long name is its own short name.
+        if (listing[index].alias.empty()) {
+            if (holds(listing[index].name)) choice.way = AliasChoice::Way::kAsIs;
+            plan.choices.push_back(choice);
+            continue;
+        }
+        if (!holds(listing[index].alias)) {
+            plan.choices.push_back(choice);
+            continue;
+        }
         std::wstring folded_alias = FoldedName(listing[index].alias);
         if (bearers[folded_alias] <= 1) {
             choice.way = AliasChoice::Way::kAlias;

@@ -20,7 +20,8 @@ struct FolderEntry {
     std::uint64_t id = 0;
 };
 
-// A name to write that sits in the listed folder, and whether the code page holds it as it is.
+// A name to write that sits in the listed folder, and whether it is to be written as it is. One that is not
+// is written as its short name: its alias, or its long name when it has none.
 struct WantedName {
     std::wstring_view name;
     bool as_is = false;
@@ -28,13 +29,14 @@ struct WantedName {
 
 struct AliasChoice {
     enum class Way : std::uint8_t {
+        // Written as it was given, or, when it was not to be, as listing[entry]'s long name.
         kAsIs,
         // Written as the alias of listing[entry]: no other entry bears it.
         kAlias,
         // Others bear the alias too: written as it only when opening it gives listing[entry]'s id. Every
         // choice of one group names the same alias, opened once for them all.
         kOpen,
-        // Not in the listing, or with no alias that the code page holds.
+        // Not in the listing, or with no short name that the code page holds.
         kRefused,
     };
     Way way = Way::kRefused;
@@ -48,7 +50,7 @@ struct AliasPlan {
     std::vector<std::size_t> groups;
 };
 
-// holds tells whether the code page holds an alias. Names are compared as Windows compares file names:
+// holds tells whether the code page holds a short name. Names are compared as Windows compares file names:
 // regardless of case.
 AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const WantedName> wanted,
                         const std::function<bool(std::wstring_view)>& holds);

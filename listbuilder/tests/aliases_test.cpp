@@ -30,6 +30,8 @@ struct AliasCase {
     std::vector<FolderEntry> listing;
     std::vector<std::wstring> wanted;
     std::vector<Expected> expected;
+    // Whether a name the code page holds is written as it is, or as its short name too.
+    bool held_as_is = true;
 };
 
 class Aliases : public testing::TestWithParam<AliasCase> {};
@@ -37,7 +39,7 @@ class Aliases : public testing::TestWithParam<AliasCase> {};
 TEST_P(Aliases, ChosenFromTheListing) {
     const AliasCase& c = GetParam();
     std::vector<WantedName> wanted;
-    for (const std::wstring& name : c.wanted) wanted.push_back({name, Ascii(name)});
+    for (const std::wstring& name : c.wanted) wanted.push_back({name, c.held_as_is && Ascii(name)});
     const AliasPlan plan = ChooseAliases(c.listing, wanted, Ascii);
     ASSERT_EQ(plan.choices.size(), c.expected.size());
     std::vector<int> group_of(plan.groups.size(), -1);
@@ -113,6 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{L"\u017fun.jpg", L"SUN.JPG", 1}},
                   {L"\u017fun.jpg"},
                   {{Way::kAlias, 0}}},
+        // Not held here as a whole path, but a long name with no alias is its own short name.
+        AliasCase{"NoAliasTheNameIsItsOwnShortName",
+                  {{L"PHOTO1.JPG", L"", 1}},
+                  {L"PHOTO1.JPG"},
+                  {{Way::kAsIs}},
+                  false},
         AliasCase{"NoAliasRefused",
                   {{L"\u03a9.jpg", L"", 1}},
                   {L"\u03a9.jpg"},

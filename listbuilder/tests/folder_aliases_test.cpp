@@ -51,12 +51,14 @@ std::wstring ShortPathOf(const std::wstring& path) {
     return length > 0 && length < MAX_PATH ? std::wstring(short_path, length) : std::wstring();
 }
 
-// The check the append made before it listed folders, a file at a time: accepted or not.
-bool AcceptedPerFile(const std::wstring& path) {
-    if (InCodePageExact(path, GetACP())) return true;
+// The line the append wrote before it listed folders, checking a file at a time: the path, or its short
+// name when that opens the same file, or none.
+std::optional<std::string> LinePerFile(const std::wstring& path) {
+    if (std::optional<std::string> line = InCodePageExact(path, GetACP())) return line;
     const std::wstring short_path = ShortPathOf(path);
     const std::optional<Id> id = IdOf(path);
-    return !short_path.empty() && InCodePageExact(short_path, GetACP()) && id && id == IdOf(short_path);
+    if (short_path.empty() || !id || id != IdOf(short_path)) return std::nullopt;
+    return InCodePageExact(short_path, GetACP());
 }
 
 std::vector<std::wstring> NamesIn(const std::wstring& folder) {
@@ -107,26 +109,15 @@ AppendResult AppendGiven(Given given, const std::wstring& list, const std::wstri
     return AppendEntries(list, entries);
 }
 
-std::vector<std::string> LinesOf(const std::string& content) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < content.size();) {
-        const std::size_t end = content.find("\r\n", at);
-        if (end == std::string::npos) break;
-        lines.push_back(content.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
-
-// The append of every name of folder accepts the very paths the per-file check accepts, and each line it
-// writes opens the file of its path.
+// The append of every name of folder refuses the very paths the per-file check refuses, and writes the
+// same lines for the others.
 void ExpectSameAsPerFile(const std::wstring& folder, std::vector<std::wstring> names, Given given) {
-    std::vector<std::wstring> accepted;
+    std::string lines;
     std::set<std::wstring> refused;
     for (const std::wstring& name : names) {
         const std::wstring path = folder + L"\\" + name;
-        if (AcceptedPerFile(path)) {
-            accepted.push_back(path);
+        if (const std::optional<std::string> line = LinePerFile(path)) {
+            lines += *line + "\r\n";
         } else {
             refused.insert(path);
         }
@@ -143,15 +134,7 @@ void ExpectSameAsPerFile(const std::wstring& folder, std::vector<std::wstring> n
         refused_now.insert(path.path);
     }
     EXPECT_EQ(refused_now, refused);
-    const std::vector<std::string> lines = LinesOf(ReadBytes(list).value_or(""));
-    ASSERT_EQ(lines.size(), accepted.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::wstring line(lines[i].begin(), lines[i].end());  // ASCII: Greek names become aliases
-        const std::optional<Id> id = IdOf(accepted[i]);
-        ASSERT_TRUE(id);
-        EXPECT_EQ(IdOf(line), id) << testing::PrintToString(line) << " for "
-                                  << testing::PrintToString(accepted[i]);
-    }
+    EXPECT_EQ(ReadBytes(list), lines);
 }
 
 class FolderAliases : public testing::TestWithParam<Given> {};

@@ -134,9 +134,7 @@ TEST_F(ListFile, PathAnsiCannotHoldWrittenAsItsShortName) {
         DWORD length = GetShortPathNameW(image.c_str(), short_name, MAX_PATH);
         ASSERT_GT(length, 0u);
         ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
-        // The folder, which the code page holds, stays as it is; only the name is its short one.
         std::wstring expected(short_name, length);
-        expected = folder_ / expected.substr(expected.rfind(L'\\') + 1);
         ASSERT_NE(expected, image);
 
         DeleteFileW(list_.c_str());

@@ -52,9 +52,8 @@ bool Holds(std::wstring_view text, UINT code_page) {
     return InCodePageExact(text, code_page).has_value();
 }
 
-// The folder as it can stand on a line: itself, or its short path when that opens the same folder.
-std::optional<std::wstring> FolderText(const std::wstring& folder, UINT code_page) {
-    if (Holds(folder, code_page)) return folder;
+// The folder's short path, when the code page holds it and it opens the same folder.
+std::optional<std::wstring> ShortFolder(const std::wstring& folder, UINT code_page) {
     std::optional<std::wstring> short_folder = ShortPath(folder);
     if (!short_folder || !Holds(*short_folder, code_page) || !SameFile(folder, *short_folder))
         return std::nullopt;
@@ -74,23 +73,19 @@ struct FolderPaths {
     std::vector<std::size_t> paths;  // indexes into the paths given
 };
 
-// The lines of the paths of one folder.
+// The lines of the paths of one folder that the code page cannot hold as they are: each the path's short
+// name, as GetShortPathNameW gives it (the folder's short path, the file's short name), where that opens the
+// very same file.
 void FolderLines(const FolderPaths& group, std::span<const std::wstring* const> paths, UINT code_page,
                  std::vector<std::optional<std::string>>& lines) {
-    const std::optional<std::wstring> folder = FolderText(group.folder, code_page);
+    const std::optional<std::wstring> folder = ShortFolder(group.folder, code_page);
     if (!folder) return;
     std::vector<WantedName> wanted;
     wanted.reserve(group.paths.size());
-    bool all_as_is = true;
-    for (const std::size_t i : group.paths) {
-        const std::wstring_view name = Split(*paths[i]).second;
-        wanted.push_back({name, Holds(name, code_page)});
-        all_as_is = all_as_is && wanted.back().as_is;
-    }
-    // Without a listing no alias can be told safe (an empty one refuses them); the names the code page holds
-    // still stand.
+    for (const std::size_t i : group.paths) wanted.push_back({Split(*paths[i]).second, false});
+    // Without a listing no short name can be told safe: an empty one refuses them all.
     FolderListing listing;
-    if (!all_as_is && ListFolder(group.folder, listing) != 0) listing.entries.clear();
+    if (ListFolder(group.folder, listing) != 0) listing.entries.clear();
     const AliasPlan plan =
         ChooseAliases(listing.entries, wanted, [code_page](std::wstring_view alias) { return Holds(alias, code_page); });
 
@@ -102,7 +97,7 @@ void FolderLines(const FolderPaths& group, std::span<const std::wstring* const> 
         std::wstring name;
         switch (choice.way) {
             case AliasChoice::Way::kAsIs:
-                name = wanted[k].name;
+                name = wanted[k].as_is ? std::wstring(wanted[k].name) : listing.entries[choice.entry].name;
                 break;
             case AliasChoice::Way::kAlias:
                 name = listing.entries[choice.entry].alias;
