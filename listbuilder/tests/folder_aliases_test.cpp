@@ -14,7 +14,6 @@
 
 #include "tests/list_test_files.hpp"
 #include "win/list_file.hpp"
-#include "win/unique_handle.hpp"
 
 namespace orvane {
 namespace {
@@ -30,21 +29,6 @@ std::wstring UnixFolder() {
     return path;
 }
 
-struct Id {
-    DWORD volume;
-    DWORD high;
-    DWORD low;
-    bool operator==(const Id&) const = default;
-};
-
-std::optional<Id> IdOf(const std::wstring& path) {
-    UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-    return Id{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
 std::wstring ShortPathOf(const std::wstring& path) {
     wchar_t short_path[MAX_PATH];
     const DWORD length = GetShortPathNameW(path.c_str(), short_path, MAX_PATH);
@@ -56,8 +40,7 @@ std::wstring ShortPathOf(const std::wstring& path) {
 std::optional<std::string> LinePerFile(const std::wstring& path) {
     if (std::optional<std::string> line = InCodePageExact(path, GetACP())) return line;
     const std::wstring short_path = ShortPathOf(path);
-    const std::optional<Id> id = IdOf(path);
-    if (short_path.empty() || !id || id != IdOf(short_path)) return std::nullopt;
+    if (short_path.empty() || !SameFile(path, short_path)) return std::nullopt;
     return InCodePageExact(short_path, GetACP());
 }
 

@@ -31,13 +31,6 @@ std::optional<FileId> IdOf(const std::wstring& path) {
                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-// A short name is made by the file system and need not name the file it was made for: Wine hashes long names
-// into 15 bits, and a file may bear another's alias as its own long name.
-bool SameFile(const std::wstring& a, const std::wstring& b) {
-    const std::optional<FileId> id_a = IdOf(a);
-    return id_a && id_a == IdOf(b);
-}
-
 std::optional<std::wstring> ShortPath(const std::wstring& path) {
     DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
     if (size == 0) return std::nullopt;
@@ -124,6 +117,11 @@ void FolderLines(const FolderPaths& group, std::span<const std::wstring* const> 
 }
 
 }  // namespace
+
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    const std::optional<FileId> id_a = IdOf(a);
+    return id_a && id_a == IdOf(b);
+}
 
 DWORD ListFolder(const std::wstring& folder, FolderListing& listing) {
     listing = {};

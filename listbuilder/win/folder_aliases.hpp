@@ -22,6 +22,11 @@ struct FolderListing {
 // Lists every entry of folder, "." and ".." and hidden ones too. Returns 0 or the system's error code.
 [[nodiscard]] DWORD ListFolder(const std::wstring& folder, FolderListing& listing);
 
+// Whether both paths open one file: the same volume and file index. A short name is made by the file system
+// and need not name the file it was made for: Wine hashes long names into 15 bits, and a file may bear
+// another's alias as its own long name.
+bool SameFile(const std::wstring& a, const std::wstring& b);
+
 // For each full path: the bytes in code_page of the path itself, or of one that opens the very same file
 // (its folder's and its name's short names), or nothing when there is none. Paths of one folder are checked
 // from one listing of it, taken now.
