@@ -40,8 +40,8 @@ int RoundsFor(int files) {
 }
 
 void WriteFlushed(const std::string& bytes) {
-    HANDLE file = CreateFileW(kBareList.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file = CreateFileW(kBareList.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     FlushFileBuffers(file);
@@ -81,8 +81,8 @@ struct Entry {
 };
 
 std::uint64_t IdOf(const std::wstring& path, DWORD* volume) {
-    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     BY_HANDLE_FILE_INFORMATION info{};
     if (file == INVALID_HANDLE_VALUE) return 0;
     GetFileInformationByHandle(file, &info);
@@ -101,8 +101,8 @@ double BareGreek(const std::wstring& folder) {
     wchar_t short_folder[MAX_PATH];
     const DWORD length = GetShortPathNameW(folder.c_str(), short_folder, MAX_PATH);
     const std::wstring prefix = std::wstring(short_folder, length) + L"\\";
-    HANDLE handle = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     std::vector<Entry> entries;
     std::vector<std::uint64_t> buffer(64 * 1024 / 8);
     FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
@@ -111,9 +111,10 @@ double BareGreek(const std::wstring& folder) {
         for (auto* at = reinterpret_cast<const unsigned char*>(buffer.data());;) {
             const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
             if ((info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                entries.push_back({std::wstring(info->FileName, info->FileNameLength / 2),
-                                   std::wstring(info->ShortName, static_cast<std::size_t>(info->ShortNameLength) / 2),
-                                   static_cast<std::uint64_t>(info->FileId.QuadPart)});
+                entries.push_back(
+                    {std::wstring(info->FileName, info->FileNameLength / 2),
+                     std::wstring(info->ShortName, static_cast<std::size_t>(info->ShortNameLength) / 2),
+                     static_cast<std::uint64_t>(info->FileId.QuadPart)});
             if (info->NextEntryOffset == 0) break;
             at += info->NextEntryOffset;
         }
@@ -247,7 +248,8 @@ SIZE_T PeakGrowth(orvane::Principale& principale, const std::wstring& folder) {
 
 std::vector<std::string> SortedLines(const std::wstring& path) {
     std::vector<std::string> lines;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return lines;
     std::string bytes(GetFileSize(file, nullptr), '\0');
     DWORD read = 0;
@@ -319,25 +321,28 @@ int wmain(int argc, wchar_t** argv) {
             }
             rows.push_back({greek ? "Greek" : "ASCII", files, Median(drop_times) * 1000,
                             Median(bare_times) * 1000, Median(ratios), lines.size()});
-            std::printf("  %-5s %6d files: %zu lines, drop %8.1f ms, floor %8.1f ms, ratio %.2f (%d rounds)\n",
-                        rows.back().kind, files, lines.size(), rows.back().drop_ms, rows.back().bare_ms,
-                        rows.back().ratio, RoundsFor(files));
+            std::printf(
+                "  %-5s %6d files: %zu lines, drop %8.1f ms, floor %8.1f ms, ratio %.2f (%d rounds)\n",
+                rows.back().kind, files, lines.size(), rows.back().drop_ms, rows.back().bare_ms,
+                rows.back().ratio, RoundsFor(files));
             std::fflush(stdout);
         }
     }
     std::printf("drop of one folder against its floor, medians of alternating rounds:\n");
     std::printf("  names  files  lines    drop ms   floor ms  drop/floor  floor ms per 1,000 files\n");
     for (const Row& row : rows)
-        std::printf("  %-5s %6d %6zu %10.1f %10.1f %11.2f %10.2f\n", row.kind, row.files, row.lines, row.drop_ms,
-                    row.bare_ms, row.ratio, row.bare_ms * 1000 / row.files);
+        std::printf("  %-5s %6d %6zu %10.1f %10.1f %11.2f %10.2f\n", row.kind, row.files, row.lines,
+                    row.drop_ms, row.bare_ms, row.ratio, row.bare_ms * 1000 / row.files);
 
     const std::wstring folder = kBase + L"\\ascii-10000";
     const SIZE_T growth = PeakGrowth(principale, folder);
     WIN32_FILE_ATTRIBUTE_DATA list{};
     GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list);
-    std::printf("  peak private bytes of the drop of 10,000 ASCII files: %zu KiB; the lines: %lu KiB (%.1f per byte)\n",
-                static_cast<size_t>(growth / 1024), list.nFileSizeLow / 1024,
-                static_cast<double>(growth) / static_cast<double>(std::max<DWORD>(list.nFileSizeLow, 1)));
+    std::printf(
+        "  peak private bytes of the drop of 10,000 ASCII files: %zu KiB; the lines: %lu KiB (%.1f per "
+        "byte)\n",
+        static_cast<size_t>(growth / 1024), list.nFileSizeLow / 1024,
+        static_cast<double>(growth) / static_cast<double>(std::max<DWORD>(list.nFileSizeLow, 1)));
     DeleteFileW(kList.c_str());
     DeleteFileW(kBareList.c_str());
     return 0;

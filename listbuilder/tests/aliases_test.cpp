@@ -121,10 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {L"PHOTO1.JPG"},
                   {{Way::kAsIs}},
                   false},
-        AliasCase{"NoAliasRefused",
-                  {{L"\u03a9.jpg", L"", 1}},
-                  {L"\u03a9.jpg"},
-                  {{Way::kRefused}}},
+        AliasCase{"NoAliasRefused", {{L"\u03a9.jpg", L"", 1}}, {L"\u03a9.jpg"}, {{Way::kRefused}}},
         AliasCase{"AliasTheCodePageCannotHoldRefused",
                   {{L"\u03a9\u03bc\u03ad\u03b3\u03b1\u03a9.jpg", L"\u03a9\u03bc\u03ad\u03b3~1.JPG", 1}},
                   {L"\u03a9\u03bc\u03ad\u03b3\u03b1\u03a9.jpg"},
@@ -146,10 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AliasesFolded, LettersWindowsTakesForOne) {
     const std::pair<std::wstring, std::wstring> same[] = {
-        {L"photo~1.jpg", L"PHOTO~1.JPG"},   {L"\u00e9t\u00e9", L"\u00c9T\u00c9"},
-        {L"\u03c9\u03c2", L"\u03a9\u03a3"}, {L"\u0451\u0436", L"\u0401\u0416"},
-        {L"\u0133\u017e", L"\u0132\u017d"}, {L"\u013e", L"\u013d"},
-        {L"\u00ff", L"\u0178"},           {L"\u017f\u0131", L"si"},
+        {L"photo~1.jpg", L"PHOTO~1.JPG"},
+        {L"\u00e9t\u00e9", L"\u00c9T\u00c9"},
+        {L"\u03c9\u03c2", L"\u03a9\u03a3"},
+        {L"\u0451\u0436", L"\u0401\u0416"},
+        {L"\u0133\u017e", L"\u0132\u017d"},
+        {L"\u013e", L"\u013d"},
+        {L"\u00ff", L"\u0178"},
+        {L"\u017f\u0131", L"si"},
     };
     for (const auto& [a, b] : same) EXPECT_EQ(FoldedName(a), FoldedName(b)) << testing::PrintToString(a);
     const std::pair<std::wstring, std::wstring> apart[] = {

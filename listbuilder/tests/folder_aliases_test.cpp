@@ -138,11 +138,13 @@ TEST_P(FolderAliases, UnixFolderWithSharedShortNamesAcceptedAsAFileAtATime) {
     ExpectSameAsPerFile(folder, names, GetParam());
 }
 
-// Made here, so in an order in which Windows would make them: the ASCII files first, named as the Greek files'
-// short names (some in small letters), then the Greek files, whose short names then open the ASCII ones.
+// Made here, so in an order in which Windows would make them: the ASCII files first, named as the Greek
+// files' short names (some in small letters), then the Greek files, whose short names then open the ASCII
+// ones.
 TEST_P(FolderAliases, LongNamesEqualToOthersShortNamesAcceptedAsAFileAtATime) {
-    const std::vector<std::wstring> greek = {L"\u03a9\u03bc\u03ad\u03b3\u03b1.jpg", L"\u03b1\u03bb\u03c6\u03b1.jpg",
-                                             L"\u03b2\u03ae\u03c4\u03b1.jpg", L"\u03b4\u03ad\u03bb\u03c4\u03b1.jpg"};
+    const std::vector<std::wstring> greek = {L"\u03a9\u03bc\u03ad\u03b3\u03b1.jpg",
+                                             L"\u03b1\u03bb\u03c6\u03b1.jpg", L"\u03b2\u03ae\u03c4\u03b1.jpg",
+                                             L"\u03b4\u03ad\u03bb\u03c4\u03b1.jpg"};
     std::vector<std::wstring> aliases;
     {
         TempFolder scratch;

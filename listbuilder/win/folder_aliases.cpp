@@ -79,8 +79,8 @@ void FolderLines(const FolderPaths& group, std::span<const std::wstring* const> 
     // Without a listing no short name can be told safe: an empty one refuses them all.
     FolderListing listing;
     if (ListFolder(group.folder, listing) != 0) listing.entries.clear();
-    const AliasPlan plan =
-        ChooseAliases(listing.entries, wanted, [code_page](std::wstring_view alias) { return Holds(alias, code_page); });
+    const AliasPlan plan = ChooseAliases(
+        listing.entries, wanted, [code_page](std::wstring_view alias) { return Holds(alias, code_page); });
 
     // Each shared alias opened once: the file it names, or nothing.
     std::vector<std::optional<FileId>> opened(plan.groups.size());
@@ -103,9 +103,8 @@ void FolderLines(const FolderPaths& group, std::span<const std::wstring* const> 
                     done[choice.group] = true;
                 }
                 // A file system that gives no ids in its listings: this file's own open tells.
-                const bool same = entry.id != 0
-                                      ? opened[choice.group] == FileId{listing.volume, entry.id}
-                                      : SameFile(*paths[group.paths[k]], alias_path);
+                const bool same = entry.id != 0 ? opened[choice.group] == FileId{listing.volume, entry.id}
+                                                : SameFile(*paths[group.paths[k]], alias_path);
                 if (same) name = entry.alias;
                 break;
             }
@@ -142,7 +141,8 @@ DWORD ListFolder(const std::wstring& folder, FolderListing& listing) {
             const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
             listing.entries.push_back(
                 {std::wstring(entry->FileName, entry->FileNameLength / sizeof(WCHAR)),
-                 std::wstring(entry->ShortName, static_cast<std::size_t>(entry->ShortNameLength) / sizeof(WCHAR)),
+                 std::wstring(entry->ShortName,
+                              static_cast<std::size_t>(entry->ShortNameLength) / sizeof(WCHAR)),
                  static_cast<std::uint64_t>(entry->FileId.QuadPart)});
             if (entry->NextEntryOffset == 0) break;
             at += entry->NextEntryOffset;
