@@ -164,18 +164,22 @@ void Pump() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-// The box that lists the paths refused for the code page (Greek names whose short name opens another file),
-// closed as soon as it shows; the drop's time ends when it shows, its answer being the user's time.
-class BoxCloser {
+// Watches a drop from a second thread: its end is the moment the list holds all its bytes and the window
+// shows the confirmation, before the box that lists the paths refused for the code page (Greek names whose
+// short name opens another file), which it closes, since its answer is the user's time.
+class Watcher {
 public:
-    BoxCloser() : thread_([this] { Run(); }) {}
-    ~BoxCloser() {
+    explicit Watcher(HWND text2) : text2_(text2), thread_([this] { Run(); }) {}
+    ~Watcher() {
         stop_ = true;
         thread_.join();
     }
-    void Arm() { shown_ = false; }
-    std::optional<Clock::time_point> Shown() const {
-        return shown_ ? std::optional<Clock::time_point>(shown_at_.load()) : std::nullopt;
+    void Arm(DWORD expected_bytes) {
+        expected_ = expected_bytes;
+        done_ = false;
+    }
+    std::optional<Clock::time_point> Done() const {
+        return done_ ? std::optional<Clock::time_point>(done_at_.load()) : std::nullopt;
     }
 
 private:
@@ -191,37 +195,46 @@ private:
     }
     void Run() {
         while (!stop_) {
+            WIN32_FILE_ATTRIBUTE_DATA list{};
+            if (!done_ && expected_ != 0 && IsWindowVisible(text2_) &&
+                GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list) &&
+                list.nFileSizeLow == expected_) {
+                done_at_ = Clock::now();
+                done_ = true;
+            }
             HWND box = nullptr;
             EnumWindows(Find, reinterpret_cast<LPARAM>(&box));
-            if (box == nullptr) {
-                Sleep(1);
-                continue;
+            if (box != nullptr) {
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                while (IsWindow(box) && !stop_) Sleep(1);
             }
-            if (!shown_) {
-                shown_at_ = Clock::now();
-                shown_ = true;
-            }
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-            while (IsWindow(box) && !stop_) Sleep(1);
+            Sleep(1);
         }
     }
+    const HWND text2_;
     std::atomic<bool> stop_{false};
-    std::atomic<bool> shown_{false};
-    std::atomic<Clock::time_point> shown_at_{};
+    std::atomic<DWORD> expected_{0};
+    std::atomic<bool> done_{false};
+    std::atomic<Clock::time_point> done_at_{};
     std::thread thread_;
 };
 
-BoxCloser* boxes = nullptr;
+Watcher* watcher = nullptr;
 
-// Drops the folder and returns when the window has handled the drop, in seconds.
-double Drop(orvane::Principale& principale, const std::wstring& folder) {
+// Drops the folder and returns the time until the window had written its lines and shown the confirmation,
+// in seconds; expected_bytes 0: until the window has handled the drop.
+double Drop(orvane::Principale& principale, const std::wstring& folder, DWORD expected_bytes = 0) {
     DeleteFileW(kList.c_str());
     ShowWindow(GetDlgItem(principale.hwnd(), IDC_TEXT2), SW_HIDE);
-    boxes->Arm();
+    watcher->Arm(expected_bytes);
     const auto start = Clock::now();
     principale.AjouteChemins({folder});
     Pump();
-    const Clock::time_point end = boxes->Shown().value_or(Clock::now());
+    Clock::time_point end = Clock::now();
+    if (expected_bytes != 0) {
+        while (!watcher->Done()) Sleep(1);
+        end = std::min(end, *watcher->Done());
+    }
     return std::chrono::duration<double>(end - start).count();
 }
 
@@ -286,8 +299,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     principale.Load();
     Pump();
-    BoxCloser closer;
-    boxes = &closer;
+    Watcher watching(GetDlgItem(principale.hwnd(), IDC_TEXT2));
+    watcher = &watching;
 
     std::vector<Row> rows;
     for (const bool greek : {false, true}) {
@@ -304,16 +317,19 @@ int wmain(int argc, wchar_t** argv) {
                              folder.c_str(), SortedLines(kBareList).size(), lines.size());
                 return 1;
             }
+            WIN32_FILE_ATTRIBUTE_DATA list{};
+            GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list);
+            const DWORD bytes = list.nFileSizeLow;
             std::vector<double> drop_times, bare_times, ratios;
             for (int round = 0; round < RoundsFor(files); ++round) {
                 double d = 0, b = 0;
                 // Alternate which goes first, so a drift in the machine's speed weighs on both alike.
                 if (round % 2 == 0) {
-                    d = Drop(principale, folder);
+                    d = Drop(principale, folder, bytes);
                     b = greek ? BareGreek(folder) : BareAscii(folder);
                 } else {
                     b = greek ? BareGreek(folder) : BareAscii(folder);
-                    d = Drop(principale, folder);
+                    d = Drop(principale, folder, bytes);
                 }
                 drop_times.push_back(d);
                 bare_times.push_back(b);
