@@ -228,6 +228,10 @@ void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPa
 
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page) {
     if (text.empty()) return std::string();
+    // Every ANSI code page of Windows, UTF-8 among them, holds ASCII as itself: most paths need no conversion.
+    if ((code_page == GetACP() || code_page == CP_UTF8) &&
+        std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }))
+        return std::string(text.begin(), text.end());
     const int wide_size = static_cast<int>(text.size());
     // For UTF-8 the best-fit flag and the default-character report are invalid (the call fails); there an
     // unpaired surrogate is what it cannot hold.
