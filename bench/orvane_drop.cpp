@@ -1,13 +1,22 @@
-// Drop benchmark: Orvane's window in this process given a drop of 10,000 image files of one folder, from the
-// drop to the lines written and the confirmation shown, against one bare FindFirstFileExW enumeration of the
-// same folder, alternating; and the private bytes the drop takes at its peak against the size of its lines.
+// Drop benchmark: Orvane's window in this process given a drop of one folder of pictures, from the drop to
+// the lines written and the confirmation shown, against a bare program's floor for the same lines, timed in
+// this process and alternating; and the private bytes the drop takes at its peak against the size of its
+// lines. Folders of 1,000 and 10,000 pictures (and any sizes given as arguments), with ASCII names and with
+// Greek ones, which the code page cannot hold and which are written as their short names:
+// - ASCII floor: one FindFirstFileExW enumeration of the folder, names kept, the lines written and flushed;
+// - Greek floor: one listing of the folder with every entry's short name and id, each short name that
+//   several entries bear opened once to tell whose it is, the lines written and flushed.
+// The folders are made from the Unix side by scripts/bench (Wine makes each new file only after looking
+// through its whole folder).
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <random>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,23 +31,119 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 11;
-constexpr int kFiles = 10000;
-constexpr int kSmallFiles = 100;
 const std::wstring kBase = L"c:\\windows\\temp\\orvane-drop-bench";
-const std::wstring kFolder = kBase + L"\\photos";
 const std::wstring kList = kBase + L"\\diaporama.ima";
+const std::wstring kBareList = kBase + L"\\bare.ima";
 
-double BareEnumeration(const std::wstring& folder) {
+int RoundsFor(int files) {
+    return files <= 1000 ? 11 : (files <= 10000 ? 5 : 1);
+}
+
+void WriteFlushed(const std::string& bytes) {
+    HANDLE file = CreateFileW(kBareList.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    FlushFileBuffers(file);
+    CloseHandle(file);
+}
+
+void AddLine(std::string& bytes, const std::wstring& path) {
+    char line[MAX_PATH * 2];
+    const int size = WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), line,
+                                         sizeof line, nullptr, nullptr);
+    bytes.append(line, static_cast<std::size_t>(std::max(size, 0)));
+    bytes += "\r\n";
+}
+
+double BareAscii(const std::wstring& folder) {
     const auto start = Clock::now();
+    std::vector<std::wstring> names;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search != INVALID_HANDLE_VALUE) {
-        while (FindNextFileW(search, &found)) {
-        }
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(found.cFileName);
+        } while (FindNextFileW(search, &found));
         FindClose(search);
     }
+    std::string bytes;
+    for (const std::wstring& name : names) AddLine(bytes, folder + L"\\" + name);
+    WriteFlushed(bytes);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Entry {
+    std::wstring name;
+    std::wstring alias;
+    std::uint64_t id;
+};
+
+std::uint64_t IdOf(const std::wstring& path, DWORD* volume) {
+    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (volume != nullptr) *volume = info.dwVolumeSerialNumber;
+    return (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+std::wstring Upper(std::wstring text) {
+    CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+double BareGreek(const std::wstring& folder) {
+    const auto start = Clock::now();
+    wchar_t short_folder[MAX_PATH];
+    const DWORD length = GetShortPathNameW(folder.c_str(), short_folder, MAX_PATH);
+    const std::wstring prefix = std::wstring(short_folder, length) + L"\\";
+    HANDLE handle = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    std::vector<Entry> entries;
+    std::vector<std::uint64_t> buffer(64 * 1024 / 8);
+    FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+    while (GetFileInformationByHandleEx(handle, kind, buffer.data(), static_cast<DWORD>(buffer.size() * 8))) {
+        kind = FileIdBothDirectoryInfo;
+        for (auto* at = reinterpret_cast<const unsigned char*>(buffer.data());;) {
+            const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+            if ((info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                entries.push_back(
+                    {std::wstring(info->FileName, info->FileNameLength / 2),
+                     std::wstring(info->ShortName, static_cast<std::size_t>(info->ShortNameLength) / 2),
+                     static_cast<std::uint64_t>(info->FileId.QuadPart)});
+            if (info->NextEntryOffset == 0) break;
+            at += info->NextEntryOffset;
+        }
+    }
+    BY_HANDLE_FILE_INFORMATION folder_info{};
+    GetFileInformationByHandle(handle, &folder_info);
+    CloseHandle(handle);
+    std::map<std::wstring, int> bearers;
+    for (const Entry& entry : entries) {
+        ++bearers[Upper(entry.name)];
+        if (!entry.alias.empty()) ++bearers[Upper(entry.alias)];
+    }
+    std::map<std::wstring, std::uint64_t> opened;
+    std::string bytes;
+    for (const Entry& entry : entries) {
+        if (entry.alias.empty()) continue;
+        const std::wstring key = Upper(entry.alias);
+        if (bearers[key] > 1) {
+            auto it = opened.find(key);
+            if (it == opened.end()) {
+                DWORD volume = 0;
+                const std::uint64_t id = IdOf(prefix + entry.alias, &volume);
+                it = opened.emplace(key, volume == folder_info.dwVolumeSerialNumber ? id : 0).first;
+            }
+            if (it->second != entry.id) continue;
+        }
+        AddLine(bytes, prefix + entry.alias);
+    }
+    WriteFlushed(bytes);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -59,19 +164,83 @@ void Pump() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-// Drops the paths and returns when the window has handled the drop, in seconds.
-double Drop(orvane::Principale& principale, const std::vector<std::wstring>& paths) {
+// Watches a drop from a second thread: its end is the moment the list holds all its bytes and the window
+// shows the confirmation, before the box that lists the paths refused for the code page (Greek names whose
+// short name opens another file), which it closes, since its answer is the user's time.
+class Watcher {
+public:
+    explicit Watcher(HWND text2) : text2_(text2), thread_([this] { Run(); }) {}
+    ~Watcher() {
+        stop_ = true;
+        thread_.join();
+    }
+    void Arm(DWORD expected_bytes) {
+        expected_ = expected_bytes;
+        done_ = false;
+    }
+    std::optional<Clock::time_point> Done() const {
+        return done_ ? std::optional<Clock::time_point>(done_at_.load()) : std::nullopt;
+    }
+
+private:
+    static BOOL CALLBACK Find(HWND window, LPARAM found) {
+        wchar_t name[16];
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != GetCurrentProcessId() || !GetClassNameW(window, name, 16) ||
+            std::wstring(name) != L"#32770" || !IsWindowVisible(window))
+            return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    void Run() {
+        while (!stop_) {
+            WIN32_FILE_ATTRIBUTE_DATA list{};
+            if (!done_ && expected_ != 0 && IsWindowVisible(text2_) &&
+                GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list) &&
+                list.nFileSizeLow == expected_) {
+                done_at_ = Clock::now();
+                done_ = true;
+            }
+            HWND box = nullptr;
+            EnumWindows(Find, reinterpret_cast<LPARAM>(&box));
+            if (box != nullptr) {
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                while (IsWindow(box) && !stop_) Sleep(1);
+            }
+            Sleep(1);
+        }
+    }
+    const HWND text2_;
+    std::atomic<bool> stop_{false};
+    std::atomic<DWORD> expected_{0};
+    std::atomic<bool> done_{false};
+    std::atomic<Clock::time_point> done_at_{};
+    std::thread thread_;
+};
+
+Watcher* watcher = nullptr;
+
+// Drops the folder and returns the time until the window had written its lines and shown the confirmation,
+// in seconds; expected_bytes 0: until the window has handled the drop.
+double Drop(orvane::Principale& principale, const std::wstring& folder, DWORD expected_bytes = 0) {
     DeleteFileW(kList.c_str());
     ShowWindow(GetDlgItem(principale.hwnd(), IDC_TEXT2), SW_HIDE);
+    watcher->Arm(expected_bytes);
     const auto start = Clock::now();
-    principale.AjouteChemins(paths);
+    principale.AjouteChemins({folder});
     Pump();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    Clock::time_point end = Clock::now();
+    if (expected_bytes != 0) {
+        while (!watcher->Done()) Sleep(1);
+        end = std::min(end, *watcher->Done());
+    }
+    return std::chrono::duration<double>(end - start).count();
 }
 
 // The drop's peak private bytes above what the process held just before it, sampled from a second thread
 // that is already running then (its own stack is not the drop's).
-SIZE_T PeakGrowth(orvane::Principale& principale, const std::vector<std::wstring>& paths) {
+SIZE_T PeakGrowth(orvane::Principale& principale, const std::wstring& folder) {
     std::atomic<bool> done{false};
     std::atomic<SIZE_T> before{0};
     std::atomic<SIZE_T> peak{0};
@@ -84,35 +253,44 @@ SIZE_T PeakGrowth(orvane::Principale& principale, const std::vector<std::wstring
         }
     });
     while (before == 0) Sleep(1);
-    Drop(principale, paths);
+    Drop(principale, folder);
     done = true;
     sampler.join();
     return peak - before;
 }
 
+std::vector<std::string> SortedLines(const std::wstring& path) {
+    std::vector<std::string> lines;
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return lines;
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(bytes.substr(at, end - at));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+struct Row {
+    const char* kind;
+    int files;
+    double drop_ms;
+    double bare_ms;
+    double ratio;
+    std::size_t lines;
+};
+
 }  // namespace
 
-int main() {
-    std::printf("making %d files...\n", kFiles);
-    CreateDirectoryW(kBase.c_str(), nullptr);
-    CreateDirectoryW(kFolder.c_str(), nullptr);
-    std::vector<std::wstring> paths;
-    for (int i = 1; i <= kFiles; ++i) {
-        paths.push_back(kFolder + L"\\photo" + std::to_wstring(i) + L".jpg");
-        HANDLE file = CreateFileW(paths.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
-            std::fprintf(stderr, "cannot make %ls\n", paths.back().c_str());
-            return 1;
-        }
-        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+int wmain(int argc, wchar_t** argv) {
+    std::vector<int> sizes = {1000, 10000};
+    for (int i = 1; i < argc; ++i) {
+        const int size = _wtoi(argv[i]);
+        if (size > 0 && std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
     }
-    // A selection comes in the order the user made it, not Explorer's: the drop sorts them.
-    std::shuffle(paths.begin(), paths.end(), std::mt19937(20261220));
-    const std::vector<std::wstring> few(paths.begin(), paths.begin() + kSmallFiles);
-    size_t line_bytes = 0;
-    for (const std::wstring& path : paths) line_bytes += path.size() + 2;
-
     orvane::Apartment ole(orvane::Apartment::Kind::kOle);
     orvane::Principale principale({kList, L"c:\\windows\\notepad.exe", kList});
     if (principale.Create()) {
@@ -121,45 +299,67 @@ int main() {
     }
     principale.Load();
     Pump();
-    // One untimed round of each, so neither pays alone for a cold cache; the memory of a first drop of each
-    // size, the small one first.
-    const SIZE_T small_growth = PeakGrowth(principale, few);
-    const SIZE_T growth = PeakGrowth(principale, paths);
-    BareEnumeration(kFolder);
-    WIN32_FILE_ATTRIBUTE_DATA list{};
-    if (!GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list) ||
-        list.nFileSizeLow != line_bytes || !IsWindowVisible(GetDlgItem(principale.hwnd(), IDC_TEXT2))) {
-        std::fprintf(stderr, "the drop did not write its %d lines\n", kFiles);
-        return 1;
-    }
+    Watcher watching(GetDlgItem(principale.hwnd(), IDC_TEXT2));
+    watcher = &watching;
 
-    std::vector<double> drop_times, bare_times, ratios;
-    for (int round = 0; round < kRounds; ++round) {
-        double d = 0, b = 0;
-        // Alternate which goes first, so a drift in the machine's speed weighs on both alike.
-        if (round % 2 == 0) {
-            d = Drop(principale, paths);
-            b = BareEnumeration(kFolder);
-        } else {
-            b = BareEnumeration(kFolder);
-            d = Drop(principale, paths);
+    std::vector<Row> rows;
+    for (const bool greek : {false, true}) {
+        for (const int files : sizes) {
+            const std::wstring folder = kBase + (greek ? L"\\grec-" : L"\\ascii-") + std::to_wstring(files);
+            // One untimed round of each, so neither pays alone for a cold cache; it also checks that the
+            // drop wrote the floor's lines.
+            Drop(principale, folder);
+            greek ? BareGreek(folder) : BareAscii(folder);
+            const std::vector<std::string> lines = SortedLines(kList);
+            if (lines.empty() || lines != SortedLines(kBareList) ||
+                !IsWindowVisible(GetDlgItem(principale.hwnd(), IDC_TEXT2))) {
+                std::fprintf(stderr, "the drop of %ls did not write the floor's %zu lines (it wrote %zu)\n",
+                             folder.c_str(), SortedLines(kBareList).size(), lines.size());
+                return 1;
+            }
+            WIN32_FILE_ATTRIBUTE_DATA list{};
+            GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list);
+            const DWORD bytes = list.nFileSizeLow;
+            std::vector<double> drop_times, bare_times, ratios;
+            for (int round = 0; round < RoundsFor(files); ++round) {
+                double d = 0, b = 0;
+                // Alternate which goes first, so a drift in the machine's speed weighs on both alike.
+                if (round % 2 == 0) {
+                    d = Drop(principale, folder, bytes);
+                    b = greek ? BareGreek(folder) : BareAscii(folder);
+                } else {
+                    b = greek ? BareGreek(folder) : BareAscii(folder);
+                    d = Drop(principale, folder, bytes);
+                }
+                drop_times.push_back(d);
+                bare_times.push_back(b);
+                ratios.push_back(d / b);
+            }
+            rows.push_back({greek ? "Greek" : "ASCII", files, Median(drop_times) * 1000,
+                            Median(bare_times) * 1000, Median(ratios), lines.size()});
+            std::printf(
+                "  %-5s %6d files: %zu lines, drop %8.1f ms, floor %8.1f ms, ratio %.2f (%d rounds)\n",
+                rows.back().kind, files, lines.size(), rows.back().drop_ms, rows.back().bare_ms,
+                rows.back().ratio, RoundsFor(files));
+            std::fflush(stdout);
         }
-        drop_times.push_back(d);
-        bare_times.push_back(b);
-        ratios.push_back(d / b);
     }
-    std::printf("drop of %d files of one folder, %d rounds, alternating:\n", kFiles, kRounds);
-    std::printf("  bare FindFirstFileExW enumeration of the folder  median %7.1f ms\n",
-                Median(bare_times) * 1000);
-    std::printf("  Orvane, drop to lines written and shown          median %7.1f ms\n",
-                Median(drop_times) * 1000);
-    std::printf("  median ratio drop/bare: %.2f\n", Median(ratios));
+    std::printf("drop of one folder against its floor, medians of alternating rounds:\n");
+    std::printf("  names  files  lines    drop ms   floor ms  drop/floor  floor ms per 1,000 files\n");
+    for (const Row& row : rows)
+        std::printf("  %-5s %6d %6zu %10.1f %10.1f %11.2f %10.2f\n", row.kind, row.files, row.lines,
+                    row.drop_ms, row.bare_ms, row.ratio, row.bare_ms * 1000 / row.files);
+
+    const std::wstring folder = kBase + L"\\ascii-10000";
+    const SIZE_T growth = PeakGrowth(principale, folder);
+    WIN32_FILE_ATTRIBUTE_DATA list{};
+    GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list);
     std::printf(
-        "  peak private bytes of the drop: %zu KiB for %d files, %zu KiB for %d; the lines: %zu KiB\n",
-        static_cast<size_t>(growth / 1024), kFiles, static_cast<size_t>(small_growth / 1024), kSmallFiles,
-        line_bytes / 1024);
-    std::printf("  peak per byte of the lines: %.1f\n",
-                static_cast<double>(growth) / static_cast<double>(line_bytes));
+        "  peak private bytes of the drop of 10,000 ASCII files: %zu KiB; the lines: %lu KiB (%.1f per "
+        "byte)\n",
+        static_cast<size_t>(growth / 1024), list.nFileSizeLow / 1024,
+        static_cast<double>(growth) / static_cast<double>(std::max<DWORD>(list.nFileSizeLow, 1)));
     DeleteFileW(kList.c_str());
+    DeleteFileW(kBareList.c_str());
     return 0;
 }

@@ -187,9 +187,11 @@ int CompareExplorer(std::wstring_view a, std::wstring_view b) {
 void BestNames::Offer(std::wstring_view name) {
     ++offered_;
     if (capacity_ == 0) return;
+    // Kept as they come until the capacity is reached, and made a heap only then: a folder that fits is
+    // sorted once, with half the comparisons a heap takes.
     if (heap_.size() < capacity_) {
         heap_.emplace_back(name);
-        std::push_heap(heap_.begin(), heap_.end(), ExplorerLess);
+        if (heap_.size() == capacity_) std::make_heap(heap_.begin(), heap_.end(), ExplorerLess);
         return;
     }
     if (!ExplorerLess(name, heap_.front())) return;
@@ -200,7 +202,11 @@ void BestNames::Offer(std::wstring_view name) {
 
 std::vector<std::wstring> BestNames::Sorted() const {
     std::vector<std::wstring> names = heap_;
-    std::sort_heap(names.begin(), names.end(), ExplorerLess);
+    if (names.size() < capacity_) {
+        std::sort(names.begin(), names.end(), ExplorerLess);
+    } else {
+        std::sort_heap(names.begin(), names.end(), ExplorerLess);
+    }
     return names;
 }
 

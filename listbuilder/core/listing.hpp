@@ -39,7 +39,7 @@ public:
 private:
     std::size_t capacity_ = kListingCapacity;
     std::size_t offered_ = 0;
-    // A heap whose top is the last kept name in the order, the first to give way.
+    // Once full, a heap whose top is the last kept name in the order, the first to give way.
     std::vector<std::wstring> heap_;
 };
 

@@ -139,7 +139,7 @@ TEST_F(OrvaneDrop, FilesOfOneFolderGoInExplorersOrderAndTheWindowShowsTheConfirm
     EXPECT_TRUE(boxes.Texts().empty()) << e2e::Utf8(boxes.Texts().front());
 }
 
-TEST_F(OrvaneDrop, AFolderAddsItsFirstHundredImagesAsFolderModeListsThem) {
+TEST_F(OrvaneDrop, AFolderAddsAllItsImagesInFolderModesOrder) {
     const std::wstring images = folder_ / L"Vacances";
     ASSERT_TRUE(CreateDirectoryW(images.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW((images + L"\\sous-dossier.jpg").c_str(), nullptr));
@@ -152,7 +152,7 @@ TEST_F(OrvaneDrop, AFolderAddsItsFirstHundredImagesAsFolderModeListsThem) {
 
     ExpectCopyDrop(Drop({images, alone}));
     std::vector<std::wstring> expected;
-    for (int i = 1; i <= 100; ++i) expected.push_back(images + L"\\photo" + std::to_wstring(i) + L".jpg");
+    for (int i = 1; i <= 150; ++i) expected.push_back(images + L"\\photo" + std::to_wstring(i) + L".jpg");
     expected.push_back(alone);
     EXPECT_EQ(ReadBytes(list_), Lines(expected));
     EXPECT_TRUE(Confirmed());

@@ -12,8 +12,8 @@
 
 namespace orvane {
 
-// A folder's files that match a pattern list: how many, and the first 100 in Explorer's order. Folders,
-// hidden and system files are left out.
+// A folder's files that match a pattern list: how many, and the first in Explorer's order (100 unless names
+// keeps more). Folders, hidden and system files are left out.
 struct FolderFiles {
     std::wstring folder;
     std::wstring pattern;

@@ -7,6 +7,7 @@
 #include "core/list_lines.hpp"
 #include "core/listing.hpp"
 #include "res/resource.h"
+#include "win/folder_aliases.hpp"
 #include "win/painting_wait.hpp"
 #include "win/texts.hpp"
 #include "win/unique_handle.hpp"
@@ -22,39 +23,6 @@ constexpr DWORD kBusyRetryMs = 15;
 
 UINT ActualCodePage(UINT code_page) {
     return code_page == CP_ACP ? GetACP() : code_page;
-}
-
-[[nodiscard]] std::optional<std::wstring> ShortPath(const std::wstring& path) {
-    DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
-    if (size == 0) return std::nullopt;
-    std::wstring short_path(size, L'\0');
-    DWORD length = GetShortPathNameW(path.c_str(), short_path.data(), size);
-    if (length == 0 || length >= size) return std::nullopt;
-    short_path.resize(length);
-    return short_path;
-}
-
-struct FileId {
-    DWORD volume;
-    DWORD index_high;
-    DWORD index_low;
-    bool operator==(const FileId&) const = default;
-};
-
-[[nodiscard]] std::optional<FileId> IdOf(const std::wstring& path) {
-    // No access asked and every sharing allowed: a file that others hold open can still be told apart.
-    UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-    return FileId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
-// A short name is made by the file system and need not name the file it was made for: Wine hashes long names
-// into 15 bits, and a file may bear another's alias as its own long name.
-bool SameFile(const std::wstring& a, const std::wstring& b) {
-    const std::optional<FileId> id_a = IdOf(a);
-    return id_a && id_a == IdOf(b);
 }
 
 struct Candidate {
@@ -81,20 +49,17 @@ RefusedPath::Why WhyOf(PathFault fault) {
 // A path is written as it is, or as its short name when that stands for the very same file; otherwise it is
 // refused rather than written as a line that names another file, or none.
 EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page) {
+    std::vector<const std::wstring*> sound;
+    for (const Candidate& candidate : candidates)
+        if (candidate.fault == PathFault::kNone) sound.push_back(&candidate.path);
+    std::vector<std::optional<std::string>> bytes = LinesFor(sound, code_page);
     EncodedLines encoded;
+    std::size_t next = 0;
     for (const Candidate& candidate : candidates) {
         if (candidate.fault != PathFault::kNone) {
             encoded.refused.push_back({candidate.path, WhyOf(candidate.fault)});
-            continue;
-        }
-        std::optional<std::string> bytes = InCodePageExact(candidate.path, code_page);
-        if (!bytes) {
-            const std::optional<std::wstring> short_path = ShortPath(candidate.path);
-            if (short_path && SameFile(candidate.path, *short_path))
-                bytes = InCodePageExact(*short_path, code_page);
-        }
-        if (bytes) {
-            encoded.lines.push_back(std::move(*bytes));
+        } else if (std::optional<std::string>& line = bytes[next++]) {
+            encoded.lines.push_back(std::move(*line));
         } else {
             encoded.refused.push_back({candidate.path, RefusedPath::Why::kCodePage});
         }
@@ -317,6 +282,10 @@ void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPa
 
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page) {
     if (text.empty()) return std::string();
+    // Every ANSI code page of Windows, UTF-8 among them, holds ASCII as itself: most paths need no conversion.
+    if ((code_page == GetACP() || code_page == CP_UTF8) &&
+        std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }))
+        return std::string(text.begin(), text.end());
     const int wide_size = static_cast<int>(text.size());
     // For UTF-8 the best-fit flag and the default-character report are invalid (the call fails); there an
     // unpaired surrogate is what it cannot hold.

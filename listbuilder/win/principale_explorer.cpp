@@ -1,7 +1,8 @@
 // Pictures added straight from Explorer: files and folders dropped on the window, or given to Orvane on its
 // command line ("Envoyer vers") or by another Orvane. Each batch is chosen and ordered by PlanDrop, a folder
-// listed by the reading folder mode uses, and all its lines written in one append operation.
+// listed whole by the reading folder mode uses, and all its lines written in one append operation.
 #include <algorithm>
+#include <cstdint>
 
 #include "core/dropped.hpp"
 #include "core/listing.hpp"
@@ -123,8 +124,9 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
             lines.push_back({{}, std::move(step.path)});
             continue;
         }
-        // As folder mode lists a folder with "Toutes les images": the same reading, the same best 100.
-        FolderFiles files{step.path, std::wstring(kTouimPatterns), BestNames()};
+        // As folder mode lists a folder with "Toutes les images", the same reading and order, but all of its
+        // images: the cap of 100 is that of folder mode's four columns, which a drop does not fill.
+        FolderFiles files{step.path, std::wstring(kTouimPatterns), BestNames(SIZE_MAX)};
         if (ReadFolder(step.path, nullptr, &files) != 0) {
             plan.skipped.Add(step.path, SkipReason::kUnreadable);
             continue;

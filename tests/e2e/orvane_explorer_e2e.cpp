@@ -277,7 +277,7 @@ TEST_F(OrvaneExplorer, ARealDragFromAnotherProcessAddsTheFilesWithTheCopyCursor)
     EXPECT_NE(box.find(notes + L"\u00a0: " + Said(IDS_SKIP_NOT_IMAGE, {L"24"})), std::wstring::npos)
         << Utf8(box);
     std::vector<std::wstring> expected;
-    for (int i = 1; i <= 100; ++i) expected.push_back(images + L"\\plage " + std::to_wstring(i) + L".gif");
+    for (int i = 1; i <= 150; ++i) expected.push_back(images + L"\\plage " + std::to_wstring(i) + L".gif");
     expected.push_back(a);
     EXPECT_EQ(ReadBytes(kListFile), Lines(expected));
     EXPECT_TRUE(Confirmed(window));

@@ -1,0 +1,172 @@
+// The listing of a folder with aliases and ids, and the lines of paths the code page cannot hold.
+#include "win/folder_aliases.hpp"
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "core/listing.hpp"
+#include "win/list_file.hpp"
+#include "win/unique_handle.hpp"
+
+namespace orvane {
+
+namespace {
+
+// Large enough that a folder of thousands of entries comes in a few calls.
+constexpr std::size_t kListingBuffer = 64 * 1024;
+
+struct FileId {
+    DWORD volume;
+    std::uint64_t index;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const std::wstring& path) {
+    // No access asked and every sharing allowed: a file that others hold open can still be told apart.
+    UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<std::wstring> ShortPath(const std::wstring& path) {
+    DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0) return std::nullopt;
+    std::wstring short_path(size, L'\0');
+    DWORD length = GetShortPathNameW(path.c_str(), short_path.data(), size);
+    if (length == 0 || length >= size) return std::nullopt;
+    short_path.resize(length);
+    return short_path;
+}
+
+bool Holds(std::wstring_view text, UINT code_page) {
+    return InCodePageExact(text, code_page).has_value();
+}
+
+// The folder's short path, when the code page holds it and it opens the same folder.
+std::optional<std::wstring> ShortFolder(const std::wstring& folder, UINT code_page) {
+    std::optional<std::wstring> short_folder = ShortPath(folder);
+    if (!short_folder || !Holds(*short_folder, code_page) || !SameFile(folder, *short_folder))
+        return std::nullopt;
+    return short_folder;
+}
+
+// A path's folder ("c:\" for a drive's root) and its last name.
+std::pair<std::wstring, std::wstring_view> Split(const std::wstring& path) {
+    const std::size_t slash = path.rfind(L'\\');
+    if (slash == std::wstring::npos) return {std::wstring(), path};
+    const bool root = slash == 2 && path[1] == L':';
+    return {path.substr(0, root ? slash + 1 : slash), std::wstring_view(path).substr(slash + 1)};
+}
+
+struct FolderPaths {
+    std::wstring folder;
+    std::vector<std::size_t> paths;  // indexes into the paths given
+};
+
+// The lines of the paths of one folder that the code page cannot hold as they are: each the path's short
+// name, as GetShortPathNameW gives it (the folder's short path, the file's short name), where that opens the
+// very same file.
+void FolderLines(const FolderPaths& group, std::span<const std::wstring* const> paths, UINT code_page,
+                 std::vector<std::optional<std::string>>& lines) {
+    const std::optional<std::wstring> folder = ShortFolder(group.folder, code_page);
+    if (!folder) return;
+    std::vector<WantedName> wanted;
+    wanted.reserve(group.paths.size());
+    for (const std::size_t i : group.paths) wanted.push_back({Split(*paths[i]).second, false});
+    // Without a listing no short name can be told safe: an empty one refuses them all.
+    FolderListing listing;
+    if (ListFolder(group.folder, listing) != 0) listing.entries.clear();
+    const AliasPlan plan = ChooseAliases(
+        listing.entries, wanted, [code_page](std::wstring_view alias) { return Holds(alias, code_page); });
+
+    // Each shared alias opened once: the file it names, or nothing.
+    std::vector<std::optional<FileId>> opened(plan.groups.size());
+    std::vector<bool> done(plan.groups.size(), false);
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        const AliasChoice& choice = plan.choices[k];
+        std::wstring name;
+        switch (choice.way) {
+            case AliasChoice::Way::kAsIs:
+                name = wanted[k].as_is ? std::wstring(wanted[k].name) : listing.entries[choice.entry].name;
+                break;
+            case AliasChoice::Way::kAlias:
+                name = listing.entries[choice.entry].alias;
+                break;
+            case AliasChoice::Way::kOpen: {
+                const FolderEntry& entry = listing.entries[choice.entry];
+                const std::wstring alias_path = PathIn(*folder, entry.alias);
+                if (!done[choice.group]) {
+                    opened[choice.group] = IdOf(alias_path);
+                    done[choice.group] = true;
+                }
+                // A file system that gives no ids in its listings: this file's own open tells.
+                const bool same = entry.id != 0 ? opened[choice.group] == FileId{listing.volume, entry.id}
+                                                : SameFile(*paths[group.paths[k]], alias_path);
+                if (same) name = entry.alias;
+                break;
+            }
+            case AliasChoice::Way::kRefused:
+                break;
+        }
+        if (!name.empty()) lines[group.paths[k]] = InCodePageExact(PathIn(*folder, name), code_page);
+    }
+}
+
+}  // namespace
+
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    const std::optional<FileId> id_a = IdOf(a);
+    return id_a && id_a == IdOf(b);
+}
+
+DWORD ListFolder(const std::wstring& folder, FolderListing& listing) {
+    listing = {};
+    UniqueHandle handle(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!handle || !GetFileInformationByHandle(handle.get(), &info)) return GetLastError();
+    listing.volume = info.dwVolumeSerialNumber;
+    // FILE_ID_BOTH_DIR_INFO holds 64-bit fields: the buffer is aligned for them.
+    std::vector<std::uint64_t> buffer(kListingBuffer / sizeof(std::uint64_t));
+    FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+    while (GetFileInformationByHandleEx(handle.get(), kind, buffer.data(),
+                                        static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t)))) {
+        kind = FileIdBothDirectoryInfo;
+        const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
+        for (;;) {
+            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+            listing.entries.push_back(
+                {std::wstring(entry->FileName, entry->FileNameLength / sizeof(WCHAR)),
+                 std::wstring(entry->ShortName,
+                              static_cast<std::size_t>(entry->ShortNameLength) / sizeof(WCHAR)),
+                 static_cast<std::uint64_t>(entry->FileId.QuadPart)});
+            if (entry->NextEntryOffset == 0) break;
+            at += entry->NextEntryOffset;
+        }
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_NO_MORE_FILES ? 0 : error;
+}
+
+std::vector<std::optional<std::string>> LinesFor(std::span<const std::wstring* const> paths, UINT code_page) {
+    std::vector<std::optional<std::string>> lines(paths.size());
+    std::vector<FolderPaths> folders;
+    std::unordered_map<std::wstring, std::size_t> folder_of;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        lines[i] = InCodePageExact(*paths[i], code_page);
+        if (lines[i]) continue;
+        std::wstring folder = Split(*paths[i]).first;
+        if (folder.empty()) continue;
+        auto [it, fresh] = folder_of.emplace(folder, folders.size());
+        if (fresh) folders.push_back({std::move(folder), {}});
+        folders[it->second].paths.push_back(i);
+    }
+    for (const FolderPaths& group : folders) FolderLines(group, paths, code_page, lines);
+    return lines;
+}
+
+}  // namespace orvane
