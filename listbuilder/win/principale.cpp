@@ -293,6 +293,9 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             // A box or dialog closed: paths that came meanwhile are added now.
             if (wparam != FALSE && !a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
             return 0;
+        case WM_CLOSE:
+            Ferme();
+            return 0;
         case WM_DESTROY:
             return OnDestroy();
         default:
@@ -510,11 +513,11 @@ void Principale::supr_Click() {
 }
 
 void Principale::Quitter_Click() {
-    DestroyWindow(hwnd());
+    Ferme();
 }
 
 void Principale::Text2_Click() {
-    DestroyWindow(hwnd());
+    Ferme();
 }
 
 }  // namespace orvane

@@ -131,6 +131,8 @@ private:
     static constexpr UINT kAddPending = WM_APP + 0x100;
     void AjouteEnAttente();
     void AjouteLot(std::vector<std::wstring> paths);
+    // Every way the window closes: the batches already taken are added first.
+    void Ferme();
     LRESULT OnCopyData(const COPYDATASTRUCT* data);
     LRESULT OnDropFiles(HDROP drop);
 
@@ -172,6 +174,8 @@ private:
     PictureBox picture4_;
     CommonDialog common_dialog1_;
     std::deque<std::vector<std::wstring>> a_ajouter_;
+    // Set once the window has begun to close: it takes no more hand-overs, and goes once a_ajouter_ is added.
+    bool fermeture_ = false;
     DropTarget drop_target_;
 };
 
