@@ -246,8 +246,13 @@ TEST_F(OrvaneExplorer, AHandOverBringsForwardTheBoxOrDialogOpenInTheRunningOrvan
         const char* name;
         bool dialog;  // the open-file dialog of file-by-file mode, else the box of a skipped note
         WORD key;
+        // A second Orvane.exe, which raises the window after its answer; else this test's own hand-over,
+        // so that only the window raises itself.
+        bool from_orvane;
     };
-    for (const Case& c : {Case{"a box", false, VK_RETURN}, Case{"the open-file dialog", true, VK_ESCAPE}}) {
+    for (const Case& c : {Case{"a box", false, VK_RETURN, true}, Case{"the open-file dialog", true, VK_ESCAPE, true},
+                          Case{"a box, the window alone", false, VK_RETURN, false},
+                          Case{"the open-file dialog, the window alone", true, VK_ESCAPE, false}}) {
         SCOPED_TRACE(c.name);
         DeleteFileW(kListFile.c_str());
         HWND window = Start(first_, c.dialog ? std::vector<std::wstring>{} : std::vector<std::wstring>{notes});
@@ -266,8 +271,12 @@ TEST_F(OrvaneExplorer, AHandOverBringsForwardTheBoxOrDialogOpenInTheRunningOrvan
             // Another program has the foreground, as Explorer has when "Envoyer vers" is chosen.
             DragStart elsewhere;
             ASSERT_TRUE(BringToFront(elsewhere.hwnd()));
-            second_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({a})));
-            EXPECT_EQ(second_->WaitExit(), 0u) << "the second Orvane did not hand over and end";
+            if (c.from_orvane) {
+                second_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({a})));
+                EXPECT_EQ(second_->WaitExit(), 0u) << "the second Orvane did not hand over and end";
+            } else {
+                EXPECT_EQ(SendHandOver(window, {a}), orvane::kHandOverTaken);
+            }
             EXPECT_TRUE(WaitUntil([&] { return IsFront(popup); }))
                 << "foreground " << GetForegroundWindow() << ", box " << popup << ", window " << window << "; "
                 << InputState(window);
