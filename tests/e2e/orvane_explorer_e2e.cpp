@@ -117,6 +117,23 @@ protected:
         WaitUntil([&] { return !IsWindow(box); });
         return text;
     }
+    // A folder of 3000 images: a hand-over of it keeps the window busy for a moment.
+    std::wstring MakeLargeFolder() {
+        const std::wstring big = folder_ / L"Gros";
+        EXPECT_TRUE(CreateDirectoryW(big.c_str(), nullptr));
+        for (int i = 0; i < 3000; ++i) EXPECT_TRUE(WriteBytes(big + L"\\vue " + std::to_wstring(i) + L".gif", ""));
+        return big;
+    }
+    // A fresh list, and a first Orvane busy adding folder, handed over as many times in one batch (some 50 ms
+    // each here).
+    HWND StartBusy(const std::wstring& folder, size_t times = 1) {
+        DeleteFileW(kListFile.c_str());
+        HWND window = Start(first_, {});
+        if (window == nullptr || !Settled(window) ||
+            SendHandOver(window, std::vector<std::wstring>(times, folder)) != orvane::kHandOverTaken)
+            return nullptr;
+        return window;
+    }
     // Proves everything sent to the window before has been handled.
     static bool Settled(HWND window) {
         DWORD_PTR ignored = 0;
@@ -297,19 +314,14 @@ TEST_F(OrvaneExplorer, AHandOverBringsForwardTheBoxOrDialogOpenInTheRunningOrvan
 // answers that it took the paths, they are in the list once it has gone; when it did not take them, they are
 // not, for the sender to add.
 TEST_F(OrvaneExplorer, AHandOverTakenJustAfterACloseWasQueuedIsAddedBeforeTheWindowGoes) {
-    const std::wstring big = folder_ / L"Gros";
-    ASSERT_TRUE(CreateDirectoryW(big.c_str(), nullptr));
-    for (int i = 0; i < 3000; ++i) ASSERT_TRUE(WriteBytes(big + L"\\vue " + std::to_wstring(i) + L".gif", ""));
+    const std::wstring big = MakeLargeFolder();
     const std::wstring a = Make(L"a.jpg");
     int taken = 0;
     constexpr int kRounds = 6;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
-        DeleteFileW(kListFile.c_str());
-        HWND window = Start(first_, {});
+        HWND window = StartBusy(big);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(Settled(window));
-        ASSERT_EQ(SendHandOver(window, {big}), orvane::kHandOverTaken);
         // The window is now reading the folder; the close and the hand-over come while it does, a little
         // later each round.
         Sleep(10 * round);
@@ -326,6 +338,32 @@ TEST_F(OrvaneExplorer, AHandOverTakenJustAfterACloseWasQueuedIsAddedBeforeTheWin
     }
     // Else the close never came before the hand-over, and the rounds proved nothing.
     EXPECT_GT(taken, 0);
+}
+
+// The same race with a second Orvane.exe as the sender, which takes a second or so to start: whichever Orvane
+// adds the path, it is added once, and the second ends with 0, at once when the first took it, else once its
+// own window is closed.
+TEST_F(OrvaneExplorer, ASecondOrvaneStartedAsACloseIsQueuedLosesNoPath) {
+    const std::wstring big = MakeLargeFolder();
+    const std::wstring a = Make(L"a.jpg");
+    // Busy for longer each round (the folder read 1 to 30 times): here the second Orvane's hand-over comes
+    // after the first has gone in the first rounds, and while it is busy, with the close queued, in the last.
+    for (const size_t busy : {1, 4, 10, 30}) {
+        SCOPED_TRACE(busy);
+        HWND window = StartBusy(big, busy);
+        ASSERT_NE(window, nullptr);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        second_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({a})));
+        EXPECT_EQ(first_->WaitExit(), 0u);
+        ASSERT_TRUE(WaitUntil([&] { return !second_->Running() || FindWindowOf(second_->id(), kClass); }))
+            << "the second Orvane neither ended nor opened a window";
+        if (HWND own = FindWindowOf(second_->id(), kClass)) {
+            EXPECT_TRUE(WaitUntil([&] { return TimesListed(a) == 1; }));
+            PostMessageW(own, WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(second_->WaitExit(), 0u);
+        EXPECT_EQ(TimesListed(a), 1u) << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
+    }
 }
 
 // A running Orvane that is closing, kept open by a box until paths it took before are added, takes no more:
