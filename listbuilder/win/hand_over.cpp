@@ -35,7 +35,8 @@ std::vector<std::wstring> CommandLinePaths(const wchar_t* command_line) {
 }
 
 InstanceMark::InstanceMark()
-    : holder_(CreateMutexW(nullptr, FALSE, kHolderMarkName)), ready_(CreateEventW(nullptr, TRUE, FALSE, kReadyMarkName)) {
+    : holder_(CreateMutexW(nullptr, FALSE, kHolderMarkName)),
+      ready_(CreateEventW(nullptr, TRUE, FALSE, kReadyMarkName)) {
     others_ = holder_ && GetLastError() == ERROR_ALREADY_EXISTS;
     Take(0);
 }

@@ -121,7 +121,8 @@ protected:
     std::wstring MakeLargeFolder() {
         const std::wstring big = folder_ / L"Gros";
         EXPECT_TRUE(CreateDirectoryW(big.c_str(), nullptr));
-        for (int i = 0; i < 3000; ++i) EXPECT_TRUE(WriteBytes(big + L"\\vue " + std::to_wstring(i) + L".gif", ""));
+        for (int i = 0; i < 3000; ++i)
+            EXPECT_TRUE(WriteBytes(big + L"\\vue " + std::to_wstring(i) + L".gif", ""));
         return big;
     }
     // A fresh list, and a first Orvane busy adding folder, handed over as many times in one batch (some 50 ms
@@ -267,12 +268,14 @@ TEST_F(OrvaneExplorer, AHandOverBringsForwardTheBoxOrDialogOpenInTheRunningOrvan
         // so that only the window raises itself.
         bool from_orvane;
     };
-    for (const Case& c : {Case{"a box", false, VK_RETURN, true}, Case{"the open-file dialog", true, VK_ESCAPE, true},
-                          Case{"a box, the window alone", false, VK_RETURN, false},
-                          Case{"the open-file dialog, the window alone", true, VK_ESCAPE, false}}) {
+    for (const Case& c :
+         {Case{"a box", false, VK_RETURN, true}, Case{"the open-file dialog", true, VK_ESCAPE, true},
+          Case{"a box, the window alone", false, VK_RETURN, false},
+          Case{"the open-file dialog, the window alone", true, VK_ESCAPE, false}}) {
         SCOPED_TRACE(c.name);
         DeleteFileW(kListFile.c_str());
-        HWND window = Start(first_, c.dialog ? std::vector<std::wstring>{} : std::vector<std::wstring>{notes});
+        HWND window =
+            Start(first_, c.dialog ? std::vector<std::wstring>{} : std::vector<std::wstring>{notes});
         ASSERT_NE(window, nullptr);
         HWND popup = nullptr;
         if (c.dialog) {
@@ -295,8 +298,8 @@ TEST_F(OrvaneExplorer, AHandOverBringsForwardTheBoxOrDialogOpenInTheRunningOrvan
                 EXPECT_EQ(SendHandOver(window, {a}), orvane::kHandOverTaken);
             }
             EXPECT_TRUE(WaitUntil([&] { return IsFront(popup); }))
-                << "foreground " << GetForegroundWindow() << ", box " << popup << ", window " << window << "; "
-                << InputState(window);
+                << "foreground " << GetForegroundWindow() << ", box " << popup << ", window " << window
+                << "; " << InputState(window);
         }
         EXPECT_EQ(ReadBytes(kListFile), std::nullopt) << "added while the box or dialog was open";
         PressKey(c.key);
@@ -404,7 +407,8 @@ TEST_F(OrvaneExplorer, ASecondOrvaneOpensItsOwnWindowSoonWhenTheFirstNeverComesU
         bool holder_goes;  // the holder ends without letting go of the mark, as a killed process does
         std::chrono::milliseconds limit;
     };
-    for (const Case& c : {Case{"the holder goes", true, 3s}, Case{"the holder stays, never ready", false, 8s}}) {
+    for (const Case& c :
+         {Case{"the holder goes", true, 3s}, Case{"the holder stays, never ready", false, 8s}}) {
         SCOPED_TRACE(c.name);
         DeleteFileW(kListFile.c_str());
         HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, orvane::kReadyMarkName);
