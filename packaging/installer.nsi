@@ -62,41 +62,66 @@ Section
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-; A running program cannot be removed: Windows refuses to open it for writing, and to delete it. The user is told,
-; closes it and tries again, or gives up; silently, the uninstaller gives up (status 2). Both programs are
-; checked before anything is removed, and each deletion again, for a program started in between.
+; A running program cannot be removed: Windows refuses to open it for writing, and to delete it; a program that
+; holds it open (a scanner, a preview) may refuse its deletion too. So that giving up never leaves one program
+; removed and the other installed, both are first moved aside (a temporary name in the same folder, which no
+; shortcut starts) and checked there; if either cannot be, both are put back, and the user is told, closes it
+; and tries again, or gives up; silently, the uninstaller gives up (status 2). Only then are both deleted.
 !define RUNNING_TEXT "est en cours d'exécution et ne peut pas être supprimé.$\r$\n$\r$\nFermez-le, puis cliquez sur Réessayer pour poursuivre la désinstallation, ou sur Annuler pour l'abandonner."
 !define RUNNING_ABORT "Désinstallation abandonnée : le programme est en cours d'exécution."
+!define ASIDE ".desinstallation"
 
-!macro CheckNotRunning PROGRAM
-  check_${PROGRAM}:
-  IfFileExists "$INSTDIR\${PROGRAM}.exe" 0 free_${PROGRAM}
+; $R1 names the first program that could not be moved aside and opened for writing there; empty while both can.
+!macro MoveAside PROGRAM
+  StrCmp $R1 "" 0 aside_${PROGRAM}_done
+  IfFileExists "$INSTDIR\${PROGRAM}.exe" 0 aside_${PROGRAM}_done
   ClearErrors
-  FileOpen $0 "$INSTDIR\${PROGRAM}.exe" a
-  IfErrors 0 +3
-  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PROGRAM} ${RUNNING_TEXT}" /SD IDCANCEL IDRETRY check_${PROGRAM}
-  Abort "${RUNNING_ABORT}"
+  Rename "$INSTDIR\${PROGRAM}.exe" "$INSTDIR\${PROGRAM}.exe${ASIDE}"
+  IfErrors aside_${PROGRAM}_held
+  ; A running program can be renamed on Windows, but not opened for writing.
+  FileOpen $0 "$INSTDIR\${PROGRAM}.exe${ASIDE}" a
+  IfErrors aside_${PROGRAM}_held
   FileClose $0
-  free_${PROGRAM}:
+  Goto aside_${PROGRAM}_done
+  aside_${PROGRAM}_held:
+  StrCpy $R1 "${PROGRAM}"
+  aside_${PROGRAM}_done:
 !macroend
 
-!macro DeleteProgram PROGRAM
-  delete_${PROGRAM}:
+!macro PutBack PROGRAM
+  IfFileExists "$INSTDIR\${PROGRAM}.exe${ASIDE}" 0 back_${PROGRAM}
+  Rename "$INSTDIR\${PROGRAM}.exe${ASIDE}" "$INSTDIR\${PROGRAM}.exe"
+  back_${PROGRAM}:
+!macroend
+
+!macro DeleteAside PROGRAM
+  StrCmp $R1 "" 0 deleted_${PROGRAM}
   ClearErrors
-  Delete "$INSTDIR\${PROGRAM}.exe"
-  IfErrors 0 +3
-  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PROGRAM} ${RUNNING_TEXT}" /SD IDCANCEL IDRETRY delete_${PROGRAM}
-  Abort "${RUNNING_ABORT}"
+  Delete "$INSTDIR\${PROGRAM}.exe${ASIDE}"
+  IfErrors 0 deleted_${PROGRAM}
+  StrCpy $R1 "${PROGRAM}"
+  deleted_${PROGRAM}:
 !macroend
 
 ; Removes what the installer put there, by name, and nothing else: the files in c:\windows\temp (the list,
 ; the hand-off file, the copies) are the user's data, and a file the user put in the folder keeps it.
 Section "Uninstall"
   SetShellVarContext current
-  !insertmacro CheckNotRunning Orvane
-  !insertmacro CheckNotRunning Tessil
-  !insertmacro DeleteProgram Orvane
-  !insertmacro DeleteProgram Tessil
+  ; What an uninstall that was ended outright may have left aside.
+  Delete "$INSTDIR\Orvane.exe${ASIDE}"
+  Delete "$INSTDIR\Tessil.exe${ASIDE}"
+  remove_programs:
+  StrCpy $R1 ""
+  !insertmacro MoveAside Orvane
+  !insertmacro MoveAside Tessil
+  !insertmacro DeleteAside Orvane
+  !insertmacro DeleteAside Tessil
+  StrCmp $R1 "" programs_removed
+  !insertmacro PutBack Orvane
+  !insertmacro PutBack Tessil
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$R1 ${RUNNING_TEXT}" /SD IDCANCEL IDRETRY remove_programs
+  Abort "${RUNNING_ABORT}"
+  programs_removed:
   Delete "$SMPROGRAMS\Orvane.lnk"
   Delete "$SENDTO\${SENDTO_ENTRY}"
   Delete "$INSTDIR\LISEZMOI.txt"

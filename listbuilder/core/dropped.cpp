@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/list_lines.hpp"
 #include "core/listing.hpp"
 #include "core/patterns.hpp"
 
@@ -13,16 +14,6 @@ namespace {
 
 // The longest path Windows takes, in UTF-16 units.
 constexpr std::size_t kLongestPath = 32767;
-
-wchar_t FoldAscii(wchar_t c) {
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-bool EqualsAscii(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return FoldAscii(x) == FoldAscii(y);
-           });
-}
 
 bool IsDriveRoot(std::wstring_view path) {
     return path.size() >= 3 &&
@@ -36,20 +27,6 @@ bool IsUncRoot(std::wstring_view rest) {
     if (server_end == 0 || server_end == std::wstring_view::npos) return false;
     const std::wstring_view share = rest.substr(server_end + 1);
     return !share.empty() && share[0] != L'\\';
-}
-
-// The names Windows keeps for devices in every folder, whatever extension follows them.
-bool IsDeviceName(std::wstring_view component) {
-    std::wstring_view base = component.substr(0, component.find(L'.'));
-    while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
-    for (std::wstring_view device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"}) {
-        if (EqualsAscii(base, device)) return true;
-    }
-    if (base.size() == 4 && base[3] >= L'0' && base[3] <= L'9') {
-        const std::wstring_view stem = base.substr(0, 3);
-        return EqualsAscii(stem, L"com") || EqualsAscii(stem, L"lpt");
-    }
-    return false;
 }
 
 std::wstring_view LastComponent(std::wstring_view path) {
@@ -94,6 +71,41 @@ std::optional<SkipReason> ShapeProblem(std::wstring_view path) {
     }
     if (IsDeviceName(LastComponent(path))) return SkipReason::kDevice;
     return std::nullopt;
+}
+
+std::wstring PlainFullPath(std::wstring_view path) {
+    std::wstring root;
+    std::wstring_view rest = path;
+    const bool literal = rest.starts_with(L"\\\\?\\");
+    if (literal) rest.remove_prefix(4);
+    if (literal && rest.size() >= 4 && EqualsAscii(rest.substr(0, 4), L"unc\\")) {
+        rest.remove_prefix(4);
+        root = L"\\\\";
+    } else if (!literal && rest.starts_with(L"\\\\")) {
+        rest.remove_prefix(2);
+        root = L"\\\\";
+    }
+    // The root: a drive's letter and colon, or a server and its share.
+    std::size_t root_names = root.empty() ? 1 : 2;
+    std::vector<std::wstring_view> names;
+    while (!rest.empty() || root_names > 0) {
+        const std::size_t end = std::min(rest.find(L'\\'), rest.size());
+        const std::wstring_view name = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (root_names > 0) {
+            root.append(name).append(--root_names > 0 ? L"\\" : L"");
+            continue;
+        }
+        if (name.empty() || name == L"." || name == L"..") {
+            if (literal) return std::wstring(path);
+            if (name == L".." && !names.empty()) names.pop_back();
+            continue;
+        }
+        names.push_back(name);
+    }
+    std::wstring plain = root + L"\\";
+    for (std::size_t i = 0; i < names.size(); ++i) plain.append(i > 0 ? L"\\" : L"").append(names[i]);
+    return plain;
 }
 
 DropPlan PlanDrop(std::vector<DroppedItem> items) {

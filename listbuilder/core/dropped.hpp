@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace orvane {
 
 // What the file system says of a dropped path.
@@ -62,6 +61,14 @@ struct DropPlan {
 // Why path cannot stand for a file of the list, before the file system is asked: not a full path, or a
 // device. Nothing for a path of the right shape.
 std::optional<SkipReason> ShapeProblem(std::wstring_view path);
+
+// path, of the right shape (no ShapeProblem) and no fault in its names (PathFaultOf), in its plain full form,
+// the one Windows itself reads it as, worked out from its letters alone: "." and ".." resolved (none past the
+// root), doubled backslashes made one, no backslash at the end but a drive's root's, and a "\\?\" prefix
+// dropped ("\\?\UNC\" made "\\") where all its names are plain. A "\\?\" path holding an empty name, "." or
+// "..", which that form does not resolve, is given back as it is. Unlike GetFullPathNameW it never reads a
+// name as a device, nor drops a dot: the checks on the path as it was given came first.
+std::wstring PlainFullPath(std::wstring_view path);
 
 // The items in the drag's order, except that the files taken from one folder come together, in Explorer's
 // order of their names, where the first of them was. Folders keep their place; a file is taken when its name

@@ -40,7 +40,40 @@ PathFault NameFault(std::wstring_view name) {
     return PathFault::kNone;
 }
 
-PathFault PathFaultOf(std::wstring_view path) {
+wchar_t FoldAscii(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+bool EqualsAscii(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return FoldAscii(x) == FoldAscii(y);
+           });
+}
+
+bool IsDeviceName(std::wstring_view name) {
+    std::wstring_view base = name.substr(0, name.find(L'.'));
+    while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
+    for (std::wstring_view device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"}) {
+        if (EqualsAscii(base, device)) return true;
+    }
+    if (base.size() != 4 ||
+        !(EqualsAscii(base.substr(0, 3), L"com") || EqualsAscii(base.substr(0, 3), L"lpt")))
+        return false;
+    // The superscripts are Latin-1's; COM0 and LPT0 name files, as Windows reads them.
+    const wchar_t digit = base[3];
+    return (digit >= L'1' && digit <= L'9') || digit == L'\u00b9' || digit == L'\u00b2' || digit == L'\u00b3';
+}
+
+PathFault FileNameFault(std::wstring_view name) {
+    const PathFault fault = NameFault(name);
+    if (fault == PathFault::kCharacter) return fault;
+    // A device's name that ends in a dot is still the device: the dot is dropped first.
+    return IsDeviceName(name) ? PathFault::kDevice : fault;
+}
+
+namespace {
+
+PathFault FaultOfNames(std::wstring_view path, bool ends_in_file) {
     // The root's own colon and backslashes are no names.
     if (path.starts_with(L"\\\\?\\")) {
         path.remove_prefix(4);
@@ -54,12 +87,24 @@ PathFault PathFaultOf(std::wstring_view path) {
     PathFault found = PathFault::kNone;
     while (!path.empty()) {
         const size_t end = std::min(path.find(L'\\'), path.size());
-        const PathFault fault = NameFault(path.substr(0, end));
+        // Windows reads only the last name as a device; a folder may bear one's name.
+        const PathFault fault = ends_in_file && end == path.size() ? FileNameFault(path.substr(0, end))
+                                                                   : NameFault(path.substr(0, end));
         if (fault == PathFault::kCharacter) return fault;
         if (found == PathFault::kNone) found = fault;
         path.remove_prefix(std::min(end + 1, path.size()));
     }
     return found;
+}
+
+}  // namespace
+
+PathFault PathFaultOf(std::wstring_view path) {
+    return FaultOfNames(path, true);
+}
+
+PathFault FolderFaultOf(std::wstring_view folder) {
+    return FaultOfNames(folder, false);
 }
 
 std::wstring QuoteArgument(std::wstring_view argument) {

@@ -29,13 +29,30 @@ enum class PathFault {
     kCharacter,
     // A name that ends in a dot or a space: Windows drops them, so the line would name the namesake.
     kTrailingDotOrSpace,
+    // A file's name that Windows reads as a device in every folder (CON.jpg, com1.gif): the line would open
+    // the device, not the file.
+    kDevice,
 };
 
-// The fault of one name of a path (a folder's or a file's); "." and ".." are no fault.
-PathFault NameFault(std::wstring_view name);
+// ASCII letters in lower case, every other character as it is: Windows' names compare so, whatever the
+// locale.
+wchar_t FoldAscii(wchar_t c);
+bool EqualsAscii(std::wstring_view a, std::wstring_view b);
 
-// The first fault among the names of a full path, after its root ("c:\", "\\server\share\", "\\?\c:\").
+// True for CON, PRN, AUX, NUL, COM1-9, LPT1-9 (with the superscript digits too), CONIN$ and CONOUT$, in any
+// case, whatever extension follows and with any spaces before it.
+bool IsDeviceName(std::wstring_view name);
+
+// The fault of one name of a path, a folder's ("." and ".." are no fault), never kDevice.
+PathFault NameFault(std::wstring_view name);
+// The same for the last name of a path, a file's: a device's name is a fault there.
+[[nodiscard]] PathFault FileNameFault(std::wstring_view name);
+
+// The first fault among the names of a full path, after its root ("c:\", "\\server\share\", "\\?\c:\"); a
+// character fault before any other.
 PathFault PathFaultOf(std::wstring_view path);
+// The same for a folder's full path, whose last name is a folder's.
+[[nodiscard]] PathFault FolderFaultOf(std::wstring_view folder);
 
 // argument quoted so that a program parsing its command line the usual way (CommandLineToArgvW) gets it back
 // as one argument: unchanged when it holds no blank or quote, else in quotes with backslashes doubled where

@@ -1,4 +1,4 @@
-// Pattern lists: the fixed list of each image type, and matching a file name against a list.
+// Pattern lists: the list of all images, and matching a file name against a list.
 #pragma once
 
 #include <string>
@@ -7,16 +7,8 @@
 
 namespace orvane {
 
-// Patterns joined by ';' with no spaces, in the order the menu entries store them.
-inline constexpr std::wstring_view kIcocurPatterns = L"*.ico;*.cur";
-inline constexpr std::wstring_view kMetaimPatterns = L"*.wmf";
-inline constexpr std::wstring_view kBitimPatterns = L"*.bmp;*.dib;*.rle";
-inline constexpr std::wstring_view kJpegimPatterns = L"*.jpg;*.jif";
-inline constexpr std::wstring_view kPhotimPatterns = L"*.pcd";
-inline constexpr std::wstring_view kGifimPatterns = L"*.gif";
-inline constexpr std::wstring_view kAutimPatterns =
-    L"*.tga;*.pcx;*.pic;*.ras;*.mac;*.lbm;*.iff;*.tif;*.fbm;*.pbm;*.pgm;*.gem;*.cpt;*.hrz";
-// The all-images list, which file-by-file mode stores too.
+// Patterns joined by ';' with no spaces. The all-images list, which file-by-file mode stores too and a drop
+// takes: the patterns of every type of "Choix d'images" (core/image_types.hpp), in its own stored order.
 inline constexpr std::wstring_view kTouimPatterns =
     L"*.gif;*.tga;*.pcx;*.bmp;*.dib;*.wmf;*.pic;*.ras;*.rle;*.mac;*.lbm;*.iff;*.jpg;*.jif;*.tif;*.pcd;*.fbm;*"
     L".pbm;"

@@ -23,6 +23,16 @@
 #define IDM_SUPR 222
 #define IDM_QUITTER 230
 
+// Captions of the image-type entries, which the window adds to the menu from core/image_types.hpp.
+#define IDS_ICOCUR 470
+#define IDS_METAIM 471
+#define IDS_BITIM 472
+#define IDS_JPEGIM 473
+#define IDS_PHOTIM 474
+#define IDS_GIFIM 475
+#define IDS_AUTIM 476
+#define IDS_TOUIM 477
+
 // Controls, so other processes can find each one with GetDlgItem.
 #define IDC_TEXT2 1001
 #define IDC_FILE1 1002
@@ -73,6 +83,9 @@
 #define IDS_REFUSED_CODE_PAGE_ONE_WHY 373
 #define IDS_REFUSED_CHARACTER_ONE 374
 #define IDS_REFUSED_TRAILING_ONE 375
+#define IDS_REFUSED_DEVICE 376
+#define IDS_REFUSED_DEVICE_ONE 377
+#define IDS_REFUSED_DEVICE_WHY 378
 
 // Paths added from Explorer: the report of what was skipped, and of a hand-over that failed.
 #define IDS_DROP_SKIPPED_ONE 380

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/patterns.hpp"
+#include "core/image_types.hpp"
 #include "list_test_files.hpp"
 #include "res/resource.h"
 #include "said.hpp"
@@ -126,7 +126,7 @@ TEST_F(ControlsTest, FileListKeepsTheFirstHundredInExplorerOrder) {
     folder_.File(L"autre.bmp");
     FileList list;
     ASSERT_FALSE(list.Create(parent_, 1, RECT{0, 0, 10, 10}));
-    list.SetPattern(std::wstring(kGifimPatterns));
+    list.SetPattern(std::wstring(ImageTypeOf(IDM_GIFIM)->patterns));
     ASSERT_FALSE(list.SetPath(folder_.path()));
     EXPECT_EQ(list.Count(), 150u);
     ASSERT_EQ(list.Names().size(), 100u);

@@ -59,6 +59,12 @@ protected:
         ASSERT_TRUE(e2e::BringToFront(principale_->hwnd())) << e2e::InputState(principale_->hwnd());
     }
     void TearDown() override {
+        // What the Unix side made only the Unix side can remove.
+        if (made_on_unix_) {
+            e2e::RunUnix(L"rm -rf '" + e2e::UnixPathOf(folder_.path()) + L"'");
+            e2e::WaitUntil(
+                [&] { return GetFileAttributesW(folder_.path().c_str()) == INVALID_FILE_ATTRIBUTES; });
+        }
         principale_.reset();
         // The window's end posts a quit message, which would end the next test's message boxes at once.
         MSG message;
@@ -87,6 +93,16 @@ protected:
         EXPECT_TRUE(WriteBytes(path, "")) << e2e::Utf8(path);
         return path;
     }
+    // Makes, from the Unix side, what a script run in the test folder makes: names no Windows call makes.
+    void MakeOnUnix(const std::wstring& script) {
+        const std::wstring folder = e2e::UnixPathOf(folder_.path());
+        if (folder.empty()) GTEST_SKIP() << "no Unix side to make such names";
+        made_on_unix_ = true;
+        ASSERT_EQ(e2e::RunUnix(L"cd '" + folder + L"' && " + script + L" && touch fait.unix"), 0u);
+        ASSERT_TRUE(e2e::WaitUntil([&] {
+            return GetFileAttributesW((folder_ / L"fait.unix").c_str()) != INVALID_FILE_ATTRIBUTES;
+        })) << "the names were not made from the Unix side";
+    }
     // Drags the paths from a corner onto the window's middle and drops them there, then lets the window
     // handle what the drop queued.
     e2e::DragOutcome Drop(const std::vector<std::wstring>& paths) {
@@ -109,6 +125,7 @@ protected:
 
     Apartment ole_{Apartment::Kind::kOle};
     TempFolder folder_;
+    bool made_on_unix_ = false;
     std::wstring list_;
     std::unique_ptr<Principale> principale_;
 };
@@ -164,6 +181,59 @@ TEST_F(OrvaneDrop, WhatIsNoImageIsSkippedAndOneBoxSaysHowManyAndNamesTheFirst) {
           L"\n" + Said(IDS_DROP_SKIPPED_MORE, {L"3"})})
         EXPECT_NE(text.find(part), std::wstring::npos) << e2e::Utf8(part) << " not in " << e2e::Utf8(text);
     EXPECT_EQ(text.find(L"doc4.pdf"), std::wstring::npos) << e2e::Utf8(text);
+}
+
+// A dropped folder's names that Windows reads as devices are refused for that, in the report of refusals,
+// and the folder's other images are written.
+TEST_F(OrvaneDrop, ADroppedFoldersNamesOfDevicesAreRefusedForThat) {
+    MakeOnUnix(
+        L"mkdir album && touch album/CON.jpg album/com1.gif album/lpt9.bmp 'album/conin$.jpg' "
+        L"album/vue.jpg");
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::wstring album = folder_ / L"album";
+    BoxCloser boxes;
+
+    ExpectCopyDrop(Drop({album}));
+    EXPECT_EQ(ReadBytes(list_), Lines({album + L"\\vue.jpg"}));
+    EXPECT_TRUE(Confirmed());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    const std::wstring text = boxes.Texts().front();
+    EXPECT_EQ(text.rfind(Said(IDS_REFUSED_DEVICE) + L"\n", 0), 0u) << e2e::Utf8(text);
+    for (const wchar_t* name : {L"CON.jpg", L"com1.gif", L"lpt9.bmp", L"conin$.jpg"})
+        EXPECT_NE(text.find(L"\n" + album + L"\\" + name + L"\n"), std::wstring::npos)
+            << e2e::Utf8(name) << " not in " << e2e::Utf8(text);
+    EXPECT_NE(text.find(Said(IDS_REFUSED_DEVICE_WHY)), std::wstring::npos) << e2e::Utf8(text);
+}
+
+// Each dropped folder is checked on its own: one whose name ends in a dot is refused wherever it comes in the
+// drop, and the sound ones around it are written whole.
+TEST_F(OrvaneDrop, EachDroppedFolderIsCheckedOnItsOwn) {
+    MakeOnUnix(
+        L"mkdir sain photos photos. autre && touch sain/a.jpg photos/dedans.gif photos./point.gif "
+        L"autre/c.gif");
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::wstring sain = folder_ / L"sain", dotted = folder_ / L"photos.", autre = folder_ / L"autre";
+    BoxCloser boxes;
+
+    // Alone, it adds nothing: the list file and the window stay as they were.
+    ExpectCopyDrop(Drop({dotted}));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !boxes.Texts().empty(); }));
+    EXPECT_EQ(ReadBytes(list_), std::nullopt);
+    EXPECT_FALSE(IsWindowVisible(Control(IDC_TEXT2)));
+    ExpectCopyDrop(Drop({sain, dotted, autre}));
+    EXPECT_EQ(ReadBytes(list_), Lines({sain + L"\\a.jpg", autre + L"\\c.gif"}));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return boxes.Texts().size() >= 2; }));
+    // The folder ending in a dot first: the sound one after it is not refused for it.
+    ExpectCopyDrop(Drop({dotted, sain}));
+    EXPECT_EQ(ReadBytes(list_), Lines({sain + L"\\a.jpg", autre + L"\\c.gif", sain + L"\\a.jpg"}));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return boxes.Texts().size() >= 3; }));
+    EXPECT_EQ(boxes.Texts().size(), 3u);
+    // The folder itself is refused, unread: read, it would give its namesake's names.
+    for (const std::wstring& text : boxes.Texts())
+        EXPECT_EQ(text, Said(IDS_REFUSED_TRAILING_ONE) + L"\n" + dotted + L"\n\n" +
+                            Said(IDS_FAILURE_CAUSE, {Said(IDS_REFUSED_TRAILING_WHY)}))
+            << e2e::Utf8(text);
 }
 
 TEST_F(OrvaneDrop, NothingToAddLeavesTheListAndTheWindowAsTheyWere) {

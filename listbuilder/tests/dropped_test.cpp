@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/list_lines.hpp"
+#include "tests/text_case.hpp"
+
 #include <string>
 #include <vector>
 
@@ -111,6 +114,51 @@ INSTANTIATE_TEST_SUITE_P(Paths, OrvaneDropShape,
                                          ShapeCase{L"c:\\images\\lpt1 .bmp", SkipReason::kDevice},
                                          ShapeCase{L"c:\\aux\\", SkipReason::kDevice},
                                          ShapeCase{L"c:\\images\\CONOUT$", SkipReason::kDevice}));
+
+// A device's name from the Unix side, as a dropped path or a name read from a dropped folder: the one test
+// of what Windows reads as a device serves both.
+TEST(OrvaneDropShape, ADevicesNameIsADeviceAsAFileOfTheListRefusesIt) {
+    for (const wchar_t* name : {L"CON.jpg", L"com1.gif", L"lpt9.bmp", L"conin$.jpg", L"COM\u00b9.gif",
+                                L"lpt\u00b3.jpg", L"Aux .tga", L"prn.tar.gif", L"nul"}) {
+        EXPECT_EQ(ShapeProblem(std::wstring(L"c:\\images\\") + name), SkipReason::kDevice)
+            << testing::PrintToString(std::wstring(name));
+        EXPECT_EQ(PathFaultOf(std::wstring(L"c:\\images\\") + name), PathFault::kDevice)
+            << testing::PrintToString(std::wstring(name));
+    }
+}
+
+using PlainCase = test::TextCase;
+
+class OrvanePlainPath : public testing::TestWithParam<PlainCase> {};
+
+TEST_P(OrvanePlainPath, AsWindowsReadsItWithoutAskingTheFileSystem) {
+    EXPECT_EQ(PlainFullPath(GetParam().given), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrvanePlainPath,
+    testing::Values(
+        PlainCase{"AlreadyPlain", L"c:\\img\\a1.jpg", L"c:\\img\\a1.jpg"},
+        PlainCase{"DotDotResolved", L"c:\\img\\..\\img\\a1.jpg", L"c:\\img\\a1.jpg"},
+        PlainCase{"DoubledBackslash", L"c:\\img\\\\a1.jpg", L"c:\\img\\a1.jpg"},
+        PlainCase{"DotDropped", L"c:\\img\\.\\a2.jpg", L"c:\\img\\a2.jpg"},
+        PlainCase{"LongPrefixDropped", L"\\\\?\\c:\\img\\a1.jpg", L"c:\\img\\a1.jpg"},
+        PlainCase{"LongUncPrefixMadeUnc", L"\\\\?\\UNC\\srv\\sh\\x.jpg", L"\\\\srv\\sh\\x.jpg"},
+        PlainCase{"DotDotPastTheRootStaysThere", L"c:\\..\\..\\img\\a1.jpg", L"c:\\img\\a1.jpg"},
+        PlainCase{"DotDotPastTheShareStaysThere", L"\\\\srv\\sh\\..\\x.jpg", L"\\\\srv\\sh\\x.jpg"},
+        PlainCase{"UncDoubledBackslash", L"\\\\srv\\sh\\\\d\\x.jpg", L"\\\\srv\\sh\\d\\x.jpg"},
+        PlainCase{"FolderToItsParent", L"c:\\img\\vacances\\..", L"c:\\img"},
+        PlainCase{"FolderEndBackslashDropped", L"c:\\img\\", L"c:\\img"},
+        PlainCase{"DriveRootKept", L"c:\\", L"c:\\"}, PlainCase{"DriveRootOfDotDot", L"c:\\img\\..", L"c:\\"},
+        PlainCase{"LongPrefixDriveRoot", L"\\\\?\\d:\\", L"d:\\"},
+        // The checks on the given path refuse these; told to, it keeps what GetFullPathNameW would change.
+        PlainCase{"TrailingDotKept", L"c:\\img\\a1.jpg.", L"c:\\img\\a1.jpg."},
+        PlainCase{"DeviceNameKept", L"c:\\img\\..\\CON.jpg", L"c:\\CON.jpg"},
+        // That form reads "." and ".." as names, which the file system refuses: not made another path.
+        PlainCase{"LongPrefixWithDotDotKept", L"\\\\?\\c:\\img\\..\\a1.jpg", L"\\\\?\\c:\\img\\..\\a1.jpg"},
+        PlainCase{"LongPrefixWithEmptyNameKept", L"\\\\?\\c:\\img\\\\a1.jpg", L"\\\\?\\c:\\img\\\\a1.jpg"},
+        PlainCase{"CaseAndBlanksKept", L"C:\\Mes Images\\ a .JPG", L"C:\\Mes Images\\ a .JPG"}),
+    test::TextCaseName);
 
 TEST(OrvaneHandOver, PathsComeBackAsTheyWentWhateverTheyHold) {
     const std::vector<std::wstring> paths = {L"c:\\images\\a.jpg", L"d:\\été à Rhodes\\Ωμέγα.gif",

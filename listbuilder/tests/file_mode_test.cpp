@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "box_closer.hpp"
-#include "core/patterns.hpp"
+#include "core/image_types.hpp"
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "res/resource.h"
@@ -174,10 +174,18 @@ TEST_F(OrvaneFileMode, EachPickIsAppendedAndShownBeforeTheNextShow) {
     EXPECT_EQ(std::wstring(found.cFileName), L"Diaporama.ima");
 }
 
+TEST_F(OrvaneFileMode, EachImageTypeEntryStoresItsOwnPatternsInFiltre) {
+    Start(list_);
+    for (const ImageType& type : kImageTypes) {
+        Choose(type.id);
+        EXPECT_EQ(principale_->filtre, type.patterns) << std::wstring(type.entry);
+    }
+}
+
 TEST_F(OrvaneFileMode, TheModeLeavesTheAllImagesListInFiltreOverAnEarlierType) {
     Start(list_);
     Choose(IDM_ICOCUR);
-    ASSERT_EQ(principale_->filtre, kIcocurPatterns);
+    ASSERT_EQ(principale_->filtre, ImageTypeOf(IDM_ICOCUR)->patterns);
     answers_ = {Cancel()};
     Choose(IDM_FICHIER);
     ASSERT_EQ(shown_.size(), 1u);
@@ -270,6 +278,23 @@ TEST_F(OrvaneFileMode, APathTheCodePageCannotHoldIsWrittenAsItsShortNameOrRefuse
     EXPECT_EQ(shown_[2].file_name, L"");
     EXPECT_EQ(Text1Text(), image_a_);
     EXPECT_EQ(ReadBytes(list_), Line(short_name) + Line(image_a_));
+}
+
+// A pick in a folder made on the Unix side or a share, of a name Windows reads as a device: refused for that,
+// and the dialog comes back.
+TEST_F(OrvaneFileMode, ANameOfADeviceIsRefusedForThatAndTheDialogComesBack) {
+    const std::wstring device = folder_ / L"conin$.jpg";
+    Start(list_);
+    answers_ = {Pick(device), Pick(image_a_), Cancel()};
+    BoxCloser boxes;
+    Choose(IDM_FICHIER);
+
+    ASSERT_EQ(shown_.size(), 3u) << "a refused path ends the loop";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return boxes.Texts().size() == 1; }, 1s));
+    EXPECT_EQ(boxes.Texts().front(), Said(IDS_REFUSED_DEVICE_ONE) + L"\n" + device + L"\n\n" +
+                                         Said(IDS_FAILURE_CAUSE, {Said(IDS_REFUSED_DEVICE_WHY)}));
+    EXPECT_EQ(shown_[1].list, std::string()) << "a line was written for the device";
+    EXPECT_EQ(ReadBytes(list_), Line(image_a_));
 }
 
 TEST(OrvaneCommonDialog, FilterEntriesAndFileNameGoToTheDialogAndCancelEmptiesIt) {

@@ -70,6 +70,9 @@ TEST(RefusedPaths, EveryPathListedUnderItsReasonCodeZero) {
     const std::wstring code_page_one_why = Said(IDS_REFUSED_CODE_PAGE_ONE_WHY, {acp});
     const std::wstring character_one = Said(IDS_REFUSED_CHARACTER_ONE);
     const std::wstring trailing_one = Said(IDS_REFUSED_TRAILING_ONE);
+    const std::wstring device = Said(IDS_REFUSED_DEVICE);
+    const std::wstring device_one = Said(IDS_REFUSED_DEVICE_ONE);
+    const std::wstring device_why = Said(IDS_REFUSED_DEVICE_WHY);
     // Each reason's paths, then a blank line and the reason.
     const auto cause = [](const std::wstring& why) { return L"\n\n" + Said(IDS_FAILURE_CAUSE, {why}); };
     struct Case {
@@ -93,6 +96,11 @@ TEST(RefusedPaths, EveryPathListedUnderItsReasonCodeZero) {
           {L"c:\\b|.jpg", Why::kCharacter}},
          code_page_one + L"\nc:\\\u03a9.jpg" + cause(code_page_one_why) + L"\n\n" + character +
              L"\nc:\\a?.jpg\nc:\\b|.jpg" + cause(character_why)},
+        {{{L"c:\\a\\CON.jpg", Why::kDevice}}, device_one + L"\nc:\\a\\CON.jpg" + cause(device_why)},
+        {{{L"c:\\a\\com1.gif", Why::kDevice}, {L"c:\\a\\b .jpg ", Why::kTrailingDotOrSpace},
+          {L"c:\\a\\lpt9.bmp", Why::kDevice}},
+         trailing_one + L"\nc:\\a\\b .jpg " + cause(trailing_why) + L"\n\n" + device +
+             L"\nc:\\a\\com1.gif\nc:\\a\\lpt9.bmp" + cause(device_why)},
     };
     for (const Case& c : cases) {
         const Failure failure = RefusedPathsFailure(c.refused);

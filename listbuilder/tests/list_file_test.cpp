@@ -422,7 +422,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"FolderEndingInADot", L"c:\\images\\photos.\\a.jpg", Why::kTrailingDotOrSpace},
         RefusalCase{"FolderEndingInASpace", L"c:\\images\\photos \\a.jpg", Why::kTrailingDotOrSpace},
         RefusalCase{"FileEndingInADot", L"c:\\images\\a.jpg.", Why::kTrailingDotOrSpace},
-        RefusalCase{"FileEndingInASpace", L"c:\\images\\a.jpg ", Why::kTrailingDotOrSpace}),
+        RefusalCase{"FileEndingInASpace", L"c:\\images\\a.jpg ", Why::kTrailingDotOrSpace},
+        // As file-by-file mode gets them from the dialog in a folder made on the Unix side.
+        RefusalCase{"DeviceCon", L"c:\\images\\CON.jpg", Why::kDevice},
+        RefusalCase{"DeviceComSuperscript", L"c:\\images\\com\u00b2.gif", Why::kDevice},
+        RefusalCase{"DeviceEndingInADot", L"c:\\images\\lpt9.bmp.", Why::kDevice}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 TEST_F(ListFile, RootsDotsAndBlanksInsideAreNoFault) {
@@ -451,6 +455,46 @@ TEST_F(ListFile, NamesInAFolderCheckedAsNames) {
     EXPECT_EQ(result.refused, (std::vector<RefusedPath>{{L"c:\\photos.\\c.jpg", Why::kTrailingDotOrSpace},
                                                         {L"c:\\photos.\\d?.jpg", Why::kCharacter}}));
     EXPECT_EQ(Content(), "c:\\images\\a.jpg\r\nc:\\b.jpg\r\n");
+}
+
+// The names read from a folder (folder mode, a dropped folder) that Windows reads as devices, each refused
+// for that, beside the others of the folder; a folder of a device's name is a folder like any other.
+TEST_F(ListFile, NamesOfDevicesInAFolderRefusedForThat) {
+    const std::vector<std::wstring> names = {L"a.jpg",      L"CON.jpg",     L"com1.gif",      L"lpt9.bmp",
+                                             L"conin$.jpg", L"Aux .gif",    L"LPT\u00b9.jpg", L"console.jpg",
+                                             L"com10.gif",  L"conout$.gif."};
+    AppendResult result = AppendNamesIn(list_, L"c:\\images", names);
+    EXPECT_FALSE(result.failure);
+    std::vector<RefusedPath> expected;
+    for (const wchar_t* name : {L"CON.jpg", L"com1.gif", L"lpt9.bmp", L"conin$.jpg", L"Aux .gif",
+                                L"LPT\u00b9.jpg", L"conout$.gif."})
+        expected.push_back({std::wstring(L"c:\\images\\") + name, Why::kDevice});
+    EXPECT_EQ(result.refused, expected);
+    ASSERT_FALSE(AppendNamesIn(list_, L"c:\\nul", std::vector<std::wstring>{L"b.jpg"}).failure);
+    EXPECT_EQ(Content(),
+              "c:\\images\\a.jpg\r\nc:\\images\\console.jpg\r\nc:\\images\\com10.gif\r\nc:\\nul\\b.jpg\r\n");
+}
+
+// A drop of several folders: each name is checked with its own folder, so a folder ending in a dot refuses
+// its own names only, wherever it comes, and a sound folder after it is written whole.
+TEST_F(ListFile, EachNameOfADropCheckedWithItsOwnFolder) {
+    const std::vector<ListEntry> entries = {{L"c:\\images", L"a.jpg"},  {L"c:\\images", L"b.jpg"},
+                                            {L"c:\\photos.", L"c.jpg"}, {L"c:\\photos.", L"d.jpg"},
+                                            {L"", L"c:\\seule.gif"},    {L"c:\\autres", L"e.jpg"},
+                                            {L"c:\\photos ", L"f.gif"}, {L"c:\\images", L"g.jpg"}};
+    AppendResult result = AppendEntries(list_, entries);
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.refused, (std::vector<RefusedPath>{{L"c:\\photos.\\c.jpg", Why::kTrailingDotOrSpace},
+                                                        {L"c:\\photos.\\d.jpg", Why::kTrailingDotOrSpace},
+                                                        {L"c:\\photos \\f.gif", Why::kTrailingDotOrSpace}}));
+    EXPECT_EQ(Content(),
+              "c:\\images\\a.jpg\r\nc:\\images\\b.jpg\r\nc:\\seule.gif\r\nc:\\autres\\e.jpg\r\n"
+              "c:\\images\\g.jpg\r\n");
+    // The faulty folder first: the sound ones after it are not refused for it.
+    result =
+        AppendEntries(list_, std::vector<ListEntry>{{L"c:\\photos.", L"h.jpg"}, {L"c:\\images", L"i.jpg"}});
+    EXPECT_EQ(result.refused, (std::vector<RefusedPath>{{L"c:\\photos.\\h.jpg", Why::kTrailingDotOrSpace}}));
+    EXPECT_TRUE(Content().ends_with("c:\\images\\g.jpg\r\nc:\\images\\i.jpg\r\n")) << Content();
 }
 
 // Greek names made in one folder until two of them get one short name: Wine makes a non-ASCII name's alias

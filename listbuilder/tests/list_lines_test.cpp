@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/text_case.hpp"
+
 namespace orvane {
 namespace {
 
@@ -85,8 +87,62 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"TrailingDotFile", L"c:\\a.jpg.", PathFault::kTrailingDotOrSpace},
                     FaultCase{"TrailingDotsFolder", L"c:\\a...\\b.jpg", PathFault::kTrailingDotOrSpace},
                     // A character is the reason even where a name before it ends in a dot.
-                    FaultCase{"CharacterOverDot", L"c:\\photos.\\a?.jpg", PathFault::kCharacter}),
+                    FaultCase{"CharacterOverDot", L"c:\\photos.\\a?.jpg", PathFault::kCharacter},
+                    FaultCase{"DeviceFile", L"c:\\images\\CON.jpg", PathFault::kDevice},
+                    FaultCase{"DeviceFileEndingInADot", L"c:\\images\\con.jpg.", PathFault::kDevice},
+                    FaultCase{"DeviceInLongForm", L"\\\\?\\c:\\images\\nul.gif", PathFault::kDevice},
+                    // Windows reads only the last name as a device.
+                    FaultCase{"DeviceNamedFolder", L"c:\\con\\a.jpg", PathFault::kNone},
+                    FaultCase{"CharacterOverDevice", L"c:\\images\\con?.jpg", PathFault::kCharacter},
+                    FaultCase{"FolderDotOverDevice", L"c:\\photos.\\aux.jpg",
+                              PathFault::kTrailingDotOrSpace}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+struct DeviceCase {
+    const char* name;
+    std::wstring file_name;
+    bool device;
+};
+
+class DeviceName : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(DeviceName, AsWindowsReadsIt) {
+    EXPECT_EQ(IsDeviceName(GetParam().file_name), GetParam().device);
+    EXPECT_EQ(FileNameFault(GetParam().file_name) == PathFault::kDevice, GetParam().device);
+    // A folder may bear a device's name.
+    EXPECT_NE(NameFault(GetParam().file_name), PathFault::kDevice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceName,
+    testing::Values(
+        DeviceCase{"Con", L"CON", true}, DeviceCase{"Prn", L"prn", true}, DeviceCase{"Aux", L"Aux", true},
+        DeviceCase{"Nul", L"nUl", true}, DeviceCase{"Com1", L"COM1", true}, DeviceCase{"Com9", L"com9", true},
+        DeviceCase{"Lpt1", L"lpt1", true}, DeviceCase{"Lpt9", L"LPT9", true},
+        DeviceCase{"ConIn", L"CONIN$", true}, DeviceCase{"ConOut", L"conout$", true},
+        DeviceCase{"ComSuperscriptOne", L"COM\u00b9", true},
+        DeviceCase{"ComSuperscriptTwo", L"com\u00b2.gif", true},
+        DeviceCase{"LptSuperscriptThree", L"LPT\u00b3.jpg", true},
+        DeviceCase{"WithExtension", L"CON.jpg", true}, DeviceCase{"Com1Gif", L"com1.gif", true},
+        DeviceCase{"Lpt9Bmp", L"lpt9.bmp", true}, DeviceCase{"ConInJpg", L"conin$.jpg", true},
+        DeviceCase{"TwoExtensions", L"nul.tar.gz", true},
+        DeviceCase{"SpacesBeforeTheDot", L"con  .jpg", true}, DeviceCase{"TrailingDot", L"aux.", true},
+        DeviceCase{"TrailingSpace", L"prn ", true}, DeviceCase{"Longer", L"console.jpg", false},
+        DeviceCase{"Com10", L"com10.jpg", false}, DeviceCase{"Com0", L"COM0.jpg", false},
+        DeviceCase{"Lpt0", L"lpt0", false}, DeviceCase{"ComLetter", L"comx.jpg", false},
+        DeviceCase{"Lpt", L"lpt.jpg", false}, DeviceCase{"ComSuperscriptFour", L"com\u2074.jpg", false},
+        DeviceCase{"LeadingSpace", L" con.jpg", false}, DeviceCase{"InTheExtension", L"a.con", false},
+        DeviceCase{"Prefix", L"xcon.jpg", false}, DeviceCase{"ConInWithoutDollar", L"conin.jpg", false},
+        DeviceCase{"NonAsciiCase", L"\u0441on.jpg", false}, DeviceCase{"Empty", L"", false}),
+    [](const testing::TestParamInfo<DeviceCase>& info) { return info.param.name; });
+
+TEST(FolderFault, AFoldersLastNameMayBeADevicesName) {
+    EXPECT_EQ(FolderFaultOf(L"c:\\images\\con"), PathFault::kNone);
+    EXPECT_EQ(FolderFaultOf(L"c:\\images\\com1.jpg"), PathFault::kNone);
+    EXPECT_EQ(FolderFaultOf(L"c:\\images\\photos."), PathFault::kTrailingDotOrSpace);
+    EXPECT_EQ(FolderFaultOf(L"c:\\im|ages\\nul"), PathFault::kCharacter);
+    EXPECT_EQ(FolderFaultOf(L"c:\\"), PathFault::kNone);
+}
 
 TEST(NameFault, BackslashInANameIsAFault) {
     EXPECT_EQ(NameFault(L"back\\slash.jpg"), PathFault::kCharacter);
@@ -95,16 +151,13 @@ TEST(NameFault, BackslashInANameIsAFault) {
     EXPECT_EQ(NameFault(L".."), PathFault::kNone);
 }
 
-struct QuoteCase {
-    const char* name;
-    std::wstring argument;
-    std::wstring quoted;
-};
+using test::TextCase;
+using QuoteCase = TextCase;
 
 class Quote : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(Quote, AsOneArgument) {
-    EXPECT_EQ(QuoteArgument(GetParam().argument), GetParam().quoted);
+    EXPECT_EQ(QuoteArgument(GetParam().given), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QuoteCase{"InnerBackslashesKept", L"c:\\a b\\c", L"\"c:\\a b\\c\""},
                     QuoteCase{"QuoteEscaped", L"a\"b", L"\"a\\\"b\""},
                     QuoteCase{"BackslashBeforeQuoteDoubled", L"a\\\"b", L"\"a\\\\\\\"b\""}),
-    [](const testing::TestParamInfo<QuoteCase>& info) { return info.param.name; });
+    test::TextCaseName);
 
 }  // namespace
 }  // namespace orvane

@@ -1,12 +1,14 @@
-// The menu bar as the resources build it: every caption with its access key, in order, and the entries
-// whose submenus report a Click.
+// The menu bar as the resources and the image types' table build it: every caption with its access key, in
+// order, and the entries whose submenus report a Click.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "core/image_types.hpp"
 #include "res/resource.h"
+#include "said.hpp"
 #include "win/menu.hpp"
 
 namespace orvane {
@@ -47,10 +49,18 @@ void ExpectSame(const std::vector<Item>& actual, const std::vector<Item>& expect
     }
 }
 
+// What the resources hold there, then the image types' entries of that submenu in the table's order.
+std::vector<Item> ImageTypesIn(UINT submenu, std::vector<Item> items) {
+    for (const ImageType& type : kImageTypes) {
+        if (type.submenu == submenu) items.push_back(Item{test::Said(type.caption), type.id, {}});
+    }
+    return items;
+}
+
 class MenuBar : public testing::Test {
 protected:
     void SetUp() override {
-        menu_ = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MENU));
+        menu_ = LoadMenuBar(GetModuleHandleW(nullptr));
         ASSERT_NE(menu_, nullptr);
     }
     void TearDown() override {
@@ -63,18 +73,8 @@ TEST_F(MenuBar, HoldsTheWholeTreeInOrder) {
     const std::vector<Item> expected = {
         {L"&Saisie",
          IDM_SAISIE,
-         {{L"&Dossier complet (100 images maximum)",
-           IDM_DOSSIER,
-           {{L"Choix d'images",
-             IDM_CHOIM,
-             {{L"Icônes et curseurs", IDM_ICOCUR, {}},
-              {L"Métafichiers", IDM_METAIM, {}},
-              {L"Bitmaps", IDM_BITIM, {}},
-              {L"Jpeg", IDM_JPEGIM, {}},
-              {L"Photos Kodak", IDM_PHOTIM, {}},
-              {L"Gifs", IDM_GIFIM, {}},
-              {L"Autres images", IDM_AUTIM, {}}}},
-            {L"Toutes les images", IDM_TOUIM, {}}}},
+         {{L"&Dossier complet (100 images maximum)", IDM_DOSSIER,
+           ImageTypesIn(IDM_DOSSIER, {{L"Choix d'images", IDM_CHOIM, ImageTypesIn(IDM_CHOIM, {})}})},
           {L"&Fichier par fichier", IDM_FICHIER, {}}}},
         {L"&Réaménagement", IDM_REAMENAGEMENT, {{L"&Modifier", IDM_MOD, {}}, {L"&Supprimer", IDM_SUPR, {}}}},
         {L"&Quitter", IDM_QUITTER, {}},

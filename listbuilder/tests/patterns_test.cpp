@@ -1,10 +1,11 @@
-// Pattern lists of the image types and matching names against them.
+// The image types' table, the pattern lists, and matching names against them.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/image_types.hpp"
 #include "core/patterns.hpp"
 
 namespace orvane {
@@ -21,32 +22,52 @@ std::vector<std::wstring> Split(std::wstring_view list) {
     return patterns;
 }
 
-TEST(PatternLists, AllImagesIsExactlyTheSevenTypesTogether) {
-    std::multiset<std::wstring> seven;
-    for (std::wstring_view list : {kIcocurPatterns, kMetaimPatterns, kBitimPatterns, kJpegimPatterns,
-                                   kPhotimPatterns, kGifimPatterns, kAutimPatterns}) {
-        for (const std::wstring& pattern : Split(list)) seven.insert(pattern);
+std::wstring_view PatternsOf(unsigned id) {
+    const ImageType* type = ImageTypeOf(id);
+    EXPECT_NE(type, nullptr) << id;
+    return type != nullptr ? type->patterns : std::wstring_view();
+}
+
+TEST(PatternLists, AllImagesIsExactlyTheTypesOfChoixDImagesTogether) {
+    std::multiset<std::wstring> choix;
+    for (const ImageType& type : kImageTypes) {
+        if (type.submenu != IDM_CHOIM) continue;
+        for (const std::wstring& pattern : Split(type.patterns)) choix.insert(pattern);
     }
     const std::vector<std::wstring> all = Split(kTouimPatterns);
     EXPECT_EQ(all.size(), 24u);
-    EXPECT_EQ(std::multiset<std::wstring>(all.begin(), all.end()), seven);
+    EXPECT_EQ(std::multiset<std::wstring>(all.begin(), all.end()), choix);
+    EXPECT_EQ(PatternsOf(IDM_TOUIM), kTouimPatterns);
 }
 
 TEST(PatternLists, EachIsStarDotThreeLettersWithoutSpaces) {
-    struct Case {
-        std::wstring_view list;
-        size_t count;
-    };
-    for (const Case& c : {Case{kIcocurPatterns, 2}, Case{kMetaimPatterns, 1}, Case{kBitimPatterns, 3},
-                          Case{kJpegimPatterns, 2}, Case{kPhotimPatterns, 1}, Case{kGifimPatterns, 1},
-                          Case{kAutimPatterns, 14}, Case{kTouimPatterns, 24}}) {
-        const std::vector<std::wstring> patterns = Split(c.list);
-        EXPECT_EQ(patterns.size(), c.count) << std::wstring(c.list).c_str();
+    for (const ImageType& type : kImageTypes) {
+        const std::vector<std::wstring> patterns = Split(type.patterns);
+        EXPECT_FALSE(patterns.empty()) << std::wstring(type.entry);
+        EXPECT_EQ(std::set<std::wstring>(patterns.begin(), patterns.end()).size(), patterns.size())
+            << std::wstring(type.entry);
         for (const std::wstring& pattern : patterns) {
-            EXPECT_EQ(pattern.size(), 5u);
-            EXPECT_EQ(pattern.substr(0, 2), L"*.");
-            EXPECT_EQ(pattern.find(L' '), std::wstring::npos);
+            EXPECT_EQ(pattern.size(), 5u) << std::wstring(type.entry) << L" " << pattern;
+            EXPECT_EQ(pattern.substr(0, 2), L"*.") << std::wstring(type.entry) << L" " << pattern;
+            EXPECT_EQ(pattern.find(L' '), std::wstring::npos) << std::wstring(type.entry) << L" " << pattern;
         }
+    }
+}
+
+TEST(ImageTypes, EachHasItsOwnEntryIdAndCaptionAndIsFoundByItsId) {
+    std::set<std::wstring_view> entries;
+    std::set<unsigned> ids, captions;
+    for (const ImageType& type : kImageTypes) {
+        EXPECT_TRUE(entries.insert(type.entry).second) << std::wstring(type.entry);
+        EXPECT_TRUE(ids.insert(type.id).second) << std::wstring(type.entry);
+        EXPECT_TRUE(captions.insert(type.caption).second) << std::wstring(type.entry);
+        EXPECT_TRUE(type.submenu == IDM_CHOIM || type.submenu == IDM_DOSSIER) << std::wstring(type.entry);
+        EXPECT_EQ(ImageTypeOf(type.id), &type) << std::wstring(type.entry);
+    }
+    // No other entry of the menu is taken for an image type.
+    for (unsigned other : {IDM_SAISIE, IDM_DOSSIER, IDM_CHOIM, IDM_FICHIER, IDM_REAMENAGEMENT, IDM_MOD,
+                           IDM_SUPR, IDM_QUITTER}) {
+        EXPECT_EQ(ImageTypeOf(other), nullptr) << other;
     }
 }
 
@@ -102,19 +123,19 @@ TEST(Matching, PatternList) {
         bool matches;
     };
     const Case cases[] = {
-        {L"x.lbm", kAutimPatterns, true},
-        {L"x.mac", kAutimPatterns, true},
+        {L"x.lbm", PatternsOf(IDM_AUTIM), true},
+        {L"x.mac", PatternsOf(IDM_AUTIM), true},
         {L"x.lbm", kTouimPatterns, true},
         {L"x.mac", kTouimPatterns, true},
-        {L"x.jpg", kJpegimPatterns, true},
-        {L"x.jif", kJpegimPatterns, true},
+        {L"x.jpg", PatternsOf(IDM_JPEGIM), true},
+        {L"x.jif", PatternsOf(IDM_JPEGIM), true},
         {L"x.jpeg", kTouimPatterns, false},
-        {L"x.gif", kBitimPatterns, false},
-        {L"x.cur", kIcocurPatterns, true},
+        {L"x.gif", PatternsOf(IDM_BITIM), false},
+        {L"x.cur", PatternsOf(IDM_ICOCUR), true},
         {L"x.hrz", kTouimPatterns, true},
         {L"x.gif", L"", false},
         {L"x.gif", L";;*.gif;", true},
-        {L"X.GIF", kGifimPatterns, true},
+        {L"X.GIF", PatternsOf(IDM_GIFIM), true},
         {L"x.gif", L"*.@#@", false},
         {L"gif", L"*gif", true},
         {L"if", L"*gif", false},

@@ -1,10 +1,13 @@
 // For scripts outside Wine: "window_probe wait SECONDS" ends 0 once Orvane's window is visible, and
 // "window_probe close" closes it as its title bar would and waits for the program to end.
 // For the installer's tests, dialogs of another program (the uninstaller):
-//   "window_probe box SECONDS" waits for a message box and prints its text, then "buttons:" and its buttons' ids;
-//   "window_probe box-press ID" answers that box with button ID and waits until it is gone;
-//   "window_probe dialog-press ID SECONDS" waits until a main dialog window has button ID enabled, and clicks it;
-//   "window_probe dialog SECONDS" only waits for a dialog without an owner (a program's own message box).
+//   "window_probe box SECONDS" waits for a message box and prints its text, then "buttons:" and its buttons'
+//   ids; "window_probe box-press ID" answers that box with button ID and waits until it is gone;
+//   "window_probe dialog-press ID SECONDS" waits until a main dialog window has button ID enabled, and clicks
+//   it; "window_probe dialog SECONDS" only waits for a dialog without an owner (a program's own message box);
+//   "window_probe hold PATH READY RELEASE" keeps PATH open as a scanner or a preview would (reading, sharing
+//   reading and writing but not deletion), makes the file READY once it holds it, and lets go once RELEASE
+//   exists (or after a minute).
 #include <windows.h>
 
 #include <cstdio>
@@ -78,7 +81,8 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
 }
 
 void Click(HWND dialog, int id) {
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
 }  // namespace
@@ -141,7 +145,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no dialog appeared within %s s\n", argv[2]);
         return 1;
     }
-    std::fprintf(stderr, "usage: window_probe wait SECONDS | close | box SECONDS | box-press ID | dialog-press ID "
-                         "SECONDS | dialog SECONDS\n");
+    if (argc >= 5 && std::strcmp(argv[1], "hold") == 0) {
+        HANDLE held = CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (held == INVALID_HANDLE_VALUE) {
+            std::fprintf(stderr, "cannot open %s: error %lu\n", argv[2], GetLastError());
+            return 1;
+        }
+        HANDLE ready =
+            CreateFileA(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (ready != INVALID_HANDLE_VALUE) CloseHandle(ready);
+        for (int waited = 0; waited < 1200 && GetFileAttributesA(argv[4]) == INVALID_FILE_ATTRIBUTES;
+             ++waited)
+            Sleep(50);
+        CloseHandle(held);
+        return ready != INVALID_HANDLE_VALUE ? 0 : 1;
+    }
+    std::fprintf(stderr,
+                 "usage: window_probe wait SECONDS | close | box SECONDS | box-press ID | dialog-press ID "
+                 "SECONDS | dialog SECONDS | hold PATH READY RELEASE\n");
     return 2;
 }

@@ -67,8 +67,14 @@ struct EncodedLines {
 };
 
 RefusedPath::Why WhyOf(PathFault fault) {
-    return fault == PathFault::kCharacter ? RefusedPath::Why::kCharacter
-                                          : RefusedPath::Why::kTrailingDotOrSpace;
+    switch (fault) {
+        case PathFault::kCharacter:
+            return RefusedPath::Why::kCharacter;
+        case PathFault::kDevice:
+            return RefusedPath::Why::kDevice;
+        default:
+            return RefusedPath::Why::kTrailingDotOrSpace;
+    }
 }
 
 // A path is written as it is, or as its short name when that stands for the very same file; otherwise it is
@@ -290,6 +296,12 @@ std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_pag
     return bytes;
 }
 
+std::optional<RefusedPath::Why> RefusalOfNames(std::wstring_view path) {
+    const PathFault fault = PathFaultOf(path);
+    if (fault == PathFault::kNone) return std::nullopt;
+    return WhyOf(fault);
+}
+
 AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
                          const AppendSettings& settings) {
     std::vector<Candidate> candidates;
@@ -318,9 +330,9 @@ AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEn
         }
         if (folder == nullptr || *folder != entry.folder) {
             folder = &entry.folder;
-            folder_fault = PathFaultOf(entry.folder);
+            folder_fault = FolderFaultOf(entry.folder);
         }
-        const PathFault name_fault = NameFault(entry.name);
+        const PathFault name_fault = FileNameFault(entry.name);
         // A character fault is the reason even when the folder's name ends in a dot.
         const PathFault fault = name_fault == PathFault::kCharacter || folder_fault == PathFault::kNone
                                     ? name_fault
@@ -349,6 +361,8 @@ Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths) {
     AddGroup(
         failure, paths, RefusedPath::Why::kTrailingDotOrSpace,
         {IDS_REFUSED_TRAILING_ONE, IDS_REFUSED_TRAILING, IDS_REFUSED_TRAILING_WHY, IDS_REFUSED_TRAILING_WHY});
+    AddGroup(failure, paths, RefusedPath::Why::kDevice,
+             {IDS_REFUSED_DEVICE_ONE, IDS_REFUSED_DEVICE, IDS_REFUSED_DEVICE_WHY, IDS_REFUSED_DEVICE_WHY});
     return failure;
 }
 

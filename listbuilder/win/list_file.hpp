@@ -25,6 +25,9 @@ struct RefusedPath {
         kCharacter,
         // A name ends in a dot or a space: Windows, and so the player, would read it as its namesake.
         kTrailingDotOrSpace,
+        // The file's name is one Windows reads as a device in every folder (CON.jpg, com1.gif): the player
+        // would open the device.
+        kDevice,
     };
     std::wstring path;
     Why why;
@@ -71,6 +74,10 @@ struct ListEntry {
 };
 AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEntry> entries,
                            const AppendSettings& settings = {});
+
+// Why an append would refuse the full path for its names alone, whatever the code page; nothing when it would
+// not. For a caller that must not ask the file system about such a path: the namesake would answer.
+[[nodiscard]] std::optional<RefusedPath::Why> RefusalOfNames(std::wstring_view path);
 
 // text in the code page, only when it comes back from it unchanged: no best-fit letter, no default character.
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page);

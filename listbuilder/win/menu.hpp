@@ -14,6 +14,10 @@ struct SubmenuEntry {
     UINT entry;  // the entry's identifier, IDM_...
 };
 
+// The menu bar: the resources' tree, with the image types' entries of core/image_types.hpp added where each
+// lies. Null on failure, with the last error set.
+[[nodiscard]] HMENU LoadMenuBar(HINSTANCE instance);
+
 // Every submenu of the tree under menu, depth first.
 std::vector<SubmenuEntry> SubmenuEntries(HMENU menu);
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "core/patterns.hpp"
+#include "core/image_types.hpp"
 #include "core/twips.hpp"
 #include "res/resource.h"
 #include "win/child_control.hpp"
@@ -44,13 +44,12 @@ int ScreenDpi() {
 
 }  // namespace
 
+// The image types' entries are answered from their table, by ImageType_Click.
 const Principale::Command Principale::kMenuCommands[] = {
-    {IDM_ICOCUR, &Principale::icocur_Click},   {IDM_METAIM, &Principale::metaim_Click},
-    {IDM_BITIM, &Principale::bitim_Click},     {IDM_JPEGIM, &Principale::jpegim_Click},
-    {IDM_PHOTIM, &Principale::photim_Click},   {IDM_GIFIM, &Principale::gifim_Click},
-    {IDM_AUTIM, &Principale::autim_Click},     {IDM_TOUIM, &Principale::touim_Click},
-    {IDM_FICHIER, &Principale::Fichier_Click}, {IDM_MOD, &Principale::mod_Click},
-    {IDM_SUPR, &Principale::supr_Click},       {IDM_QUITTER, &Principale::Quitter_Click},
+    {IDM_FICHIER, &Principale::Fichier_Click},
+    {IDM_MOD, &Principale::mod_Click},
+    {IDM_SUPR, &Principale::supr_Click},
+    {IDM_QUITTER, &Principale::Quitter_Click},
 };
 
 // Saisie and choim have no handler.
@@ -81,7 +80,7 @@ std::optional<Failure> Principale::Create() {
     label1_brush_.reset(CreateSolidBrush(kLabel1Back));
     label2_brush_.reset(CreateSolidBrush(kLabel2Back));
 
-    HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MENU));
+    HMENU menu = LoadMenuBar(instance);
     if (menu == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"", GetLastError(), L""};
     submenus_ = SubmenuEntries(menu);
     // Created hidden; the start sequence shows it. WS_EX_CONTROLPARENT lets the dialog manager tab through.
@@ -347,6 +346,7 @@ LRESULT Principale::OnInitMenuPopup(HMENU submenu, bool system_menu) {
 
 LRESULT Principale::OnCommand(UINT id, UINT code, HWND control) {
     if (control == nullptr && code == 0) {
+        if (const ImageType* type = ImageTypeOf(id)) ImageType_Click(*type);
         for (const Command& command : kMenuCommands) {
             if (command.id == id) (this->*command.click)();
         }
@@ -479,29 +479,8 @@ void Principale::Dossier_Click() {
     Apply(kDossier);
 }
 
-void Principale::icocur_Click() {
-    filtre = kIcocurPatterns;
-}
-void Principale::metaim_Click() {
-    filtre = kMetaimPatterns;
-}
-void Principale::bitim_Click() {
-    filtre = kBitimPatterns;
-}
-void Principale::jpegim_Click() {
-    filtre = kJpegimPatterns;
-}
-void Principale::photim_Click() {
-    filtre = kPhotimPatterns;
-}
-void Principale::gifim_Click() {
-    filtre = kGifimPatterns;
-}
-void Principale::autim_Click() {
-    filtre = kAutimPatterns;
-}
-void Principale::touim_Click() {
-    filtre = kTouimPatterns;
+void Principale::ImageType_Click(const ImageType& type) {
+    filtre = type.patterns;
 }
 
 void Principale::mod_Click() {

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/image_types.hpp"
 #include "core/layout.hpp"
+#include "core/listing.hpp"
 #include "core/modes.hpp"
 #include "win/common_dialog.hpp"
 #include "win/dir_list.hpp"
@@ -28,6 +30,16 @@
 
 namespace orvane {
 
+// What each name is on screen (the README's table in full):
+//   Text2          the "Saisie confirmée" box of confirmed mode; a click on it ends the program
+//   Command1       the "&Confirmer" button          Picture1-4  the listing's four columns, 25 names each
+//   File1          hidden: the open folder's names that match filtre
+//   Drive1, Dir1   the drive list and folder list   Label2      "Choix du dossier", their title
+//   Label1         the sentence above the columns   Text1       the last file appended in file-by-file mode
+//   CommonDialog1  the open-file dialog of "&Fichier par fichier"
+//   nombre, liste  how many names the listing holds, and they; chemin its folder; nom its last path
+//   filtre         the chosen type's pattern list (core/image_types.hpp); h, w, hc, wc the screens, in twips
+//   a_ajouter_     paths from Explorer waiting until no box or dialog of the window is open
 class Principale final : public Window {
 public:
     // The slideshow list file and Notepad; tests may point them elsewhere.
@@ -106,14 +118,8 @@ private:
     void CacheTout();
     void Reamenagement_Click();
     void Dossier_Click();
-    void icocur_Click();
-    void metaim_Click();
-    void bitim_Click();
-    void jpegim_Click();
-    void photim_Click();
-    void gifim_Click();
-    void autim_Click();
-    void touim_Click();
+    // The Click of every image-type entry (icocur, metaim, ... touim): one row of core/image_types.hpp.
+    void ImageType_Click(const ImageType& type);
     void Fichier_Click();  // principale_file_mode.cpp
     void mod_Click();
     void supr_Click();
@@ -144,8 +150,8 @@ private:
     int exit_code_ = 0;
     // The control that had the focus when the window was last deactivated.
     HWND saved_focus_ = nullptr;
-    // Entries 1 to 100 of the listing are liste[0] to liste[99]; an empty entry holds nothing.
-    std::array<std::wstring, 100> liste;
+    // Entries 1 to 100 (the listing's capacity) are liste[0] to liste[99]; an empty entry holds nothing.
+    std::array<std::wstring, kListingCapacity> liste;
     Layout layout_;
 
     std::vector<SubmenuEntry> submenus_;

@@ -59,8 +59,8 @@ std::wstring SkippedText(const SkipReport& skipped) {
 // The modes' report of refused paths, naming only the first few of each reason in a large drop.
 Failure RefusedReport(const std::vector<RefusedPath>& refused) {
     std::vector<RefusedPath> named;
-    for (const RefusedPath::Why why :
-         {RefusedPath::Why::kCodePage, RefusedPath::Why::kCharacter, RefusedPath::Why::kTrailingDotOrSpace}) {
+    for (const RefusedPath::Why why : {RefusedPath::Why::kCodePage, RefusedPath::Why::kCharacter,
+                                       RefusedPath::Why::kTrailingDotOrSpace, RefusedPath::Why::kDevice}) {
         size_t count = 0;
         for (const RefusedPath& path : refused) {
             if (path.why != why) continue;
@@ -109,10 +109,21 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     WaitCursor wait;
     std::vector<DroppedItem> items;
     items.reserve(paths.size());
+    // Paths refused for a name as they were given, by the append's own check. The file system is not asked of
+    // them: it would answer for the namesake ("photos." is read as "photos"), or for nothing.
+    std::vector<RefusedPath> refused;
     for (std::wstring& path : paths) {
         // A path of the wrong shape is not asked of the file system: a device would be opened.
-        const PathKind kind = ShapeProblem(path) ? PathKind::kMissing : KindOf(path);
-        items.push_back({std::move(path), kind});
+        if (ShapeProblem(path)) {
+            items.push_back({std::move(path), PathKind::kMissing});
+        } else if (const std::optional<RefusedPath::Why> why = RefusalOfNames(path)) {
+            refused.push_back({std::move(path), *why});
+        } else {
+            // Written plain, as Windows reads it: only now, once the checks have seen it as it was given.
+            path = PlainFullPath(path);
+            const PathKind kind = KindOf(path);
+            items.push_back({std::move(path), kind});
+        }
     }
     std::vector<std::wstring>().swap(paths);
     DropPlan plan = PlanDrop(std::move(items));
@@ -145,8 +156,9 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
         }
         Apply(kDropConfirmed);
         UpdateWindow(hwnd());
-        if (!result.refused.empty()) ReportFailure(hwnd(), RefusedReport(result.refused));
+        refused.insert(refused.end(), result.refused.begin(), result.refused.end());
     }
+    if (!refused.empty()) ReportFailure(hwnd(), RefusedReport(refused));
     if (plan.skipped.Count() > 0)
         MessageBoxW(hwnd(), SkippedText(plan.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
                     MB_OK | MB_ICONWARNING);

@@ -1,5 +1,6 @@
 #include "driver.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -461,6 +462,36 @@ int VisibleMenuCount(DWORD pid) {
 
 HWND Control(HWND parent, int id) {
     return GetDlgItem(parent, id);
+}
+
+std::wstring UnixPathOf(const std::wstring& windows_path) {
+    // Wine's own export: the exact Unix path, drive mapping and the case of each name included.
+    using UnixFileName = char*(CDECL*)(const wchar_t*);
+    const auto unix_file_name = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (unix_file_name == nullptr) return L"";
+    char* path = unix_file_name(windows_path.c_str());
+    if (path == nullptr) return L"";
+    const int size = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(std::max(size, 1)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), size);
+    wide.resize(wide.size() - 1);
+    HeapFree(GetProcessHeap(), 0, path);
+    return wide;
+}
+
+DWORD RunUnix(const std::wstring& script) {
+    std::wstring line = L"sh -c \"" + script + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return GetLastError();
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 0;
 }
 
 }  // namespace e2e

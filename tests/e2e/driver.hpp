@@ -119,4 +119,13 @@ int VisibleMenuCount(DWORD pid);
 // The child of parent with this control id, visible or not.
 HWND Control(HWND parent, int id);
 
+// --- The Unix side of Wine, for names that only Unix can make (CON.jpg, photos.) and files Windows calls
+// cannot remove.
+
+// Where an existing file or folder is on the Unix side, or "" when there is no Unix side (Windows itself).
+std::wstring UnixPathOf(const std::wstring& windows_path);
+// Starts a shell script; Wine starts Unix programs as it starts its own, but gives no way to wait for their
+// end: callers wait for the effect. 0, or why it could not start.
+DWORD RunUnix(const std::wstring& script);
+
 }  // namespace e2e

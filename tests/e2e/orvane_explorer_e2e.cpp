@@ -163,6 +163,24 @@ TEST_F(OrvaneExplorer, StartedWithPathsAddsThemAsADropWouldAndShowsTheConfirmati
     EXPECT_TRUE(Confirmed(window));
 }
 
+TEST_F(OrvaneExplorer, PathsGivenInOtherSpellingsAreWrittenInTheirPlainFullForm) {
+    const std::wstring img = folder_ / L"img";
+    ASSERT_TRUE(CreateDirectoryW(img.c_str(), nullptr));
+    const std::wstring a1 = Make(L"img\\a1.jpg"), a2 = Make(L"img\\a2.jpg");
+
+    // Made plain only after the checks: plain first, this one would pass for a2.jpg.
+    const std::wstring dotted = img + L"\\photos.\\..\\a2.jpg";
+    HWND window = Start(first_, {L"\\\\?\\" + a1, img + L"\\..\\img\\a1.jpg", img + L"\\\\a1.jpg",
+                                 img + L"\\.\\a2.jpg", dotted});
+    ASSERT_NE(window, nullptr) << "no window of Orvane started with paths";
+    const std::wstring box = TakeBox(*first_);
+    EXPECT_EQ(box, Said(IDS_REFUSED_TRAILING_ONE) + L"\n" + dotted + L"\n\n" +
+                       Said(IDS_FAILURE_CAUSE, {Said(IDS_REFUSED_TRAILING_WHY)}))
+        << Utf8(box);
+    ASSERT_TRUE(Settled(window));
+    EXPECT_EQ(ReadBytes(kListFile), Lines({a1, a1, a1, a2}));
+}
+
 TEST_F(OrvaneExplorer, PathsGoToTheOrvaneAlreadyRunningWhichComesToTheFront) {
     const std::wstring a = Make(L"a.jpg"), b = Make(L"b.gif");
     HWND window = Start(first_, {});

@@ -22,29 +22,6 @@ std::wstring UnixPrefix() {
     return prefix;
 }
 
-// The same folder seen from Unix, for what only Unix can do here: remove a folder that is in use.
-std::wstring UnixPathOf(const std::wstring& windows_path) {
-    std::wstring path = UnixPrefix() + L"/drive_c";
-    for (wchar_t c : windows_path.substr(2)) path += c == L'\\' ? L'/' : c;
-    return path;
-}
-
-// Starts a shell command line; Wine starts Unix programs as it starts its own, but gives no way to wait for
-// their end: callers wait for the effect.
-DWORD RunUnix(const std::wstring& script) {
-    std::wstring line = L"sh -c \"" + script + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        return GetLastError();
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return 0;
-}
-
 // " name" lines of a column, as its window text gives them.
 std::wstring ColumnOf(std::initializer_list<std::wstring> names) {
     std::wstring text;
@@ -367,7 +344,8 @@ TEST_F(OrvaneFolderFaults, WhatCannotBeReadIsReportedAndTheProgramGoesOn) {
 }
 
 // Names only the Unix side can make: Windows, and so the player, cannot read them as they stand. Each is
-// refused for what it holds; a folder whose name ends in a dot is not opened as its namesake.
+// refused for what it holds, a device's name for being one; a folder whose name ends in a dot is not opened
+// as its namesake.
 class OrvaneFolderUnixNames : public OrvaneFolder {
 protected:
     void SetUp() override {
@@ -377,7 +355,8 @@ protected:
         ASSERT_EQ(RunUnix(L"cd '" + root +
                           L"' && mkdir -p photos photos. unix && touch photos/dedans.gif "
                           L"photos./point.gif unix/ok.gif 'unix/a:b.gif' 'unix/back\\slash.gif' "
-                          L"'unix/q?.gif' 'unix/p|p.gif' 'unix/st*r.gif' 'unix/l<t>.gif' unix/fait.txt"),
+                          L"'unix/q?.gif' 'unix/p|p.gif' 'unix/st*r.gif' 'unix/l<t>.gif' unix/CON.jpg "
+                          L"unix/com1.gif unix/lpt9.bmp 'unix/conin$.jpg' unix/fait.txt"),
                   0u);
         ASSERT_TRUE(WaitUntil([&] {
             return GetFileAttributesW((kRoot + L"\\unix\\fait.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -421,6 +400,36 @@ TEST_F(OrvaneFolderUnixNames, NamesNoWindowsPathHoldsAreRefusedForWhatTheyHold) 
     for (const UINT code_page_why : {IDS_REFUSED_CODE_PAGE_WHY, IDS_REFUSED_CODE_PAGE_ONE_WHY})
         EXPECT_EQ(report.find(Said(code_page_why, {std::to_wstring(GetACP())})), std::wstring::npos)
             << Utf8(report);
+    EXPECT_TRUE(Reaches(kConfirmed));
+    EXPECT_EQ(ListFileLines(), std::vector<std::string>{Line(L"unix", L"ok.gif")});
+}
+
+TEST_F(OrvaneFolderUnixNames, NamesWindowsReadsAsDevicesAreListedThenRefusedForThat) {
+    constexpr const wchar_t* kDevices[] = {L"CON.jpg", L"com1.gif", L"lpt9.bmp", L"conin$.jpg"};
+    ChooseType(Type::Toutes);
+    DoubleClickDir1(L"unix");
+    // Listed as every matching file is: the columns show what the folder holds.
+    const auto listed = [&] {
+        std::wstring all;
+        for (const std::wstring& column : Columns()) all += column + L"\r\n";
+        for (const wchar_t* name : kDevices) {
+            if (all.find(L" " + std::wstring(name) + L"\r\n") == std::wstring::npos) return false;
+        }
+        return all.find(L" ok.gif\r\n") != std::wstring::npos;
+    };
+    ASSERT_TRUE(WaitUntil(listed)) << Utf8(Columns()[0]);
+    Do(Move::ClickCommand1);
+    HWND box = MessageBox(kPatience);
+    ASSERT_NE(box, nullptr) << "no report of the refused names";
+    const std::wstring report = DismissBox(box);
+    const size_t heading = report.find(Said(IDS_REFUSED_DEVICE) + L"\n");
+    const size_t why = report.find(Said(IDS_REFUSED_DEVICE_WHY));
+    ASSERT_NE(heading, std::wstring::npos) << Utf8(report);
+    ASSERT_NE(why, std::wstring::npos) << Utf8(report);
+    for (const wchar_t* name : kDevices) {
+        const size_t at = report.find(L"\n" + kRoot + L"\\unix\\" + name + L"\n", heading);
+        EXPECT_LT(at, why) << Utf8(name) << ": " << Utf8(report);
+    }
     EXPECT_TRUE(Reaches(kConfirmed));
     EXPECT_EQ(ListFileLines(), std::vector<std::string>{Line(L"unix", L"ok.gif")});
 }

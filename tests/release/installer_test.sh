@@ -116,14 +116,43 @@ installed() {
 }
 # The uninstaller runs in place (_?=), so its status is its own and it keeps itself.
 in_place="_?=$(win_var LOCALAPPDATA)\\Programs\\Orvane-Tessil"
+# Silently, a held program makes it give up with status 2 and leave everything installed.
+silent_gives_up() {
+  local status
+  wine "$instdir/Desinstaller.exe" /S "$in_place" </dev/null >/dev/null 2>&1
+  status=$?
+  [ "$status" -eq 2 ] || fail "the silent uninstaller, $1, ended with status $status, expected 2 (given up)"
+  installed "after a silent uninstall, $1"
+}
+# Shown, its confirmation page's button starts the removal.
+start_shown() {
+  wine "$instdir/Desinstaller.exe" "$in_place" </dev/null >/dev/null 2>&1 &
+  uninstaller=$!
+  wine "$probe" dialog-press 1 30 </dev/null || fail "the uninstaller's window did not appear"
+}
+# Its box says in French which program holds it up and offers to try again or to give up: box PROGRAM WHEN.
+box() {
+  local text
+  text=$(wine "$probe" box 30 </dev/null | tr -d '\r') || { fail "$2: no message box"; return; }
+  grep -qF "$1 est en cours d'exécution" <<<"$text" && grep -qF "Réessayer" <<<"$text" ||
+    fail "$2: the message box reads: $text"
+  grep -qx 'buttons: 4 2' <<<"$text" || fail "$2: the message box offers other than Retry and Cancel: $text"
+}
+# Given up in its box, it offers only its Cancel button, to close, ends with status 2 and leaves everything.
+give_up() {
+  local status
+  wine "$probe" box-press 2 </dev/null || fail "the message box did not take Cancel"
+  wine "$probe" dialog-press 2 30 </dev/null || fail "the uninstaller did not offer to close after giving up"
+  wait "$uninstaller"
+  status=$?
+  [ "$status" -eq 2 ] || fail "the uninstaller, given up, $1, ended with status $status, expected 2"
+  installed "after giving up, $1"
+}
 
 # --- Uninstalling while Orvane runs. Silently, it gives up and leaves everything installed.
 wine start /unix "$shortcut" </dev/null >/dev/null 2>&1
 wine "$probe" wait 15 </dev/null || fail "Orvane's window did not appear after starting the Start menu entry"
-wine "$instdir/Desinstaller.exe" /S "$in_place" </dev/null >/dev/null 2>&1
-status=$?
-[ "$status" -eq 2 ] || fail "the silent uninstaller, Orvane running, ended with status $status, expected 2 (given up)"
-installed "after a silent uninstall while Orvane runs"
+silent_gives_up "Orvane running"
 
 # Tessil held open by its own message box (a hand-off file without a path): giving up removes nothing, not
 # even Orvane, which it would remove first.
@@ -132,48 +161,47 @@ printf '\r\n' >"$temp/tempo.txt"
 tessil=$!
 wine "$probe" close </dev/null || fail "Orvane did not end when its window was closed"
 if wine "$probe" dialog 30 </dev/null; then
-  wine "$instdir/Desinstaller.exe" /S "$in_place" </dev/null >/dev/null 2>&1
-  status=$?
-  [ "$status" -eq 2 ] || fail "the silent uninstaller, Tessil running, ended with status $status, expected 2"
-  installed "after a silent uninstall while Tessil runs"
+  silent_gives_up "Tessil running"
   wine "$probe" dialog-press 1 30 </dev/null || fail "Tessil's message box did not take OK"
 else
   fail "Tessil showed no message box for a hand-off file without a path"
 fi
 wait "$tessil"
 printf 'c:\\images\\photo.jpg\r\n' >"$temp/tempo.txt"
+
+# Tessil held open by another program, as a scanner or a preview holds a file (reading, sharing writing but not
+# deletion): it opens for writing but cannot be removed. Giving up, shown or silently, leaves both programs,
+# not Orvane removed and Tessil installed.
+held_ready="$prefix/drive_c/held.ready" held_release="$prefix/drive_c/held.release"
+rm -f "$held_ready" "$held_release"
+wine "$probe" hold "$(win_var LOCALAPPDATA)\\Programs\\Orvane-Tessil\\Tessil.exe" 'C:\held.ready' 'C:\held.release' \
+  </dev/null >/dev/null 2>&1 &
+holder=$!
+for _ in $(seq 300); do [ -e "$held_ready" ] && break; sleep 0.1; done
+if [ -e "$held_ready" ]; then
+  silent_gives_up "another program holding Tessil"
+  start_shown
+  box Tessil "Tessil held"
+  give_up "another program holding Tessil"
+else
+  fail "the probe did not hold Tessil.exe"
+fi
+touch "$held_release"
+wait "$holder"
+rm -f "$held_ready" "$held_release"
 wine start /unix "$shortcut" </dev/null >/dev/null 2>&1
 wine "$probe" wait 15 </dev/null || fail "Orvane's window did not appear after starting the Start menu entry"
 
-# Shown, it says why in French and offers to try again or to give up: trying again while Orvane still runs
-# asks again, giving up leaves everything installed.
-box() {
-  local text
-  text=$(wine "$probe" box 30 </dev/null | tr -d '\r') || { fail "$1: no message box"; return; }
-  grep -qF "Orvane est en cours d'exécution" <<<"$text" && grep -qF "Réessayer" <<<"$text" ||
-    fail "$1: the message box reads: $text"
-  grep -qx 'buttons: 4 2' <<<"$text" || fail "$1: the message box offers other than Retry and Cancel: $text"
-}
-wine "$instdir/Desinstaller.exe" "$in_place" </dev/null >/dev/null 2>&1 &
-uninstaller=$!
-# Its confirmation page's button starts the removal.
-wine "$probe" dialog-press 1 30 </dev/null || fail "the uninstaller's window did not appear"
-box "Orvane running"
+# Shown: trying again while Orvane still runs asks again, giving up leaves everything installed.
+start_shown
+box Orvane "Orvane running"
 wine "$probe" box-press 4 </dev/null || fail "the message box did not take Retry"
-box "Retry with Orvane still running"
-wine "$probe" box-press 2 </dev/null || fail "the message box did not take Cancel"
-# Given up, it offers only its Cancel button, to close.
-wine "$probe" dialog-press 2 30 </dev/null || fail "the uninstaller did not offer to close after giving up"
-wait "$uninstaller"
-status=$?
-[ "$status" -eq 2 ] || fail "the uninstaller, given up, ended with status $status, expected 2"
-installed "after giving up"
+box Orvane "Retry with Orvane still running"
+give_up "Orvane running"
 
 # Once Orvane is closed, trying again goes on and removes the programs.
-wine "$instdir/Desinstaller.exe" "$in_place" </dev/null >/dev/null 2>&1 &
-uninstaller=$!
-wine "$probe" dialog-press 1 30 </dev/null || fail "the uninstaller's window did not appear"
-box "Orvane running, before closing it"
+start_shown
+box Orvane "Orvane running, before closing it"
 wine "$probe" close </dev/null || fail "Orvane did not end when its window was closed"
 wine "$probe" box-press 4 </dev/null || fail "the message box did not take Retry"
 wine "$probe" dialog-press 1 30 </dev/null || fail "the uninstaller did not offer to close when done"
