@@ -387,7 +387,9 @@ TEST_F(OrvaneDrop, PathsTakenAfterACloseWasQueuedAreAddedBeforeTheWindowGoes) {
     for (const Case& c : {Case{"WM_CLOSE", WM_CLOSE, 0}, Case{"Quitter", WM_COMMAND, IDM_QUITTER}}) {
         SCOPED_TRACE(c.name);
         DeleteFileW(list_.c_str());
-        if (principale_->hwnd() == nullptr) ASSERT_NO_FATAL_FAILURE(Open());
+        if (principale_->hwnd() == nullptr) {
+            ASSERT_NO_FATAL_FAILURE(Open());
+        }
         HWND window = principale_->hwnd();
         ASSERT_TRUE(PostMessageW(window, c.message, c.wparam, 0));
         EXPECT_EQ(HandOverTo(window, {a}), kHandOverTaken);

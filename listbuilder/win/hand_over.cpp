@@ -34,42 +34,32 @@ std::vector<std::wstring> CommandLinePaths(const wchar_t* command_line) {
     return paths;
 }
 
-InstanceMark::InstanceMark()
-    : holder_(CreateMutexW(nullptr, FALSE, kHolderMarkName)),
-      ready_(CreateEventW(nullptr, TRUE, FALSE, kReadyMarkName)) {
+InstanceMark::InstanceMark() : holder_(CreateMutexW(nullptr, FALSE, kHolderMarkName)) {
+    // Read before the event's creation sets the last error again.
     others_ = holder_ && GetLastError() == ERROR_ALREADY_EXISTS;
-    Take(0);
+    ready_.reset(CreateEventW(nullptr, TRUE, FALSE, kReadyMarkName));
+    if (holder_) Held(WaitForSingleObject(holder_.get(), 0));
 }
 
 InstanceMark::~InstanceMark() {
     if (holds_) ReleaseMutex(holder_.get());
 }
 
-bool InstanceMark::Take(DWORD milliseconds) {
-    if (!holder_ || holds_) return holds_;
-    const DWORD taken = WaitForSingleObject(holder_.get(), milliseconds);
-    // Abandoned: the holder ended without letting go, killed or crashed; its window is gone with it.
-    holds_ = taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED;
+void InstanceMark::Held(DWORD wait) {
+    // Abandoned: the holder ended without letting go, killed or crashed; its window went with it.
+    holds_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
     // A former holder's window may have said it was up: no window of the new holder is, yet.
     if (holds_ && ready_) ResetEvent(ready_.get());
-    return holds_;
 }
 
 bool InstanceMark::WaitForWindow(DWORD milliseconds) {
     if (!holder_ || !ready_ || holds_) return false;
     // The holder first: when it has gone, a ready left set by its window no longer stands.
     const HANDLE marks[] = {holder_.get(), ready_.get()};
-    switch (WaitForMultipleObjects(2, marks, FALSE, milliseconds)) {
-        case WAIT_OBJECT_0:
-        case WAIT_ABANDONED_0:
-            holds_ = true;
-            ResetEvent(ready_.get());
-            return false;
-        case WAIT_OBJECT_0 + 1:
-            return true;
-        default:
-            return false;
-    }
+    const DWORD wait = WaitForMultipleObjects(2, marks, FALSE, milliseconds);
+    if (wait == WAIT_OBJECT_0 + 1) return true;
+    Held(wait);
+    return false;
 }
 
 void InstanceMark::WindowReady() const {

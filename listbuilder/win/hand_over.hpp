@@ -42,7 +42,8 @@ public:
     void WindowGone() const;
 
 private:
-    bool Take(DWORD milliseconds);
+    // Whether the wait on the holder alone, or first of several, made this Orvane the holder.
+    void Held(DWORD wait);
 
     UniqueHandle holder_;
     UniqueHandle ready_;
