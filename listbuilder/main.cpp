@@ -19,7 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     orvane::Apartment apartment(orvane::Apartment::Kind::kCom);
     // Paths given ("Envoyer vers") go to an Orvane already running, if there is one, and this one ends.
     std::vector<std::wstring> paths = orvane::CommandLinePaths(GetCommandLineW());
-    const orvane::InstanceMark mark;
+    orvane::InstanceMark mark;
     if (!paths.empty() && mark.OthersRunning()) {
         switch (orvane::HandOver(mark, paths)) {
             case orvane::HandOverResult::kHandedOver:
@@ -28,7 +28,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                 MessageBoxW(nullptr, orvane::ResourceString(IDS_HAND_OVER_NO_ANSWER).c_str(),
                             orvane::ResourceString(IDS_TITLE).c_str(), MB_OK | MB_ICONWARNING);
                 return 1;
-            case orvane::HandOverResult::kNoWindow:
+            case orvane::HandOverResult::kNotTaken:
                 break;
         }
     }
@@ -48,5 +48,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             DispatchMessageW(&message);
         }
     }
+    mark.WindowGone();
     return static_cast<int>(message.wParam);
 }

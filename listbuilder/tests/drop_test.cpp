@@ -44,6 +44,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.ok());
         list_ = folder_ / L"diaporama.ima";
+        ASSERT_NO_FATAL_FAILURE(Open());
+    }
+    // A new window, its controls made, in front.
+    void Open() {
         principale_ = std::make_unique<Principale>(
             Principale::Paths{list_, L"c:\\windows\\notepad.exe", folder_ / L"Diaporama.ima"});
         ASSERT_FALSE(principale_->Create());
@@ -362,6 +366,64 @@ TEST_F(OrvaneDrop, AHandOverDuringABoxIsAddedOnceTheBoxCloses) {
         return ReadBytes(list_) == Lines({a});
     }));
     EXPECT_TRUE(Confirmed());
+}
+
+// Hands paths to the window as another Orvane does, and gives its answer.
+LRESULT HandOverTo(HWND window, const std::vector<std::wstring>& paths) {
+    const std::wstring text = JoinHandOver(paths);
+    COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(text.size() * 2), const_cast<wchar_t*>(text.data())};
+    return SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+// A close already queued when a hand-over is taken (a posted WM_CLOSE, "Quitter" chosen a moment before) runs
+// before the batch the hand-over queued: the window adds it before it goes.
+TEST_F(OrvaneDrop, PathsTakenAfterACloseWasQueuedAreAddedBeforeTheWindowGoes) {
+    const std::wstring a = Make(L"a.jpg");
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wparam;
+    };
+    for (const Case& c : {Case{"WM_CLOSE", WM_CLOSE, 0}, Case{"Quitter", WM_COMMAND, IDM_QUITTER}}) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(list_.c_str());
+        if (principale_->hwnd() == nullptr) {
+            ASSERT_NO_FATAL_FAILURE(Open());
+        }
+        HWND window = principale_->hwnd();
+        ASSERT_TRUE(PostMessageW(window, c.message, c.wparam, 0));
+        EXPECT_EQ(HandOverTo(window, {a}), kHandOverTaken);
+        ASSERT_TRUE(e2e::WaitUntil([&] {
+            Pump();
+            return !IsWindow(window);
+        }));
+        EXPECT_EQ(ReadBytes(list_), Lines({a}));
+    }
+}
+
+// A window asked to close while a box is open and a batch waits stays until the box closes, adds the batch,
+// and goes; meanwhile it takes no more hand-overs, which their senders add themselves.
+TEST_F(OrvaneDrop, AClosingWindowAddsWhatItTookOnceTheBoxClosesAndTakesNoMore) {
+    const std::wstring a = Make(L"a.jpg"), b = Make(L"b.jpg");
+    HWND window = principale_->hwnd();
+    std::thread other([&] {
+        HWND box = nullptr;
+        ASSERT_TRUE(
+            e2e::WaitUntil([&] { return (box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770")); }));
+        EXPECT_EQ(HandOverTo(window, {a}), kHandOverTaken);
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(IsWindow(window)) << "closed with a batch it took still waiting";
+        EXPECT_TRUE(IsWindow(box));
+        EXPECT_NE(HandOverTo(window, {b}), kHandOverTaken);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    MessageBoxW(window, L"Une boîte d'Orvane", Said(IDS_TITLE).c_str(), MB_OK);
+    other.join();
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        Pump();
+        return !IsWindow(window);
+    }));
+    EXPECT_EQ(ReadBytes(list_), Lines({a}));
 }
 
 }  // namespace

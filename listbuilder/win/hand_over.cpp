@@ -1,5 +1,6 @@
-// The hand-over: a named event marks that an Orvane runs and, once set, that its window is up; the paths go
-// to that window in one WM_COPYDATA, which it checks and queues before it answers.
+// The hand-over: a named mutex marks the Orvane that takes hand-overs for as long as it lives, and a named
+// event that its window is up; the paths go to that window in one WM_COPYDATA, which it checks and queues
+// before it answers.
 #include "win/hand_over.hpp"
 
 #include <shellapi.h>
@@ -13,12 +14,12 @@ namespace orvane {
 
 namespace {
 
-// Local\: the user's own session only.
-constexpr wchar_t kMarkName[] = L"Local\\Orvane.FenetrePrincipale";
 // A command line holds at most 32,767 characters; a larger message is no hand-over of ours.
 constexpr DWORD kLargestHandOver = 65536 * sizeof(wchar_t);
-// Long enough for the other Orvane to start on a slow machine, short enough not to look hung.
-constexpr DWORD kWindowWait = 15000;
+// Long enough for the other Orvane's window to come up on a slow machine, short enough that a user who waits
+// for one that never comes does not think this one hung. One that has gone is seen at once.
+constexpr DWORD kWindowWait = 5000;
+// A window that is up answers at once, but one busy adding a large folder answers once it is done.
 constexpr UINT kAnswerWait = 15000;
 
 }  // namespace
@@ -33,20 +34,49 @@ std::vector<std::wstring> CommandLinePaths(const wchar_t* command_line) {
     return paths;
 }
 
-InstanceMark::InstanceMark() : ready_(CreateEventW(nullptr, TRUE, FALSE, kMarkName)) {
-    others_ = ready_ && GetLastError() == ERROR_ALREADY_EXISTS;
+InstanceMark::InstanceMark() : holder_(CreateMutexW(nullptr, FALSE, kHolderMarkName)) {
+    // Read before the event's creation sets the last error again.
+    others_ = holder_ && GetLastError() == ERROR_ALREADY_EXISTS;
+    ready_.reset(CreateEventW(nullptr, TRUE, FALSE, kReadyMarkName));
+    if (holder_) Held(WaitForSingleObject(holder_.get(), 0));
+}
+
+InstanceMark::~InstanceMark() {
+    if (holds_) ReleaseMutex(holder_.get());
+}
+
+void InstanceMark::Held(DWORD wait) {
+    // Abandoned: the holder ended without letting go, killed or crashed; its window went with it.
+    holds_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    // A former holder's window may have said it was up: no window of the new holder is, yet.
+    if (holds_ && ready_) ResetEvent(ready_.get());
+}
+
+bool InstanceMark::WaitForWindow(DWORD milliseconds) {
+    if (!holder_ || !ready_ || holds_) return false;
+    // The holder first: when it has gone, a ready left set by its window no longer stands.
+    const HANDLE marks[] = {holder_.get(), ready_.get()};
+    const DWORD wait = WaitForMultipleObjects(2, marks, FALSE, milliseconds);
+    if (wait == WAIT_OBJECT_0 + 1) return true;
+    Held(wait);
+    return false;
 }
 
 void InstanceMark::WindowReady() const {
-    if (ready_) SetEvent(ready_.get());
+    if (holds_ && ready_) SetEvent(ready_.get());
 }
 
-HandOverResult HandOver(const InstanceMark& mark, std::span<const std::wstring> paths) {
-    // Another Orvane may be starting at this very moment (two gestures at once): its window comes soon.
-    if (!mark.ready() || WaitForSingleObject(mark.ready(), kWindowWait) != WAIT_OBJECT_0)
-        return HandOverResult::kNoWindow;
+void InstanceMark::WindowGone() const {
+    if (holds_ && ready_) ResetEvent(ready_.get());
+}
+
+HandOverResult HandOver(InstanceMark& mark, std::span<const std::wstring> paths) {
+    // Another Orvane may be starting at this very moment (two gestures at once): its window comes soon. One
+    // that has gone leaves the mark to this Orvane, which still hands over to a window another Orvane opened
+    // meanwhile.
+    if (!mark.Holds()) mark.WaitForWindow(kWindowWait);
     HWND window = FindWindowW(kPrincipaleClass, nullptr);
-    if (window == nullptr) return HandOverResult::kNoWindow;
+    if (window == nullptr) return HandOverResult::kNotTaken;
 
     const std::wstring text = JoinHandOver(paths);
     COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(text.size() * sizeof(wchar_t)),
@@ -59,10 +89,12 @@ HandOverResult HandOver(const InstanceMark& mark, std::span<const std::wstring> 
     if (!SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
                              kAnswerWait, &answer)) {
         // The window went away meanwhile: no one took the paths, so this Orvane does.
-        return IsWindow(window) ? HandOverResult::kNoAnswer : HandOverResult::kNoWindow;
+        return IsWindow(window) ? HandOverResult::kNoAnswer : HandOverResult::kNotTaken;
     }
-    if (answer != TRUE) return HandOverResult::kNoAnswer;
-    SetForegroundWindow(window);
+    // A window that answers otherwise did not take them: it is closing, or no Orvane of ours.
+    if (static_cast<LRESULT>(answer) != kHandOverTaken) return HandOverResult::kNotTaken;
+    // The main window under an open box or dialog takes no input: the box is what the user can answer.
+    SetForegroundWindow(GetLastActivePopup(window));
     return HandOverResult::kHandedOver;
 }
 

@@ -326,6 +326,9 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_SIZE:
             if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
             return Default(message, wparam, lparam);
+        case WM_CLOSE:
+            Ferme();
+            return 0;
         case WM_DESTROY:
             return OnDestroy();
         default:
@@ -554,11 +557,11 @@ void Principale::supr_Click() {
 }
 
 void Principale::Quitter_Click() {
-    DestroyWindow(hwnd());
+    Ferme();
 }
 
 void Principale::Text2_Click() {
-    DestroyWindow(hwnd());
+    Ferme();
 }
 
 }  // namespace orvane

@@ -146,6 +146,8 @@ private:
     void AjouteLot(std::vector<std::wstring> paths);
     // Says in the status bar how many lines a batch wrote; any later mode change hides it again.
     void TellAdded(size_t written);
+    // Every way the window closes: the batches already taken are added first.
+    void Ferme();
     LRESULT OnCopyData(const COPYDATASTRUCT* data);
     LRESULT OnDropFiles(HDROP drop);
 
@@ -190,6 +192,8 @@ private:
     PictureBox picture4_;
     CommonDialog common_dialog1_;
     std::deque<std::vector<std::wstring>> a_ajouter_;
+    // Set once the window has begun to close: it takes no more hand-overs, and goes once a_ajouter_ is added.
+    bool fermeture_ = false;
     DropTarget drop_target_;
 };
 

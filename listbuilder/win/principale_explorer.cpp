@@ -92,6 +92,20 @@ void Principale::AjouteEnAttente() {
         a_ajouter_.pop_front();
         AjouteLot(std::move(paths));
     }
+    // A close that came meanwhile waited for these; a box a batch showed is closed by now.
+    if (fermeture_ && a_ajouter_.empty() && hwnd() != nullptr && IsWindowEnabled(hwnd()))
+        DestroyWindow(hwnd());
+}
+
+void Principale::Ferme() {
+    fermeture_ = true;
+    // Paths the window answered it took are added before it goes; with a box or a dialog open, once that has
+    // closed. The window stays until then, as the user could not tell which were written otherwise.
+    if (a_ajouter_.empty()) {
+        DestroyWindow(hwnd());
+        return;
+    }
+    AjouteEnAttente();
 }
 
 void Principale::AjouteLot(std::vector<std::wstring> paths) {
@@ -181,13 +195,16 @@ LRESULT Principale::OnDropFiles(HDROP drop) {
 }
 
 LRESULT Principale::OnCopyData(const COPYDATASTRUCT* data) {
+    // A window that has begun to close might go before a batch queued now is added: the sender adds it.
+    if (fermeture_) return FALSE;
     std::optional<std::vector<std::wstring>> paths = ReceiveHandOver(data);
     if (!paths) return FALSE;
     // Queued, not added here: the sender waits for the answer, and the adding may show a box.
     AjouteChemins(std::move(*paths));
     if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
-    SetForegroundWindow(hwnd());
-    return TRUE;
+    // Under a box or a dialog of its own the window takes no input: that one is what the user can answer.
+    SetForegroundWindow(GetLastActivePopup(hwnd()));
+    return kHandOverTaken;
 }
 
 }  // namespace orvane

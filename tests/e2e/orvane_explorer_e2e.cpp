@@ -1,18 +1,24 @@
 // Orvane.exe given pictures from Explorer: started with paths, as "Envoyer vers" starts it, alone and while
-// another Orvane runs; arguments that are no paths; and a real OLE drag from this process onto its window, as
-// Explorer makes one from its own.
+// another Orvane runs, with a box or the open-file dialog open in it, or closing, or never coming up;
+// arguments that are no paths; and a real OLE drag from this process onto its window, as Explorer makes one
+// from its own.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/dropped.hpp"
 #include "drag_files.hpp"
 #include "driver.hpp"
 #include "list_test_files.hpp"
+#include "orvane_open_dialog.hpp"
 #include "resource.h"
 #include "said.hpp"
+#include "win/hand_over.hpp"
 #include "win/principale_class.hpp"
 
 namespace {
@@ -30,6 +36,30 @@ std::string Lines(const std::vector<std::wstring>& paths) {
     std::string text;
     for (const std::wstring& path : paths) text += InCodePage(path, CP_ACP) + "\r\n";
     return text;
+}
+
+// How many lines of the list file read exactly path.
+size_t TimesListed(const std::wstring& path) {
+    const std::string list = ReadBytes(kListFile).value_or("");
+    const std::string line = Lines({path});
+    size_t count = 0;
+    for (size_t at = 0, end = 0; (end = list.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        if (list.compare(at, end + 2 - at, line) == 0) ++count;
+    }
+    return count;
+}
+
+// Hands paths to window as another Orvane does; the window's answer, or nothing when the send failed (the
+// window gone).
+std::optional<LRESULT> SendHandOver(HWND window, const std::vector<std::wstring>& paths) {
+    const std::wstring text = orvane::JoinHandOver(paths);
+    COPYDATASTRUCT data{orvane::kHandOverTag, static_cast<DWORD>(text.size() * sizeof(wchar_t)),
+                        const_cast<wchar_t*>(text.data())};
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
+                             static_cast<UINT>(kPatience.count()), &answer))
+        return std::nullopt;
+    return static_cast<LRESULT>(answer);
 }
 
 std::wstring CommandLine(const std::vector<std::wstring>& arguments) {
@@ -86,6 +116,24 @@ protected:
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         WaitUntil([&] { return !IsWindow(box); });
         return text;
+    }
+    // A folder of 3000 images: a hand-over of it keeps the window busy for a moment.
+    std::wstring MakeLargeFolder() {
+        const std::wstring big = folder_ / L"Gros";
+        EXPECT_TRUE(CreateDirectoryW(big.c_str(), nullptr));
+        for (int i = 0; i < 3000; ++i)
+            EXPECT_TRUE(WriteBytes(big + L"\\vue " + std::to_wstring(i) + L".gif", ""));
+        return big;
+    }
+    // A fresh list, and a first Orvane busy adding folder, handed over as many times in one batch (some 50 ms
+    // each here).
+    HWND StartBusy(const std::wstring& folder, size_t times = 1) {
+        DeleteFileW(kListFile.c_str());
+        HWND window = Start(first_, {});
+        if (window == nullptr || !Settled(window) ||
+            SendHandOver(window, std::vector<std::wstring>(times, folder)) != orvane::kHandOverTaken)
+            return nullptr;
+        return window;
     }
     // Proves everything sent to the window before has been handled.
     static bool Settled(HWND window) {
@@ -282,6 +330,199 @@ TEST_F(OrvaneExplorer, ARealDragFromAnotherProcessAddsTheFilesWithTheCopyCursor)
     EXPECT_EQ(ReadBytes(kListFile), Lines(expected));
     EXPECT_TRUE(Confirmed(window));
     EXPECT_EQ(TextOf(Control(window, IDC_STATUS)), Said(IDS_ADDED_MANY, {L"101"}));
+}
+
+// The window that comes to the front after a hand-over is the one the user can answer: a box or the open-file
+// dialog open in the running Orvane, which then takes Enter or Esc, and the paths come once it has closed.
+TEST_F(OrvaneExplorer, AHandOverBringsForwardTheBoxOrDialogOpenInTheRunningOrvane) {
+    const std::wstring a = Make(L"a.jpg"), notes = Make(L"notes.txt");
+    struct Case {
+        const char* name;
+        bool dialog;  // the open-file dialog of file-by-file mode, else the box of a skipped note
+        WORD key;
+        // A second Orvane.exe, which raises the window after its answer; else this test's own hand-over,
+        // so that only the window raises itself.
+        bool from_orvane;
+    };
+    for (const Case& c :
+         {Case{"a box", false, VK_RETURN, true}, Case{"the open-file dialog", true, VK_ESCAPE, true},
+          Case{"a box, the window alone", false, VK_RETURN, false},
+          Case{"the open-file dialog, the window alone", true, VK_ESCAPE, false}}) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(kListFile.c_str());
+        HWND window =
+            Start(first_, c.dialog ? std::vector<std::wstring>{} : std::vector<std::wstring>{notes});
+        ASSERT_NE(window, nullptr);
+        HWND popup = nullptr;
+        if (c.dialog) {
+            ASSERT_TRUE(BringToFront(window)) << InputState(window);
+            ASSERT_TRUE(orvane_e2e::OpenTopMenu(window, 'S'));
+            PressKey('F');
+            popup = orvane_e2e::WaitForOpenDialog(first_->id(), window);
+        } else {
+            popup = orvane_e2e::WaitForBoxOwnedBy(first_->id(), window);
+        }
+        ASSERT_NE(popup, nullptr);
+        {
+            // Another program has the foreground, as Explorer has when "Envoyer vers" is chosen.
+            DragStart elsewhere;
+            ASSERT_TRUE(BringToFront(elsewhere.hwnd()));
+            if (c.from_orvane) {
+                second_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({a})));
+                EXPECT_EQ(second_->WaitExit(), 0u) << "the second Orvane did not hand over and end";
+            } else {
+                EXPECT_EQ(SendHandOver(window, {a}), orvane::kHandOverTaken);
+            }
+            EXPECT_TRUE(WaitUntil([&] { return IsFront(popup); }))
+                << "foreground " << GetForegroundWindow() << ", box " << popup << ", window " << window
+                << "; " << InputState(window);
+        }
+        EXPECT_EQ(ReadBytes(kListFile), std::nullopt) << "added while the box or dialog was open";
+        PressKey(c.key);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(popup); })) << "the key did not reach the box or dialog";
+        EXPECT_TRUE(WaitUntil([&] { return TimesListed(a) == 1; }))
+            << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
+        ASSERT_TRUE(Settled(window));
+        EXPECT_EQ(ReadBytes(kListFile), Lines({a}));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(first_->WaitExit(), 0u);
+    }
+}
+
+// A close queued before a hand-over, while the window is busy with a large folder: each time the window
+// answers that it took the paths, they are in the list once it has gone; when it did not take them, they are
+// not, for the sender to add.
+TEST_F(OrvaneExplorer, AHandOverTakenJustAfterACloseWasQueuedIsAddedBeforeTheWindowGoes) {
+    const std::wstring big = MakeLargeFolder();
+    const std::wstring a = Make(L"a.jpg");
+    int taken = 0;
+    constexpr int kRounds = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        HWND window = StartBusy(big);
+        ASSERT_NE(window, nullptr);
+        // The window is now reading the folder; the close and the hand-over come while it does, a little
+        // later each round.
+        Sleep(10 * round);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        const std::optional<LRESULT> answer = SendHandOver(window, {a});
+        EXPECT_EQ(first_->WaitExit(), 0u);
+        if (answer == orvane::kHandOverTaken) {
+            ++taken;
+            EXPECT_EQ(TimesListed(a), 1u) << "the window took the path and went without adding it";
+        } else {
+            EXPECT_EQ(TimesListed(a), 0u) << "the window added a path it said it did not take";
+        }
+        EXPECT_EQ(TimesListed(big + L"\\vue 0.gif"), 1u);
+    }
+    // Else the close never came before the hand-over, and the rounds proved nothing.
+    EXPECT_GT(taken, 0);
+}
+
+// The same race with a second Orvane.exe as the sender, which takes a second or so to start: whichever Orvane
+// adds the path, it is added once, and the second ends with 0, at once when the first took it, else once its
+// own window is closed.
+TEST_F(OrvaneExplorer, ASecondOrvaneStartedAsACloseIsQueuedLosesNoPath) {
+    const std::wstring big = MakeLargeFolder();
+    const std::wstring a = Make(L"a.jpg");
+    // Busy for longer each round (the folder read 1 to 30 times): here the second Orvane's hand-over comes
+    // after the first has gone in the first rounds, and while it is busy, with the close queued, in the last.
+    for (const size_t busy : {1, 4, 10, 30}) {
+        SCOPED_TRACE(busy);
+        HWND window = StartBusy(big, busy);
+        ASSERT_NE(window, nullptr);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        second_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({a})));
+        EXPECT_EQ(first_->WaitExit(), 0u);
+        ASSERT_TRUE(WaitUntil([&] { return !second_->Running() || FindWindowOf(second_->id(), kClass); }))
+            << "the second Orvane neither ended nor opened a window";
+        if (HWND own = FindWindowOf(second_->id(), kClass)) {
+            EXPECT_TRUE(WaitUntil([&] { return TimesListed(a) == 1; }));
+            PostMessageW(own, WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(second_->WaitExit(), 0u);
+        EXPECT_EQ(TimesListed(a), 1u) << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
+    }
+}
+
+// A running Orvane that is closing, kept open by a box until paths it took before are added, takes no more:
+// the second Orvane adds them itself in a window of its own, and the first adds its own once the box closes.
+TEST_F(OrvaneExplorer, ASecondOrvaneAddsThePathsItselfWhenTheRunningOneIsClosing) {
+    const std::wstring a = Make(L"a.jpg"), b = Make(L"b.gif"), notes = Make(L"notes.txt");
+    HWND window = Start(first_, {notes});
+    ASSERT_NE(window, nullptr);
+    HWND box = orvane_e2e::WaitForBoxOwnedBy(first_->id(), window);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(SendHandOver(window, {a}), orvane::kHandOverTaken);
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL, static_cast<UINT>(kPatience.count()),
+                                    &ignored));
+    ASSERT_TRUE(IsWindow(box)) << "the window closed with a path it took still waiting";
+
+    second_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({b})));
+    HWND own = WaitForWindow(second_->id(), kClass);
+    ASSERT_NE(own, nullptr) << "the second Orvane ended with status " << second_->WaitExit(0ms);
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(kListFile) == Lines({b}); }))
+        << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
+    EXPECT_TRUE(WaitUntil([&] { return Confirmed(own); }));
+
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(first_->WaitExit(), 0u) << "the first Orvane did not go once its box closed";
+    EXPECT_EQ(ReadBytes(kListFile), Lines({b, a}));
+    PostMessageW(own, WM_CLOSE, 0, 0);
+    EXPECT_EQ(second_->WaitExit(), 0u);
+}
+
+// An Orvane that holds the session's mark but whose window never comes (killed while it started, or still
+// starting): the second opens its own window in a few seconds, at once when the holder has gone, where it
+// once waited fifteen silent seconds.
+TEST_F(OrvaneExplorer, ASecondOrvaneOpensItsOwnWindowSoonWhenTheFirstNeverComesUp) {
+    const std::wstring a = Make(L"a.jpg");
+    struct Case {
+        const char* name;
+        bool holder_goes;  // the holder ends without letting go of the mark, as a killed process does
+        std::chrono::milliseconds limit;
+    };
+    for (const Case& c :
+         {Case{"the holder goes", true, 3s}, Case{"the holder stays, never ready", false, 8s}}) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(kListFile.c_str());
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, orvane::kReadyMarkName);
+        ASSERT_NE(ready, nullptr);
+        ResetEvent(ready);
+        HANDLE taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::thread holder([&] {
+            HANDLE mark = CreateMutexW(nullptr, TRUE, orvane::kHolderMarkName);
+            SetEvent(taken);
+            WaitForSingleObject(go, INFINITE);
+            // Ends without ReleaseMutex: the mark is abandoned.
+            CloseHandle(mark);
+        });
+        WaitForSingleObject(taken, INFINITE);
+        const auto started = std::chrono::steady_clock::now();
+        second_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({a})));
+        if (c.holder_goes) {
+            // Once the second has surely begun to wait.
+            Sleep(500);
+            SetEvent(go);
+            holder.join();
+        }
+        HWND own = WaitForWindow(second_->id(), kClass);
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        if (!c.holder_goes) {
+            SetEvent(go);
+            holder.join();
+        }
+        ASSERT_NE(own, nullptr) << "the second Orvane ended with status " << second_->WaitExit(0ms);
+        EXPECT_LT(waited, c.limit) << waited.count() << " ms";
+        EXPECT_TRUE(WaitUntil([&] { return ReadBytes(kListFile) == Lines({a}); }))
+            << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
+        PostMessageW(own, WM_CLOSE, 0, 0);
+        EXPECT_EQ(second_->WaitExit(), 0u);
+        for (HANDLE handle : {ready, taken, go}) CloseHandle(handle);
+    }
 }
 
 }  // namespace
