@@ -39,8 +39,7 @@ public:
     void Revoke();
 
 private:
-    // OLE only from here on, once the window is on screen: it is not needed sooner, and costs a start its
-    // time.
+    // OLE only from here on: an Orvane that hands its paths over and ends never pays for it.
     std::optional<Apartment> ole_;
     HWND window_ = nullptr;
 };

@@ -99,6 +99,12 @@ void Principale::Load() {
     w = 9600;
     hc = ScreenTwips(GetSystemMetrics(SM_CYSCREEN), dpi_);
     wc = ScreenTwips(GetSystemMetrics(SM_CXSCREEN), dpi_);
+    // Before the window is shown: a window that can be seen takes a drag. What comes before its controls
+    // waits in a_ajouter_. A thread not in OLE takes no drop.
+    drop_target_.Register(
+        hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
+        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths)); });
+    DragAcceptFiles(hwnd(), TRUE);
     // Sizes the controls, then gives the window its size and place and shows it.
     LayOutWindow();
     // Blank mode shows none of the working controls, so the window goes on screen first and they are made,
@@ -116,11 +122,8 @@ LRESULT Principale::OnCreateControls() {
     }
     Apply(kLoadHides);
     LayOutControls();
-    // Only once the controls exist, which a drop ends by showing. A thread not in OLE takes no drop.
-    drop_target_.Register(
-        hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
-        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths)); });
-    DragAcceptFiles(hwnd(), TRUE);
+    // A drop taken before the controls existed is added now.
+    if (!a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
     return 0;
 }
 
