@@ -62,12 +62,19 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
         shown = effect;
+        if (effect == DROPEFFECT_COPY) copied = true;
+        ++feedbacks;
         started = true;
         return DRAGDROP_S_USEDEFAULTCURSORS;
     }
     std::atomic<DWORD> shown{DROPEFFECT_NONE};
+    std::atomic<bool> copied{false};
+    std::atomic<int> feedbacks{0};
     std::atomic<bool> started{false};
 };
+
+// Answers over the target that make a refusal: far more than a target slow to take a drag gives first.
+constexpr int kRefusals = 20;
 
 LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window, message, wparam, lparam);
@@ -90,6 +97,10 @@ HGLOBAL NewHdrop(const std::vector<std::wstring>& paths) {
     }
     GlobalUnlock(memory);
     return memory;
+}
+
+IDataObject* NewFileData(const std::vector<std::wstring>& paths) {
+    return new FileData(paths);
 }
 
 DragStart::DragStart() {
@@ -116,7 +127,7 @@ POINT DragStart::Centre() const {
     return CentreOf(window_);
 }
 
-DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT to) {
+DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT to, DragEnd end) {
     DragOutcome outcome;
     if (!MoveTo(from)) {
         outcome.log = "the pointer did not reach the drag's start";
@@ -135,7 +146,7 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
         return outcome;
     }
 
-    auto* data = new FileData(paths);
+    IDataObject* data = NewFileData(paths);
     auto* source = new Source;
     std::atomic<bool> copy_shown{false};
     std::atomic<bool> none_at_start{false};
@@ -156,13 +167,18 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
             MoveTo(POINT{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
         // The target answers on moves: a pointer that rests may be nudged, which is harmless.
         bool nudge = false;
-        copy_shown = WaitUntil([&] {
-            if (source->shown == DROPEFFECT_COPY) return true;
+        const int asked = source->feedbacks;
+        WaitUntil([&] {
+            if (source->copied) return true;
             nudge = !nudge;
             MoveTo(POINT{to.x + (nudge ? 1 : 0), to.y});
-            return source->shown == DROPEFFECT_COPY;
+            // A refusal is no event to wait for: many answers over the target, none of them a copy, are one.
+            return source->copied || (end == DragEnd::kRefused && source->feedbacks >= asked + kRefusals);
         });
-        if (!copy_shown) mover_log += "the pointer over the target never showed the copy cursor; ";
+        copy_shown = source->copied.load();
+        if (!copy_shown)
+            mover_log += "the pointer over the target never showed the copy cursor, in " +
+                         std::to_string(source->feedbacks - asked) + " answers; ";
         SendButton(MOUSEEVENTF_LEFTUP);
     });
     DWORD effect = DROPEFFECT_NONE;

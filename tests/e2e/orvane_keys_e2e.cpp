@@ -1,6 +1,7 @@
 // Orvane with the keyboard alone, as a screen-reader user moves: Tab and Shift+Tab round every mode with
 // the focus read after each key, a confirmation box that takes no typing and keeps no Tab, the focus given
-// back after a box and after another window had the activation, and the focus rectangle of a column.
+// back after a box, after another window had the activation and after the window was minimised, and the
+// focus rectangle of a column.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,6 +167,23 @@ TEST_F(OrvaneKeys, TheFocusComesBackAfterAnotherWindowWasActive) {
             << "back from another window, id " << id << ": " << InputState(window_);
         PostMessageW(other_window, WM_CLOSE, 0, 0);
         EXPECT_EQ(other->WaitExit(), 0u);
+    }
+}
+
+TEST_F(OrvaneKeys, TheFocusComesBackAfterTheWindowIsMinimisedAndRestored) {
+    Do(Move::OpenDossier);
+    ASSERT_TRUE(Reaches(kFolder));
+    for (int id : {IDC_DIR1, IDC_PICTURE3}) {
+        HWND control = ControlOf(id);
+        ASSERT_TRUE(TabTo(window_, control));
+        // As the taskbar does it, from another program.
+        ShowWindow(window_, SW_MINIMIZE);
+        ASSERT_TRUE(WaitUntil([&] { return IsIconic(window_) != FALSE; })) << InputState(window_);
+        ShowWindow(window_, SW_RESTORE);
+        ASSERT_TRUE(WaitUntil([&] { return IsIconic(window_) == FALSE; })) << InputState(window_);
+        ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == control; }))
+            << "restored, id " << id << ": " << InputState(window_);
     }
 }
 
