@@ -56,9 +56,12 @@ private:
 
 class Source final : public orvane::ComObject<IDropSource> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
+    // The button as the system holds it, not the keys OLE passes: those are this thread's own state, which
+    // shows the input only once the thread has read it, and a busy machine reads it late. A press not yet read
+    // would end the drag at once as a drop where it began; a release read late would hold it.
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
         if (escape) return DRAGDROP_S_CANCEL;
-        return (keys & MK_LBUTTON) == 0 ? DRAGDROP_S_DROP : S_OK;
+        return ButtonDown() ? S_OK : DRAGDROP_S_DROP;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
         shown = effect;
@@ -151,6 +154,8 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
     std::atomic<bool> copy_shown{false};
     std::atomic<bool> none_at_start{false};
     std::string mover_log;
+    std::atomic<bool> drag_returned{false};
+    std::atomic<bool> ended_early{false};
     std::thread mover([&] {
         // The drag starts over the starting window, which takes no drop: the pointer shows so there (its
         // first answer can still come from where the pointer was before), then it goes to the target in a
@@ -169,7 +174,7 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
         bool nudge = false;
         const int asked = source->feedbacks;
         WaitUntil([&] {
-            if (source->copied) return true;
+            if (source->copied || drag_returned) return true;
             nudge = !nudge;
             MoveTo(POINT{to.x + (nudge ? 1 : 0), to.y});
             // A refusal is no event to wait for: many answers over the target, none of them a copy, are one.
@@ -178,15 +183,19 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
         copy_shown = source->copied.load();
         if (!copy_shown)
             mover_log += "the pointer over the target never showed the copy cursor, in " +
-                         std::to_string(source->feedbacks - asked) + " answers; ";
+                         std::to_string(source->feedbacks - asked) + " answers after " + std::to_string(asked) +
+                         (drag_returned ? " (DoDragDrop had returned already)" : "") + "; ";
+        ended_early = drag_returned.load();
         SendButton(MOUSEEVENTF_LEFTUP);
     });
     DWORD effect = DROPEFFECT_NONE;
     outcome.result = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+    drag_returned = true;
     mover.join();
     outcome.effect = effect;
     outcome.copy_shown = copy_shown;
     outcome.none_at_start = none_at_start;
+    outcome.ended_early = ended_early;
     outcome.log = mover_log + "DoDragDrop returned 0x" +
                   [&] {
                       char text[16];

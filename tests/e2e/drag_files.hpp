@@ -16,6 +16,7 @@ struct DragOutcome {
     DWORD effect = DROPEFFECT_NONE;  // the effect it reported at the end
     bool copy_shown = false;         // the target answered "copy" over the window, so the copy cursor showed
     bool none_at_start = false;      // over the starting point, it showed that nothing could be dropped there
+    bool ended_early = false;        // DoDragDrop returned before the button was released
     std::string log;                 // what was sent and seen, for a failure message
 };
 

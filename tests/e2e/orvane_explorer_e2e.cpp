@@ -240,6 +240,7 @@ TEST_F(OrvaneExplorer, ARealDragWhileABoxIsOpenIsRefusedAndAddsNothingLater) {
         DragStart start;
         refused = DragFiles({a}, start.Centre(), point, DragEnd::kRefused);
     }
+    EXPECT_FALSE(refused.ended_early) << refused.log;
     EXPECT_FALSE(refused.copy_shown) << refused.log;
     EXPECT_EQ(refused.effect, static_cast<DWORD>(DROPEFFECT_NONE)) << refused.log;
     EXPECT_TRUE(IsWindow(box));

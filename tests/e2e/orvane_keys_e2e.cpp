@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "orvane_app.hpp"
@@ -150,40 +152,51 @@ TEST_F(OrvaneKeys, TheFocusComesBackAfterABoxClosedByEnter) {
     EXPECT_TRUE(Reaches(kFolder));
 }
 
-TEST_F(OrvaneKeys, TheFocusComesBackAfterAnotherWindowWasActive) {
+// The window loses the activation and gets it back, each way from outside, with the focus on one control and
+// then on another.
+TEST_F(OrvaneKeys, TheFocusComesBackAfterTheWindowWasAway) {
     Do(Move::OpenDossier);
     ASSERT_TRUE(Reaches(kFolder));
-    for (int id : {IDC_DIR1, IDC_PICTURE3}) {
-        HWND control = ControlOf(id);
-        ASSERT_TRUE(TabTo(window_, control));
-        // Another program's window takes the activation, then this one gets it back.
-        std::optional<Process> other(Process::Start(WinPath(ORVANE_EXE), L"Orvane.exe"));
-        HWND other_window = WaitForWindow(other->id(), kClass, Caption().c_str());
-        ASSERT_NE(other_window, nullptr);
-        ASSERT_TRUE(BringToFront(other_window));
-        ASSERT_FALSE(IsFront(window_));
-        ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
-        EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == control; }))
-            << "back from another window, id " << id << ": " << InputState(window_);
-        PostMessageW(other_window, WM_CLOSE, 0, 0);
-        EXPECT_EQ(other->WaitExit(), 0u);
-    }
-}
-
-TEST_F(OrvaneKeys, TheFocusComesBackAfterTheWindowIsMinimisedAndRestored) {
-    Do(Move::OpenDossier);
-    ASSERT_TRUE(Reaches(kFolder));
-    for (int id : {IDC_DIR1, IDC_PICTURE3}) {
-        HWND control = ControlOf(id);
-        ASSERT_TRUE(TabTo(window_, control));
-        // As the taskbar does it, from another program.
-        ShowWindow(window_, SW_MINIMIZE);
-        ASSERT_TRUE(WaitUntil([&] { return IsIconic(window_) != FALSE; })) << InputState(window_);
-        ShowWindow(window_, SW_RESTORE);
-        ASSERT_TRUE(WaitUntil([&] { return IsIconic(window_) == FALSE; })) << InputState(window_);
-        ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
-        EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == control; }))
-            << "restored, id " << id << ": " << InputState(window_);
+    std::optional<Process> other;
+    struct Away {
+        const char* name;
+        std::function<void()> go;
+    };
+    const Away aways[] = {
+        {"another window was active",
+         [&] {
+             // Another program's window takes the activation, then this one gets it back.
+             other.emplace(Process::Start(WinPath(ORVANE_EXE), L"Orvane.exe"));
+             HWND other_window = WaitForWindow(other->id(), kClass, Caption().c_str());
+             ASSERT_NE(other_window, nullptr);
+             ASSERT_TRUE(BringToFront(other_window));
+             ASSERT_FALSE(IsFront(window_));
+         }},
+        {"the window was minimised and restored",
+         [&] {
+             // As the taskbar does it, from another program.
+             ShowWindow(window_, SW_MINIMIZE);
+             ASSERT_TRUE(WaitUntil([&] { return IsIconic(window_) != FALSE; })) << InputState(window_);
+             ShowWindow(window_, SW_RESTORE);
+             ASSERT_TRUE(WaitUntil([&] { return IsIconic(window_) == FALSE; })) << InputState(window_);
+         }},
+    };
+    for (const Away& away : aways) {
+        for (int id : {IDC_DIR1, IDC_PICTURE3}) {
+            SCOPED_TRACE(away.name);
+            HWND control = ControlOf(id);
+            ASSERT_TRUE(TabTo(window_, control));
+            away.go();
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
+            EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == control; }))
+                << "back, id " << id << ": " << InputState(window_);
+            if (other) {
+                PostMessageW(FindWindowOf(other->id(), kClass), WM_CLOSE, 0, 0);
+                EXPECT_EQ(other->WaitExit(), 0u);
+                other.reset();
+            }
+        }
     }
 }
 
