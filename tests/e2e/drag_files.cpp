@@ -56,12 +56,13 @@ private:
 
 class Source final : public orvane::ComObject<IDropSource> {
 public:
-    // The button as the system holds it, not the keys OLE passes: those are this thread's own state, which
-    // shows the input only once the thread has read it, and a busy machine reads it late. A press not yet read
-    // would end the drag at once as a drop where it began; a release read late would hold it.
-    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
+    // The keys OLE passes are this thread's own state, which shows the press only once the thread has read it,
+    // and a busy machine reads it late: a drag that believed them from its first step would end at once as a
+    // drop where it began. So the drag goes on while the system holds the button too, and ends on the release
+    // as this thread reads it, in order with the moves before it.
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
         if (escape) return DRAGDROP_S_CANCEL;
-        return ButtonDown() ? S_OK : DRAGDROP_S_DROP;
+        return (keys & MK_LBUTTON) != 0 || ButtonDown() ? S_OK : DRAGDROP_S_DROP;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
         shown = effect;
