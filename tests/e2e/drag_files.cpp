@@ -56,10 +56,10 @@ private:
 
 class Source final : public orvane::ComObject<IDropSource> {
 public:
-    // The keys OLE passes are this thread's own state, which shows the press only once the thread has read it,
-    // and a busy machine reads it late: a drag that believed them from its first step would end at once as a
-    // drop where it began. So the drag goes on while the system holds the button too, and ends on the release
-    // as this thread reads it, in order with the moves before it.
+    // The keys OLE passes are this thread's own state, which shows the press only once the thread has read
+    // it, and a busy machine reads it late: a drag that believed them from its first step would end at once
+    // as a drop where it began. So the drag goes on while the system holds the button too, and ends on the
+    // release as this thread reads it, in order with the moves before it.
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
         if (escape) return DRAGDROP_S_CANCEL;
         return (keys & MK_LBUTTON) != 0 || ButtonDown() ? S_OK : DRAGDROP_S_DROP;
@@ -184,8 +184,9 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
         copy_shown = source->copied.load();
         if (!copy_shown)
             mover_log += "the pointer over the target never showed the copy cursor, in " +
-                         std::to_string(source->feedbacks - asked) + " answers after " + std::to_string(asked) +
-                         (drag_returned ? " (DoDragDrop had returned already)" : "") + "; ";
+                         std::to_string(source->feedbacks - asked) + " answers after " +
+                         std::to_string(asked) + (drag_returned ? " (DoDragDrop had returned already)" : "") +
+                         "; ";
         ended_early = drag_returned.load();
         SendButton(MOUSEEVENTF_LEFTUP);
     });
