@@ -316,8 +316,7 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ACTIVATE:
             return OnActivate(LOWORD(wparam), HIWORD(wparam) != 0, wparam, lparam);
         case WM_SIZE:
-            // A window minimised while active may stay active, with no WA_INACTIVE.
-            if (wparam == SIZE_MINIMIZED) SaveFocus();
+            OnSize(wparam);
             return Default(message, wparam, lparam);
         case WM_SETFOCUS:
             // A restored window gets the focus and, as a dialog does, hands it on to the saved control.
@@ -334,9 +333,6 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             // A box or dialog closed: paths that came meanwhile are added now.
             if (wparam != FALSE && !a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
             return 0;
-        case WM_SIZE:
-            PlaceStatusBar();
-            return Default(message, wparam, lparam);
         case WM_CLOSE:
             Ferme();
             return 0;
@@ -382,6 +378,12 @@ bool Principale::RestoreFocus() {
         return false;
     SetFocus(saved);
     return true;
+}
+
+void Principale::OnSize(WPARAM kind) {
+    // A window minimised while active may stay active, with no WA_INACTIVE.
+    if (kind == SIZE_MINIMIZED) SaveFocus();
+    PlaceStatusBar();
 }
 
 LRESULT Principale::OnEraseBackground(HDC dc) {
