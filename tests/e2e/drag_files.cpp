@@ -56,18 +56,29 @@ private:
 
 class Source final : public orvane::ComObject<IDropSource> {
 public:
+    // The keys OLE passes are this thread's own state, which shows the press only once the thread has read it,
+    // and a busy machine reads it late: a drag that believed them from its first step would end at once as a
+    // drop where it began. So the drag goes on while the system holds the button too, and ends on the release
+    // as this thread reads it, in order with the moves before it.
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
         if (escape) return DRAGDROP_S_CANCEL;
-        return (keys & MK_LBUTTON) == 0 ? DRAGDROP_S_DROP : S_OK;
+        return (keys & MK_LBUTTON) != 0 || ButtonDown() ? S_OK : DRAGDROP_S_DROP;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
         shown = effect;
+        if (effect == DROPEFFECT_COPY) copied = true;
+        ++feedbacks;
         started = true;
         return DRAGDROP_S_USEDEFAULTCURSORS;
     }
     std::atomic<DWORD> shown{DROPEFFECT_NONE};
+    std::atomic<bool> copied{false};
+    std::atomic<int> feedbacks{0};
     std::atomic<bool> started{false};
 };
+
+// Answers over the target that make a refusal: far more than a target slow to take a drag gives first.
+constexpr int kRefusals = 20;
 
 LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window, message, wparam, lparam);
@@ -90,6 +101,10 @@ HGLOBAL NewHdrop(const std::vector<std::wstring>& paths) {
     }
     GlobalUnlock(memory);
     return memory;
+}
+
+IDataObject* NewFileData(const std::vector<std::wstring>& paths) {
+    return new FileData(paths);
 }
 
 DragStart::DragStart() {
@@ -116,7 +131,7 @@ POINT DragStart::Centre() const {
     return CentreOf(window_);
 }
 
-DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT to) {
+DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT to, DragEnd end) {
     DragOutcome outcome;
     if (!MoveTo(from)) {
         outcome.log = "the pointer did not reach the drag's start";
@@ -135,11 +150,13 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
         return outcome;
     }
 
-    auto* data = new FileData(paths);
+    IDataObject* data = NewFileData(paths);
     auto* source = new Source;
     std::atomic<bool> copy_shown{false};
     std::atomic<bool> none_at_start{false};
     std::string mover_log;
+    std::atomic<bool> drag_returned{false};
+    std::atomic<bool> ended_early{false};
     std::thread mover([&] {
         // The drag starts over the starting window, which takes no drop: the pointer shows so there (its
         // first answer can still come from where the pointer was before), then it goes to the target in a
@@ -156,21 +173,30 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
             MoveTo(POINT{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
         // The target answers on moves: a pointer that rests may be nudged, which is harmless.
         bool nudge = false;
-        copy_shown = WaitUntil([&] {
-            if (source->shown == DROPEFFECT_COPY) return true;
+        const int asked = source->feedbacks;
+        WaitUntil([&] {
+            if (source->copied || drag_returned) return true;
             nudge = !nudge;
             MoveTo(POINT{to.x + (nudge ? 1 : 0), to.y});
-            return source->shown == DROPEFFECT_COPY;
+            // A refusal is no event to wait for: many answers over the target, none of them a copy, are one.
+            return source->copied || (end == DragEnd::kRefused && source->feedbacks >= asked + kRefusals);
         });
-        if (!copy_shown) mover_log += "the pointer over the target never showed the copy cursor; ";
+        copy_shown = source->copied.load();
+        if (!copy_shown)
+            mover_log += "the pointer over the target never showed the copy cursor, in " +
+                         std::to_string(source->feedbacks - asked) + " answers after " + std::to_string(asked) +
+                         (drag_returned ? " (DoDragDrop had returned already)" : "") + "; ";
+        ended_early = drag_returned.load();
         SendButton(MOUSEEVENTF_LEFTUP);
     });
     DWORD effect = DROPEFFECT_NONE;
     outcome.result = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+    drag_returned = true;
     mover.join();
     outcome.effect = effect;
     outcome.copy_shown = copy_shown;
     outcome.none_at_start = none_at_start;
+    outcome.ended_early = ended_early;
     outcome.log = mover_log + "DoDragDrop returned 0x" +
                   [&] {
                       char text[16];
