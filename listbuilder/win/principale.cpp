@@ -91,9 +91,10 @@ std::optional<Failure> Principale::Create() {
     HMENU menu = LoadMenuBar(instance);
     if (menu == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"", GetLastError(), L""};
     submenus_ = SubmenuEntries(menu);
-    // Created hidden; the start sequence shows it. WS_EX_CONTROLPARENT lets the dialog manager tab through.
+    // Created hidden; the start sequence shows it. WS_EX_CONTROLPARENT lets the dialog manager tab through;
+    // WS_EX_ACCEPTFILES takes the older WM_DROPFILES from the moment the window is seen, without shell32.
     if (auto failure = Window::Create(
-            WS_EX_CONTROLPARENT, kPrincipaleClass, ResourceString(IDS_CAPTION).c_str(),
+            WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kPrincipaleClass, ResourceString(IDS_CAPTION).c_str(),
             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, StoredPlace(870, 1620, 9180, 6690), nullptr, menu)) {
         DestroyMenu(menu);
         return failure;
@@ -112,7 +113,6 @@ void Principale::Load() {
     static_cast<void>(drop_target_.Register(
         hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
         [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths)); }));
-    DragAcceptFiles(hwnd(), TRUE);
     // Sizes the controls, then gives the window its size and place and shows it.
     LayOutWindow();
     // Blank mode shows none of the working controls, so the window goes on screen first and they are made,
@@ -318,6 +318,7 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_SIZE:
             // A window minimised while active may stay active, with no WA_INACTIVE.
             if (wparam == SIZE_MINIMIZED) SaveFocus();
+            if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
             return Default(message, wparam, lparam);
         case WM_SETFOCUS:
             // Restored, the window gets the focus itself, as a dialog does, and hands it on as a dialog does.
@@ -334,9 +335,6 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             // A box or dialog closed: paths that came meanwhile are added now.
             if (wparam != FALSE && !a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
             return 0;
-        case WM_SIZE:
-            if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
-            return Default(message, wparam, lparam);
         case WM_CLOSE:
             Ferme();
             return 0;
