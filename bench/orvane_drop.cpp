@@ -259,6 +259,21 @@ SIZE_T PeakGrowth(orvane::Principale& principale, const std::wstring& folder) {
     return peak - before;
 }
 
+// The UTF-16 bytes of the names a reading of the folder gives: each file's long name and its short one.
+std::size_t NamesBytes(const std::wstring& folder) {
+    std::size_t bytes = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoStandard, &found,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            bytes += (wcslen(found.cFileName) + wcslen(found.cAlternateFileName)) * sizeof(wchar_t);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return bytes;
+}
+
 std::vector<std::string> SortedLines(const std::wstring& path) {
     std::vector<std::string> lines;
     HANDLE file =
@@ -350,15 +365,23 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("  %-5s %6d %6zu %10.1f %10.1f %11.2f %10.2f\n", row.kind, row.files, row.lines,
                     row.drop_ms, row.bare_ms, row.ratio, row.bare_ms * 1000 / row.files);
 
-    const std::wstring folder = kBase + L"\\ascii-10000";
-    const SIZE_T growth = PeakGrowth(principale, folder);
-    WIN32_FILE_ATTRIBUTE_DATA list{};
-    GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list);
-    std::printf(
-        "  peak private bytes of the drop of 10,000 ASCII files: %zu KiB; the lines: %lu KiB (%.1f per "
-        "byte)\n",
-        static_cast<size_t>(growth / 1024), list.nFileSizeLow / 1024,
-        static_cast<double>(growth) / static_cast<double>(std::max<DWORD>(list.nFileSizeLow, 1)));
+    // The bound: the growth of private bytes during a drop, above what the idle window held just before it,
+    // at most three times the UTF-16 bytes of the names read from the folder, plus 1 MiB.
+    std::printf("  peak private bytes of a drop above the idle window's, against 3 x the names' UTF-16 + 1 MiB:\n");
+    for (const bool greek : {false, true}) {
+        const std::wstring folder = kBase + (greek ? L"\\grec-10000" : L"\\ascii-10000");
+        const std::size_t names = NamesBytes(folder);
+        const SIZE_T growth = PeakGrowth(principale, folder);
+        WIN32_FILE_ATTRIBUTE_DATA list{};
+        GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list);
+        const double bound = 3.0 * static_cast<double>(names) + 1024 * 1024;
+        std::printf(
+            "  %-5s 10,000 files: growth %zu KiB; names %zu KiB, bound %.0f KiB (growth/bound %.2f); lines "
+            "%lu KiB (%.1f per byte)\n",
+            greek ? "Greek" : "ASCII", static_cast<size_t>(growth / 1024), names / 1024, bound / 1024,
+            static_cast<double>(growth) / bound, list.nFileSizeLow / 1024,
+            static_cast<double>(growth) / static_cast<double>(std::max<DWORD>(list.nFileSizeLow, 1)));
+    }
     DeleteFileW(kList.c_str());
     DeleteFileW(kBareList.c_str());
     return 0;

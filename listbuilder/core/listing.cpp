@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace orvane {
 
@@ -201,7 +202,12 @@ void BestNames::Offer(std::wstring_view name) {
 }
 
 std::vector<std::wstring> BestNames::Sorted() const {
-    std::vector<std::wstring> names = heap_;
+    return BestNames(*this).TakeSorted();
+}
+
+std::vector<std::wstring> BestNames::TakeSorted() && {
+    std::vector<std::wstring> names = std::move(heap_);
+    heap_.clear();
     if (names.size() < capacity_) {
         std::sort(names.begin(), names.end(), ExplorerLess);
     } else {

@@ -146,7 +146,7 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
             continue;
         }
         // Each name is checked as a name, as folder mode does: one holding a backslash is no folder of it.
-        for (const std::wstring& name : files.names.Sorted()) lines.push_back({step.path, name});
+        for (std::wstring& name : std::move(files.names).TakeSorted()) lines.push_back({step.path, std::move(name)});
     }
     std::vector<DropStep>().swap(plan.steps);
 
@@ -154,9 +154,9 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
     UINT code_page = GetACP();
     // Nothing to add leaves the list file and the window as they were.
     if (!lines.empty()) {
-        const AppendResult result = AppendEntries(paths_.list_file, lines);
-        const size_t written = lines.size() - result.refused.size();
-        std::vector<ListEntry>().swap(lines);
+        const size_t count = lines.size();
+        const AppendResult result = AppendEntries(paths_.list_file, std::move(lines));
+        const size_t written = count - result.refused.size();
         if (result.failure) {
             ReportFailure(hwnd(), *result.failure);
             return;
