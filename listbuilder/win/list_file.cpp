@@ -342,13 +342,14 @@ AppendResult AppendEntries(const std::wstring& list_path, std::vector<ListEntry>
                            const AppendSettings& settings) {
     std::vector<Candidate> candidates;
     candidates.reserve(entries.size());
-    std::wstring folder;
+    std::wstring_view folder;
     PathFault folder_fault = PathFault::kNone;
     for (ListEntry& entry : entries) {
         // Let go as its path is made: at no time are the names held twice.
-        const ListEntry taken = std::exchange(entry, {});
+        ListEntry taken = std::exchange(entry, {});
         if (taken.folder.empty()) {
-            candidates.push_back({taken.name, PathFaultOf(taken.name)});
+            const PathFault fault = PathFaultOf(taken.name);
+            candidates.push_back({std::move(taken.name), fault});
             continue;
         }
         if (folder.empty() || folder != taken.folder) {

@@ -146,16 +146,19 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
             continue;
         }
         // Each name is checked as a name, as folder mode does: one holding a backslash is no folder of it.
-        for (std::wstring& name : std::move(files.names).TakeSorted()) lines.push_back({step.path, std::move(name)});
+        std::vector<std::wstring> names = std::move(files.names).TakeSorted();
+        lines.reserve(lines.size() + names.size() + plan.steps.size());
+        for (std::wstring& name : names) lines.push_back({step.path, std::move(name)});
     }
-    std::vector<DropStep>().swap(plan.steps);
 
     // Only the append refuses for the code page, and names the one it wrote in.
     UINT code_page = GetACP();
     // Nothing to add leaves the list file and the window as they were.
     if (!lines.empty()) {
         const size_t count = lines.size();
+        // The lines of a folder name it from its step, which lives until the append is made.
         const AppendResult result = AppendEntries(paths_.list_file, std::move(lines));
+        std::vector<DropStep>().swap(plan.steps);
         const size_t written = count - result.refused.size();
         if (result.failure) {
             ReportFailure(hwnd(), *result.failure);
