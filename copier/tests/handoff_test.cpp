@@ -281,11 +281,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // An overlong backslash would end a folder's name where the file names none.
                     MarkCase{"Utf8OverlongInThreeBytes",
                              "\xEF\xBB\xBF"
-                             "c:\\img\xE0\x81\x9C" "a.jpg",
+                             "c:\\img\xE0\x81\x9C"
+                             "a.jpg",
                              Encoding::Utf8, "", u"", Error::BadText},
                     MarkCase{"Utf8OverlongInFourBytes",
                              "\xEF\xBB\xBF"
-                             "c:\\img\xF0\x80\x81\x9C" "a.jpg",
+                             "c:\\img\xF0\x80\x81\x9C"
+                             "a.jpg",
                              Encoding::Utf8, "", u"", Error::BadText},
                     MarkCase{"Utf8Surrogate",
                              "\xEF\xBB\xBF"

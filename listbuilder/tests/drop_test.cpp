@@ -445,8 +445,8 @@ TEST(OrvaneDropTarget, ASourceThatAllowsNoCopyIsAnsweredWithNoEffect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::vector<std::wstring>> dropped;
-        IDropTarget* target =
-            NewDropTarget([] { return true; }, [&](std::vector<std::wstring> paths) { dropped.push_back(paths); });
+        IDropTarget* target = NewDropTarget(
+            [] { return true; }, [&](std::vector<std::wstring> paths) { dropped.push_back(paths); });
         ASSERT_NE(target, nullptr);
         DWORD effect = c.allowed;
         EXPECT_EQ(target->DragEnter(data, MK_LBUTTON, POINTL{10, 10}, &effect), S_OK);

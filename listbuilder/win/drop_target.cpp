@@ -94,7 +94,8 @@ std::vector<std::wstring> DroppedPaths(IDataObject* data) {
     return paths;
 }
 
-IDropTarget* NewDropTarget(std::function<bool()> accepts, std::function<void(std::vector<std::wstring>)> dropped) {
+IDropTarget* NewDropTarget(std::function<bool()> accepts,
+                           std::function<void(std::vector<std::wstring>)> dropped) {
     return new (std::nothrow) Target(std::move(accepts), std::move(dropped));
 }
 

@@ -24,7 +24,8 @@ std::vector<std::wstring> DroppedPaths(HDROP drop);
 
 // The drop target that Register gives the system, with one reference for the caller. accepts and dropped as
 // for Register.
-IDropTarget* NewDropTarget(std::function<bool()> accepts, std::function<void(std::vector<std::wstring>)> dropped);
+IDropTarget* NewDropTarget(std::function<bool()> accepts,
+                           std::function<void(std::vector<std::wstring>)> dropped);
 
 // Registers window as a drop target until Revoke or the end of the object. accepts says whether a drop may
 // come now (a modal box or dialog open says not); dropped gets the paths, and must not show anything modal

@@ -321,7 +321,7 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
             return Default(message, wparam, lparam);
         case WM_SETFOCUS:
-            // Restored, the window gets the focus itself, as a dialog does, and hands it on as a dialog does.
+            // A restored window gets the focus and, as a dialog does, hands it on to the saved control.
             if (RestoreFocus()) return 0;
             return Default(message, wparam, lparam);
         case WM_DROPFILES:

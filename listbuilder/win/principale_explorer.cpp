@@ -86,7 +86,7 @@ void Principale::AjouteChemins(std::vector<std::wstring> paths) {
 
 void Principale::AjouteEnAttente() {
     // A box or a dialog of the window is open (file-by-file mode's, a report): no other handler runs until it
-    // closes, and WM_ENABLE then brings the batches back here; before the controls exist, OnCreateControls does.
+    // closes, and WM_ENABLE then brings the batches back here; before the controls exist, OnCreateControls.
     while (!a_ajouter_.empty() && text2_ != nullptr && IsWindowEnabled(hwnd())) {
         std::vector<std::wstring> paths = std::move(a_ajouter_.front());
         a_ajouter_.pop_front();

@@ -56,13 +56,9 @@ private:
 
 class Source final : public orvane::ComObject<IDropSource> {
 public:
-    // The keys OLE passes are this thread's own state, which shows the press only once the thread has read it,
-    // and a busy machine reads it late: a drag that believed them from its first step would end at once as a
-    // drop where it began. So the drag goes on while the system holds the button too, and ends on the release
-    // as this thread reads it, in order with the moves before it.
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
-        if (escape) return DRAGDROP_S_CANCEL;
-        return (keys & MK_LBUTTON) != 0 || ButtonDown() ? S_OK : DRAGDROP_S_DROP;
+        if (escape || give_up) return DRAGDROP_S_CANCEL;
+        return (keys & MK_LBUTTON) == 0 ? DRAGDROP_S_DROP : S_OK;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
         shown = effect;
@@ -75,6 +71,8 @@ public:
     std::atomic<bool> copied{false};
     std::atomic<int> feedbacks{0};
     std::atomic<bool> started{false};
+    std::atomic<bool> give_up{
+        false};  // a release this thread never read: end the drag rather than wait for ever
 };
 
 // Answers over the target that make a refusal: far more than a target slow to take a drag gives first.
@@ -138,15 +136,21 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
         return outcome;
     }
     SendButton(MOUSEEVENTF_LEFTDOWN);
-    // The press is seen once this thread's input has been read: pump while waiting.
-    const bool pressed = WaitUntil([] {
+    // DoDragDrop reads the buttons from this thread's own key state, which shows the press only once the
+    // thread has read it from its input, a while after the system's state does on a busy machine: a drag
+    // begun before that ends at once as a drop where it began. And the moves and the release reach the drag's
+    // capture once this thread is the foreground one, as a press in Explorer makes Explorer. Pump while
+    // waiting; asking for the foreground again is harmless.
+    HWND start = GetAncestor(WindowFromPoint(from), GA_ROOT);
+    const bool pressed = WaitUntil([&] {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        return ButtonDown();
+        if (GetForegroundWindow() != start) SetForegroundWindow(start);
+        return (GetKeyState(VK_LBUTTON) & 0x8000) != 0 && GetForegroundWindow() == start;
     });
     if (!pressed) {
         SendButton(MOUSEEVENTF_LEFTUP);
-        outcome.log = "the left button was pressed but not seen down";
+        outcome.log = "the left button was pressed but not seen down by this thread at the front";
         return outcome;
     }
 
@@ -184,10 +188,15 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
         copy_shown = source->copied.load();
         if (!copy_shown)
             mover_log += "the pointer over the target never showed the copy cursor, in " +
-                         std::to_string(source->feedbacks - asked) + " answers after " + std::to_string(asked) +
-                         (drag_returned ? " (DoDragDrop had returned already)" : "") + "; ";
+                         std::to_string(source->feedbacks - asked) + " answers after " +
+                         std::to_string(asked) + (drag_returned ? " (DoDragDrop had returned already)" : "") +
+                         "; ";
         ended_early = drag_returned.load();
         SendButton(MOUSEEVENTF_LEFTUP);
+        if (!WaitUntil([&] { return drag_returned.load(); })) {
+            mover_log += "the drag did not end on the release, so it was cancelled; ";
+            source->give_up = true;
+        }
     });
     DWORD effect = DROPEFFECT_NONE;
     outcome.result = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);

@@ -34,7 +34,8 @@ enum class DragEnd {
 
 // Presses the left button at from (a window of this thread that does not take drops), then drags paths to
 // to, waits there as end says, and releases the button. The calling thread must be in OLE.
-DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT to, DragEnd end = DragEnd::kCopy);
+DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT to,
+                      DragEnd end = DragEnd::kCopy);
 
 // A small top-most window of the calling thread to start drags from; destroyed with the object.
 class DragStart {

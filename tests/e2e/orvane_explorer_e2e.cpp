@@ -574,6 +574,7 @@ TEST_F(OrvaneExplorer, ARealDragWhileABoxIsOpenIsRefusedAndAddsNothingLater) {
     }
     OleUninitialize();
     EXPECT_TRUE(taken.copy_shown) << taken.log;
+    EXPECT_EQ(taken.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << taken.log;
     EXPECT_TRUE(WaitUntil([&] { return ReadBytes(kListFile) == Lines({b}); }))
         << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
 }
