@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver.hpp"
 #include "median.hpp"
 #include "res/resource.h"
 #include "win/apartment.hpp"
@@ -299,20 +300,12 @@ std::vector<std::string> SortedLines(const std::wstring& path) {
 // Dir1 with "Jpeg", then the button pressed.
 const std::wstring kConfirmFolder = L"grec-confirmer";
 
-std::wstring Dir1Entry(HWND dir1, LRESULT index) {
-    const LRESULT length = SendMessageW(dir1, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR) return L"";
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(dir1, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return text.substr(std::min(text.find_first_not_of(L' '), text.size()));
-}
 
 // Opens the Dir1 entry as Enter does; the window lists the folder before the call returns.
 bool OpenInDir1(HWND dir1, const std::wstring& name) {
     const LRESULT count = SendMessageW(dir1, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        if (Dir1Entry(dir1, i) != name) continue;
+        if (e2e::ListBoxEntry(dir1, i) != name) continue;
         SendMessageW(dir1, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
         SendMessageW(dir1, WM_KEYDOWN, VK_RETURN, 0);
         return true;
@@ -363,7 +356,7 @@ bool ConfirmBench(HWND window) {
     HWND dir1 = GetDlgItem(window, IDC_DIR1);
     SendMessageW(window, WM_COMMAND, IDM_JPEGIM, 0);
     Pump();
-    const std::wstring base = Dir1Entry(dir1, SendMessageW(dir1, LB_GETCURSEL, 0, 0));
+    const std::wstring base = e2e::ListBoxEntry(dir1, SendMessageW(dir1, LB_GETCURSEL, 0, 0));
     const std::wstring folder = kBase + L"\\" + kConfirmFolder;
     // Opened afresh before each press: a confirmed listing is not confirmed twice.
     const auto open = [&] { return OpenInDir1(dir1, base) && OpenInDir1(dir1, kConfirmFolder); };
