@@ -296,10 +296,9 @@ std::vector<std::string> SortedLines(const std::wstring& path) {
     return lines;
 }
 
-// Folder mode's "&Confirmer" on a folder of 100,000 Greek names, as the user gets there: the folder opened from
-// Dir1 with "Jpeg", then the button pressed.
+// Folder mode's "&Confirmer" on a folder of 100,000 Greek names, as the user gets there: the folder opened
+// from Dir1 with "Jpeg", then the button pressed.
 const std::wstring kConfirmFolder = L"grec-confirmer";
-
 
 // Opens the Dir1 entry as Enter does; the window lists the folder before the call returns.
 bool OpenInDir1(HWND dir1, const std::wstring& name) {
@@ -339,7 +338,8 @@ double Confirm(HWND window, DWORD expected_bytes = 0) {
     watcher->Arm(expected_bytes, false);
     HWND command1 = GetDlgItem(window, IDC_COMMAND1);
     const auto start = Clock::now();
-    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_COMMAND1, BN_CLICKED), reinterpret_cast<LPARAM>(command1));
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_COMMAND1, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(command1));
     Clock::time_point end = Clock::now();
     if (expected_bytes != 0) {
         while (!watcher->Done()) Sleep(1);
@@ -370,7 +370,8 @@ bool ConfirmBench(HWND window) {
     BareGreek(folder, &names);
     const std::vector<std::string> lines = SortedLines(kList);
     if (names.size() != 100 || lines.empty() || lines != SortedLines(kBareList)) {
-        std::fprintf(stderr, "\"&Confirmer\" of %zu names did not write the floor's %zu lines (it wrote %zu)\n",
+        std::fprintf(stderr,
+                     "\"&Confirmer\" of %zu names did not write the floor's %zu lines (it wrote %zu)\n",
                      names.size(), SortedLines(kBareList).size(), lines.size());
         return false;
     }
@@ -482,7 +483,8 @@ int wmain(int argc, wchar_t** argv) {
 
     // The bound: the growth of private bytes during a drop, above what the idle window held just before it,
     // at most three times the UTF-16 bytes of the names read from the folder, plus 1 MiB.
-    std::printf("  peak private bytes of a drop above the idle window's, against 3 x the names' UTF-16 + 1 MiB:\n");
+    std::printf(
+        "  peak private bytes of a drop above the idle window's, against 3 x the names' UTF-16 + 1 MiB:\n");
     for (const bool greek : {false, true}) {
         const std::wstring folder = kBase + (greek ? L"\\grec-10000" : L"\\ascii-10000");
         const std::size_t names = NamesBytes(folder);

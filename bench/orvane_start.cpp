@@ -4,9 +4,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <iterator>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,7 +84,8 @@ int main() {
             const size_t which = (round + k) % kCount;
             seconds[which] = TimeToReady(programs[which]);
             if (seconds[which] < 0) {
-                std::fprintf(stderr, "round %d: %s's window was not ready\n", round + 1, programs[which].name);
+                std::fprintf(stderr, "round %d: %s's window was not ready\n", round + 1,
+                             programs[which].name);
                 return 1;
             }
         }

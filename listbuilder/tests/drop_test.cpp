@@ -479,7 +479,8 @@ TEST(OrvaneCommandLine, GivesThePathsAfterTheProgramsName) {
         {L"orvane.exe \t", {}},
         {L"\"c:\\program files\\orvane\\orvane.exe\" c:\\a.jpg", {L"c:\\a.jpg"}},
         {L"orvane.exe\tc:\\a.jpg", {L"c:\\a.jpg"}},
-        {L"orvane.exe \"d:\\été à Rhodes\\Ωμέγα b.gif\" e:\\x.png", {L"d:\\été à Rhodes\\Ωμέγα b.gif", L"e:\\x.png"}},
+        {L"orvane.exe \"d:\\été à Rhodes\\Ωμέγα b.gif\" e:\\x.png",
+         {L"d:\\été à Rhodes\\Ωμέγα b.gif", L"e:\\x.png"}},
         {L"c:\\orvane\\orvane.exe \"\"", {L""}},
     };
     for (const Case& c : cases) {

@@ -202,14 +202,15 @@ LRESULT CALLBACK NamingSubclass(HWND window, UINT message, WPARAM wparam, LPARAM
             if (static_cast<LONG>(static_cast<DWORD>(lparam)) != OBJID_CLIENT) break;
             static const auto standard_object =
                 LateBound<decltype(CreateStdAccessibleObject)>(kOleAcc, "CreateStdAccessibleObject");
-            static const auto to_result = LateBound<decltype(LresultFromObject)>(kOleAcc, "LresultFromObject");
+            static const auto to_result =
+                LateBound<decltype(LresultFromObject)>(kOleAcc, "LresultFromObject");
             IAccessible* standard = nullptr;
             if (standard_object == nullptr || to_result == nullptr ||
-                FAILED(standard_object(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))))
+                FAILED(standard_object(window, OBJID_CLIENT, IID_IAccessible,
+                                       reinterpret_cast<void**>(&standard))))
                 break;
             auto* named = new NamedAccessible(standard, window, *naming);
-            const LRESULT result =
-                to_result(IID_IAccessible, wparam, static_cast<IAccessible*>(named));
+            const LRESULT result = to_result(IID_IAccessible, wparam, static_cast<IAccessible*>(named));
             named->Release();
             // A failure leaves the client the platform's own object.
             if (result > 0) return result;

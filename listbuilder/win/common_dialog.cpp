@@ -18,7 +18,8 @@ constexpr DWORD kFileNameSize = 32768;
 
 [[nodiscard]] BOOL SystemDialog(OPENFILENAMEW& dialog, DWORD& extended_error) {
     static const auto open = LateBound<decltype(GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
-    static const auto error = LateBound<decltype(CommDlgExtendedError)>(L"comdlg32.dll", "CommDlgExtendedError");
+    static const auto error =
+        LateBound<decltype(CommDlgExtendedError)>(L"comdlg32.dll", "CommDlgExtendedError");
     // Without its DLL the dialog cannot start: said as the dialog says it of itself.
     if (open == nullptr || error == nullptr) {
         extended_error = CDERR_INITIALIZATION;
