@@ -316,9 +316,7 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_ACTIVATE:
             return OnActivate(LOWORD(wparam), HIWORD(wparam) != 0, wparam, lparam);
         case WM_SIZE:
-            // A window minimised while active may stay active, with no WA_INACTIVE.
-            if (wparam == SIZE_MINIMIZED) SaveFocus();
-            PlaceStatusBar();
+            OnSize(wparam);
             return Default(message, wparam, lparam);
         case WM_SETFOCUS:
             // A restored window gets the focus and, as a dialog does, hands it on to the saved control.
@@ -380,6 +378,12 @@ bool Principale::RestoreFocus() {
         return false;
     SetFocus(saved);
     return true;
+}
+
+void Principale::OnSize(WPARAM kind) {
+    // A window minimised while active may stay active, with no WA_INACTIVE.
+    if (kind == SIZE_MINIMIZED) SaveFocus();
+    PlaceStatusBar();
 }
 
 LRESULT Principale::OnEraseBackground(HDC dc) {

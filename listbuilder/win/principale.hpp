@@ -90,6 +90,7 @@ private:
     LRESULT OnActivate(UINT state, bool minimized, WPARAM wparam, LPARAM lparam);
     void SaveFocus();
     [[nodiscard]] bool RestoreFocus();
+    void OnSize(WPARAM kind);
     LRESULT OnEraseBackground(HDC dc);
     LRESULT OnInitMenuPopup(HMENU submenu, bool system_menu);
     LRESULT OnCommand(UINT id, UINT code, HWND control);
