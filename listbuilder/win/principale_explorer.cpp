@@ -11,6 +11,7 @@
 #include "win/drop_target.hpp"
 #include "win/folder_read.hpp"
 #include "win/hand_over.hpp"
+#include "win/late_bound.hpp"
 #include "win/list_file.hpp"
 #include "win/principale.hpp"
 #include "win/texts.hpp"
@@ -145,17 +146,20 @@ void Principale::AjouteLot(std::vector<std::wstring> paths) {
             continue;
         }
         // Each name is checked as a name, as folder mode does: one holding a backslash is no folder of it.
-        for (const std::wstring& name : files.names.Sorted()) lines.push_back({step.path, name});
+        std::vector<std::wstring> names = std::move(files.names).TakeSorted();
+        lines.reserve(lines.size() + names.size() + plan.steps.size());
+        for (std::wstring& name : names) lines.push_back({step.path, std::move(name)});
     }
-    std::vector<DropStep>().swap(plan.steps);
 
     // Only the append refuses for the code page, and names the one it wrote in.
     UINT code_page = GetACP();
     // Nothing to add leaves the list file and the window as they were.
     if (!lines.empty()) {
-        const AppendResult result = AppendEntries(paths_.list_file, lines);
-        const size_t written = lines.size() - result.refused.size();
-        std::vector<ListEntry>().swap(lines);
+        const size_t count = lines.size();
+        // The lines of a folder name it from its step, which lives until the append is made.
+        const AppendResult result = AppendEntries(paths_.list_file, std::move(lines));
+        std::vector<DropStep>().swap(plan.steps);
+        const size_t written = count - result.refused.size();
         if (result.failure) {
             ReportFailure(hwnd(), *result.failure);
             return;
@@ -188,7 +192,8 @@ void Principale::TellAdded(size_t written) {
 LRESULT Principale::OnDropFiles(HDROP drop) {
     // A program that drops files the older way, without OLE: the same paths, the same rules.
     std::vector<std::wstring> paths = DroppedPaths(drop);
-    DragFinish(drop);
+    static const auto finish = LateBound<decltype(DragFinish)>(L"shell32.dll", "DragFinish");
+    if (finish != nullptr) finish(drop);
     if (!paths.empty()) AjouteChemins(std::move(paths));
     return 0;
 }
