@@ -1,5 +1,7 @@
 #include "driver.hpp"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <thread>
@@ -138,6 +140,39 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
 }
 
 }  // namespace
+
+std::vector<std::wstring> ListViewTexts(HWND view, int column) {
+    std::vector<std::wstring> items;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(view, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process == nullptr) return items;
+    constexpr int kTextSize = 1024;
+    auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + kTextSize * 2,
+                                                     MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote != nullptr) {
+        const LRESULT count = SendMessageW(view, LVM_GETITEMCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iSubItem = column;
+            item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+            item.cchTextMax = kTextSize;
+            wchar_t text[kTextSize] = L"";
+            SIZE_T done = 0;
+            if (!WriteProcessMemory(process, remote, &item, sizeof item, &done)) break;
+            DWORD_PTR length = 0;
+            SendMessageTimeoutW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(i),
+                                reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 2000, &length);
+            if (!ReadProcessMemory(process, remote + sizeof(LVITEMW), text, sizeof text, &done)) break;
+            text[kTextSize - 1] = L'\0';
+            items.emplace_back(text);
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return items;
+}
 
 std::wstring ChildTexts(HWND parent, const wchar_t* class_name) {
     ChildQuery query{class_name, L""};

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -58,6 +59,10 @@ inline std::string Utf8(const std::wstring& text) {
 
 // The text of a window of another process (WM_GETTEXT, which also reads an EDIT).
 std::wstring TextOf(HWND window);
+
+// The texts of one column of a list-view of another process, row by row, read through that process's memory
+// (the view writes the text through a pointer of its own process).
+std::vector<std::wstring> ListViewTexts(HWND view, int column);
 
 // The texts of every child of a given class, joined with '\n' ("Static" gives a message box's message).
 std::wstring ChildTexts(HWND parent, const wchar_t* class_name);

@@ -1,0 +1,68 @@
+// Liste, the window "Liste du diaporama": the slideshow list, one row a line in a virtual list-view, with its
+// commands (move, remove, undo, check, save). Owned by Principale and modal to it: while it is open the main
+// window takes no input, and paths handed over wait for it to close.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/slideshow_list.hpp"
+#include "win/gdi.hpp"
+#include "win/window.hpp"
+
+namespace orvane {
+
+class Liste final : public Window {
+public:
+    explicit Liste(std::wstring list_file);
+    // Shows the window over owner, disabled meanwhile, and returns once it is closed.
+    void RunModal(HWND owner);
+
+private:
+    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+    [[nodiscard]] std::optional<Failure> CreateControls();
+    void LayOut();
+    LRESULT OnCommand(UINT id);
+    LRESULT OnNotify(NMHDR& header);
+    void OnGetDispInfo(NMLVDISPINFOW& info);
+    void OnClose();
+
+    // The commands, each named after its button.
+    void Up_Click();
+    void Down_Click();
+    void Remove_Click();
+    void Duplicates_Click();
+    void Missing_Click();
+    void Undo_Click();
+    void Check_Click();
+    [[nodiscard]] bool Save_Click();
+
+    void Load();
+    // After a change of the lines: the count, the caption, the selection, the states cached.
+    void Refresh(const Selection& selection);
+    Selection Selected() const;
+    std::wstring StateText(size_t line);
+    // Asks the file system about the rows on screen; the list keeps the answers.
+    void CheckShown();
+
+    std::wstring list_file_;
+    SlideshowList list_;
+    bool done_ = false;
+    bool checking_ = false;
+    bool stop_checking_ = false;
+    int dpi_ = 96;
+    UniqueFont font_;
+    HACCEL keys_ = nullptr;
+    HWND view_ = nullptr;
+    // The control that had the focus when the window was last deactivated.
+    HWND saved_focus_ = nullptr;
+    HWND progress_ = nullptr;
+    HWND note_ = nullptr;
+    std::vector<HWND> buttons_;
+    std::wstring cell_;  // the text last given to the view, alive until it asks again
+};
+
+}  // namespace orvane
