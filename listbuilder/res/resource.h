@@ -139,6 +139,26 @@
 #define IDS_FNERR_INVALIDFILENAME 424
 #define IDS_FNERR_BUFFERTOOSMALL 425
 
+// The list window's lines and file: each line's state (%1 of the duplicate the earlier line's number), the
+// refusals of a list read or saved, and what the window notes of a list read.
+#define IDS_STATE_MISSING 600
+#define IDS_STATE_NOT_FULL_PATH 601
+#define IDS_STATE_NOT_SLIDESHOW_TYPE 602
+#define IDS_STATE_DUPLICATE_OF 603
+#define IDS_STATE_EMPTY 604
+#define IDS_STATE_TOO_LONG 605
+#define IDS_STATE_BAD_NAME 606
+#define IDS_LIST_READ_FAILED 610
+#define IDS_LIST_TOO_BIG_WHY 611
+#define IDS_LIST_IS_FOLDER_WHY 612
+#define IDS_LIST_READ_ONLY_NOTE 613
+#define IDS_LIST_SAVE_FAILED 614
+#define IDS_LIST_READ_ONLY_WHY 615
+#define IDS_LIST_UNICODE_NOTE 616
+#define IDS_LIST_ENDS_REPAIRED_NOTE 617
+#define IDS_LIST_APPENDED_KEPT_ONE 618
+#define IDS_LIST_APPENDED_KEPT 619
+
 // The list window "Liste du diaporama" (win/liste/): its menu entry, controls and texts.
 #define IDM_VOIR 700
 #define IDC_LISTE_VIEW 710
@@ -178,4 +198,3 @@
 #define IDS_LISTE_ANSWER_CANCEL 763
 #define IDS_LISTE_CHECKING 764
 #define IDS_LISTE_SAVED 765
-#define IDS_LISTE_UNICODE_NOTE 766
