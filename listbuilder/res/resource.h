@@ -198,3 +198,10 @@
 #define IDS_LISTE_ANSWER_CANCEL 763
 #define IDS_LISTE_CHECKING 764
 #define IDS_LISTE_SAVED 765
+// A save that found the list changed on disk (%1 the lines that would go), or lines it cannot write.
+#define IDS_LISTE_CHANGED_ON_DISK 766
+#define IDS_LISTE_ANSWER_RELOAD 767
+#define IDS_LISTE_ANSWER_OVERWRITE 768
+#define IDS_LISTE_ANSWER_GO_ON 769
+#define IDS_LISTE_UNWRITABLE 770
+#define IDS_LISTE_ANSWER_WITHOUT 771

@@ -12,7 +12,7 @@
 #include "win/child_control.hpp"
 #include "win/fonts.hpp"
 #include "win/list_file.hpp"
-#include "win/liste/liste.hpp"
+#include "win/liste/liste_open.hpp"
 #include "win/principale_class.hpp"
 
 namespace orvane {
@@ -548,8 +548,7 @@ void Principale::ImageType_Click(const ImageType& type) {
 }
 
 void Principale::Voir_Click() {
-    Liste liste(paths_.list_file);
-    liste.RunModal(hwnd());
+    OpenListe(hwnd(), paths_.list_file);
 }
 
 void Principale::mod_Click() {

@@ -1,6 +1,8 @@
 // Liste: building the window "Liste du diaporama", its modal loop, and dispatching its commands and keys.
 #include "win/liste/liste.hpp"
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <oleacc.h>
 
@@ -10,7 +12,7 @@
 #include "res/resource.h"
 #include "win/accessible.hpp"
 #include "win/child_control.hpp"
-#include "win/fonts.hpp"
+#include "win/liste/liste_open.hpp"
 
 namespace orvane {
 
@@ -49,9 +51,27 @@ HACCEL MakeKeys() {
 constexpr UINT kColumns[] = {IDS_LISTE_COL_NUMBER, IDS_LISTE_COL_NAME, IDS_LISTE_COL_FOLDER, IDS_LISTE_COL_STATE};
 constexpr int kColumnWidths[] = {60, 200, 320, 200};  // at 96 DPI
 
+// The system's message font, as dialogs use it, at the given DPI.
+HFONT MessageFont(int dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
+    metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, 96);
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
 }  // namespace
 
+void OpenListe(HWND owner, const std::wstring& list_file) {
+    Liste liste(list_file);
+    liste.RunModal(owner);
+}
+
 Liste::Liste(std::wstring list_file) : list_file_(std::move(list_file)) {}
+
+Liste::~Liste() {
+    if (font_ != nullptr) DeleteObject(font_);
+}
 
 void Liste::RunModal(HWND owner) {
     WNDCLASSEXW window_class{};
@@ -63,9 +83,11 @@ void Liste::RunModal(HWND owner) {
     window_class.lpszClassName = kListeClass;
     std::optional<Failure> failure = Register(window_class);
     if (!failure) {
-        dpi_ = static_cast<int>(GetDpiForWindow(owner));
+        HDC screen = GetDC(nullptr);
+        dpi_ = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+        if (screen != nullptr) ReleaseDC(nullptr, screen);
         if (dpi_ <= 0) dpi_ = 96;
-        font_ = DefaultFont(dpi_);
+        font_ = MessageFont(dpi_);
         const int width = MulDiv(1000, dpi_, 96);
         const int height = MulDiv(600, dpi_, 96);
         RECT owner_place{};
@@ -141,9 +163,9 @@ std::optional<Failure> Liste::CreateControls() {
     if (auto failure = CreateControl(progress_, hwnd(), IDC_LISTE_PROGRESS, 0, PROGRESS_CLASSW, L"", WS_CHILD,
                                      RECT{}))
         return failure;
-    for (HWND control : buttons_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), 0);
-    SendMessageW(view_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), 0);
-    SendMessageW(note_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), 0);
+    for (HWND control : buttons_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
+    SendMessageW(view_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
+    SendMessageW(note_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
     return std::nullopt;
 }
 
@@ -245,29 +267,33 @@ LRESULT Liste::OnNotify(NMHDR& header) {
     return 0;
 }
 
+int Liste::Ask(const std::wstring& question, std::initializer_list<Answer> answers) {
+    std::vector<std::wstring> texts;
+    for (const Answer& answer : answers) texts.push_back(ResourceString(answer.text));
+    std::vector<TASKDIALOG_BUTTON> buttons;
+    size_t i = 0;
+    for (const Answer& answer : answers) buttons.push_back({answer.id, texts[i++].c_str()});
+    const std::wstring title = ResourceString(IDS_TITLE);
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = hwnd();
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+    config.pszWindowTitle = title.c_str();
+    config.pszContent = question.c_str();
+    config.pButtons = buttons.data();
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.nDefaultButton = buttons.empty() ? 0 : buttons.front().nButtonID;
+    int chosen = IDCANCEL;
+    // Without the box, nothing is done: the same as giving up.
+    if (FAILED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr))) return IDCANCEL;
+    return chosen;
+}
+
 void Liste::OnClose() {
-    if (dirty_) {
-        const std::wstring save = ResourceString(IDS_LISTE_ANSWER_SAVE);
-        const std::wstring discard = ResourceString(IDS_LISTE_ANSWER_DISCARD);
-        const std::wstring cancel = ResourceString(IDS_LISTE_ANSWER_CANCEL);
-        const std::wstring question = ResourceString(IDS_LISTE_ASK_SAVE);
-        const std::wstring title = ResourceString(IDS_TITLE);
-        const TASKDIALOG_BUTTON answers[] = {
-            {IDYES, save.c_str()}, {IDNO, discard.c_str()}, {IDCANCEL, cancel.c_str()}};
-        TASKDIALOGCONFIG config{};
-        config.cbSize = sizeof config;
-        config.hwndParent = hwnd();
-        config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
-        config.pszWindowTitle = title.c_str();
-        config.pszContent = question.c_str();
-        config.pButtons = answers;
-        config.cButtons = static_cast<UINT>(std::size(answers));
-        config.nDefaultButton = IDYES;
-        int answer = IDCANCEL;
-        if (FAILED(TaskDialogIndirect(&config, &answer, nullptr, nullptr))) {
-            // Without the box, nothing is lost: the window stays.
-            return;
-        }
+    if (list_.modified()) {
+        const int answer = Ask(ResourceString(IDS_LISTE_ASK_SAVE), {{IDYES, IDS_LISTE_ANSWER_SAVE},
+                                                                     {IDNO, IDS_LISTE_ANSWER_DISCARD},
+                                                                     {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}});
         if (answer == IDCANCEL) return;
         if (answer == IDYES && !Save_Click()) return;
     }

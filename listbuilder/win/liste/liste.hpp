@@ -5,12 +5,14 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/slideshow_list.hpp"
-#include "win/gdi.hpp"
 #include "win/window.hpp"
 
 namespace orvane {
@@ -18,6 +20,7 @@ namespace orvane {
 class Liste final : public Window {
 public:
     explicit Liste(std::wstring list_file);
+    ~Liste() override;
     // Shows the window over owner, disabled meanwhile, and returns once it is closed.
     void RunModal(HWND owner);
 
@@ -41,6 +44,15 @@ private:
     [[nodiscard]] bool Save_Click();
 
     void Load();
+    // What the window says of the list as read: read-only, saved as Unicode, line ends to repair.
+    std::wstring NoteText() const;
+    struct Answer {
+        int id;
+        UINT text;
+    };
+    // A question in the program's own box, with these buttons (the first the default); the one chosen, or
+    // IDCANCEL.
+    int Ask(const std::wstring& question, std::initializer_list<Answer> answers);
     // After a change of the lines: the count, the caption, the selection, the states cached.
     void Refresh(const Selection& selection);
     Selection Selected() const;
@@ -50,11 +62,12 @@ private:
 
     std::wstring list_file_;
     SlideshowList list_;
+    bool read_only_ = false;
     bool done_ = false;
     bool checking_ = false;
     bool stop_checking_ = false;
     int dpi_ = 96;
-    UniqueFont font_;
+    HFONT font_ = nullptr;  // the system's message font at the window's DPI, the window's own
     HACCEL keys_ = nullptr;
     HWND view_ = nullptr;
     // The control that had the focus when the window was last deactivated.

@@ -1,6 +1,8 @@
 // The list window's work: the rows the view asks for, the commands on the lines, the check of every line, and
 // the save. What the commands compute is SlideshowList's (core/slideshow_list.hpp); the file half is
 // win/liste/list_store.
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -14,10 +16,32 @@
 namespace orvane {
 
 void Liste::Load() {
-    LoadedList loaded = LoadList(list_file_);
+    LoadResult loaded = LoadList(list_file_);
     if (loaded.failure) ReportFailure(hwnd(), *loaded.failure);
     list_ = std::move(loaded.list);
+    read_only_ = loaded.read_only;
     Refresh({});
+}
+
+std::wstring Liste::NoteText() const {
+    std::wstring note;
+    const auto add = [&note](const std::wstring& text) { note += (note.empty() ? L"" : L"\n") + text; };
+    if (read_only_) add(ResourceString(IDS_LIST_READ_ONLY_NOTE));
+    switch (list_.encoding()) {
+        case ListEncoding::kAnsi:
+            break;
+        case ListEncoding::kUtf8:
+            add(ResourceString(IDS_LIST_UNICODE_NOTE, {L"UTF-8"}));
+            break;
+        case ListEncoding::kUtf16Le:
+            add(ResourceString(IDS_LIST_UNICODE_NOTE, {L"UTF-16 LE"}));
+            break;
+        case ListEncoding::kUtf16Be:
+            add(ResourceString(IDS_LIST_UNICODE_NOTE, {L"UTF-16 BE"}));
+            break;
+    }
+    if (list_.line_ends_repaired()) add(ResourceString(IDS_LIST_ENDS_REPAIRED_NOTE));
+    return note;
 }
 
 Selection Liste::Selected() const {
@@ -47,10 +71,10 @@ void Liste::Refresh(const Selection& selection) {
     if (!selection.empty() && selection.front() < count)
         SendMessageW(view_, LVM_ENSUREVISIBLE, selection.front(), FALSE);
 
-    const bool unicode = list_.encoding() != ListEncoding::kAnsi;
-    if (unicode) SetWindowTextW(note_, ResourceString(IDS_LISTE_UNICODE_NOTE).c_str());
-    if ((IsWindowVisible(note_) != FALSE) != unicode) {
-        ShowWindow(note_, unicode ? SW_SHOW : SW_HIDE);
+    const std::wstring note = NoteText();
+    SetWindowTextW(note_, note.c_str());
+    if ((IsWindowVisible(note_) != FALSE) != !note.empty()) {
+        ShowWindow(note_, note.empty() ? SW_HIDE : SW_SHOW);
         LayOut();
     }
     EnableWindow(GetDlgItem(hwnd(), IDC_LISTE_UNDO), list_.CanUndo());
@@ -171,10 +195,51 @@ void Liste::Check_Click() {
 }
 
 bool Liste::Save_Click() {
-    WaitCursor wait;
-    const SaveOutcome outcome = SaveList(list_file_, list_, hwnd());
-    Refresh(Selected());
-    return outcome.saved;
+    SaveSettings settings;
+    for (;;) {
+        SaveResult result;
+        {
+            WaitCursor wait;
+            result = SaveList(list_file_, list_, settings);
+        }
+        Refresh(Selected());
+        switch (result.outcome) {
+            case SaveResult::Outcome::kSaved:
+                if (result.appended_kept > 0) {
+                    const std::wstring kept =
+                        result.appended_kept == 1
+                            ? ResourceString(IDS_LIST_APPENDED_KEPT_ONE)
+                            : ResourceString(IDS_LIST_APPENDED_KEPT, {std::to_wstring(result.appended_kept)});
+                    MessageBoxW(hwnd(), kept.c_str(), ResourceString(IDS_TITLE).c_str(), MB_ICONINFORMATION);
+                }
+                return true;
+            case SaveResult::Outcome::kFailed:
+                if (result.failure) ReportFailure(hwnd(), *result.failure);
+                return false;
+            case SaveResult::Outcome::kUnwritable: {
+                std::wstring text = ResourceString(IDS_LISTE_UNWRITABLE) + L"\n";
+                for (size_t line : result.unwritable)
+                    text += L"\n" + std::to_wstring(line + 1) + L"\u00a0: " + list_.Text(line);
+                if (Ask(text, {{IDOK, IDS_LISTE_ANSWER_WITHOUT}, {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}}) != IDOK)
+                    return false;
+                settings.without_unwritable = true;
+                break;
+            }
+            case SaveResult::Outcome::kChangedOnDisk: {
+                const int answer = Ask(
+                    ResourceString(IDS_LISTE_CHANGED_ON_DISK, {std::to_wstring(result.lines_on_disk)}),
+                    {{IDRETRY, IDS_LISTE_ANSWER_RELOAD}, {IDOK, IDS_LISTE_ANSWER_OVERWRITE},
+                     {IDCANCEL, IDS_LISTE_ANSWER_GO_ON}});
+                if (answer == IDRETRY) {
+                    Load();
+                    return true;
+                }
+                if (answer != IDOK) return false;
+                settings.overwrite_changes = true;
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace orvane
