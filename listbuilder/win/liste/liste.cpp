@@ -204,6 +204,12 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_SIZE:
             LayOut();
             return 0;
+        case WM_LBUTTONUP:
+            if (dragging_) EndRowDrag(true);
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (dragging_) EndRowDrag(false);
+            return 0;
         case WM_CLOSE:
             OnClose();
             return 0;
@@ -264,6 +270,7 @@ LRESULT Liste::OnCommand(UINT id) {
 LRESULT Liste::OnNotify(NMHDR& header) {
     if (header.hwndFrom != view_) return 0;
     if (header.code == LVN_GETDISPINFOW) OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));
+    if (header.code == LVN_BEGINDRAG) BeginRowDrag();
     return 0;
 }
 

@@ -32,6 +32,12 @@ private:
     LRESULT OnNotify(NMHDR& header);
     void OnGetDispInfo(NMLVDISPINFOW& info);
     void OnClose();
+    // A drag of rows in the view (liste_commands.cpp): from LVN_BEGINDRAG to the button's release, under the
+    // window's capture.
+    void BeginRowDrag();
+    void EndRowDrag(bool drop);
+    // The row before which rows dropped at this point of the client area go (size() past the last).
+    size_t InsertionRow(POINT client) const;
 
     // The commands, each named after its button.
     void Up_Click();
@@ -65,6 +71,7 @@ private:
     bool read_only_ = false;
     bool done_ = false;
     bool checking_ = false;
+    bool dragging_ = false;
     bool stop_checking_ = false;
     int dpi_ = 96;
     HFONT font_ = nullptr;  // the system's message font at the window's DPI, the window's own

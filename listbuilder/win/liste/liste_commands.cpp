@@ -117,6 +117,50 @@ void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
     item.pszText = cell_.data();
 }
 
+void Liste::BeginRowDrag() {
+    if (checking_ || Selected().empty()) return;
+    dragging_ = true;
+    SetCapture(hwnd());
+}
+
+size_t Liste::InsertionRow(POINT client) const {
+    POINT in_view = client;
+    MapWindowPoints(hwnd(), view_, &in_view, 1);
+    LVHITTESTINFO hit{};
+    hit.pt = in_view;
+    const int row = static_cast<int>(SendMessageW(view_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (row < 0) {
+        // Above the first row (the header) or below the last.
+        const auto top = static_cast<size_t>(SendMessageW(view_, LVM_GETTOPINDEX, 0, 0));
+        RECT first{LVIR_BOUNDS, 0, 0, 0};
+        if (list_.size() > 0 &&
+            SendMessageW(view_, LVM_GETITEMRECT, top, reinterpret_cast<LPARAM>(&first)) != FALSE &&
+            in_view.y < first.top)
+            return top;
+        return list_.size();
+    }
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(view_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
+    // The lower half of a row puts them after it.
+    return static_cast<size_t>(row) + (in_view.y >= (bounds.top + bounds.bottom) / 2 ? 1 : 0);
+}
+
+void Liste::EndRowDrag(bool drop) {
+    dragging_ = false;
+    if (GetCapture() == hwnd()) ReleaseCapture();
+    if (!drop) return;
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(hwnd(), &point);
+    RECT view_place{};
+    GetWindowRect(view_, &view_place);
+    MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&view_place), 2);
+    // Let go outside the rows: no move.
+    if (!PtInRect(&view_place, point)) return;
+    const Selection selection = Selected();
+    Refresh(list_.MoveTo(selection, InsertionRow(point)));
+}
+
 void Liste::Up_Click() {
     Refresh(list_.MoveUp(Selected()));
 }
