@@ -104,6 +104,10 @@ void Liste::RunModal(HWND owner) {
         return;
     }
     keys_ = MakeKeys();
+    static_cast<void>(drop_target_.Register(
+        hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE && !checking_; },
+        [this](std::vector<std::wstring> paths) { QueueDrop(std::move(paths)); }));
+    DragAcceptFiles(hwnd(), TRUE);
     Load();
     LayOut();
     EnableWindow(owner, FALSE);
@@ -126,6 +130,7 @@ void Liste::RunModal(HWND owner) {
     }
     // The owner is enabled before this window goes, so the activation goes back to it, not elsewhere.
     EnableWindow(owner, TRUE);
+    drop_target_.Revoke();
     if (hwnd() != nullptr) DestroyWindow(hwnd());
     if (keys_ != nullptr) DestroyAcceleratorTable(keys_);
     keys_ = nullptr;
@@ -209,6 +214,17 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_CAPTURECHANGED:
             if (dragging_) EndRowDrag(false);
+            return 0;
+        case WM_DROPFILES: {
+            // A program that drops files the older way, without OLE: the same paths, the same rules.
+            const auto drop = reinterpret_cast<HDROP>(wparam);
+            std::vector<std::wstring> paths = DroppedPaths(drop);
+            DragFinish(drop);
+            if (!paths.empty()) QueueDrop(std::move(paths));
+            return 0;
+        }
+        case kDropPending:
+            InsertDropped();
             return 0;
         case WM_CLOSE:
             OnClose();

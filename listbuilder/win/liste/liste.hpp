@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/slideshow_list.hpp"
+#include "win/drop_target.hpp"
 #include "win/window.hpp"
 
 namespace orvane {
@@ -38,6 +39,11 @@ private:
     void EndRowDrag(bool drop);
     // The row before which rows dropped at this point of the client area go (size() past the last).
     size_t InsertionRow(POINT client) const;
+    // Paths from Explorer, put in where the pointer let them go, by the rules of a drop on the main window.
+    // The drop itself only queues them: its source waits for it, and the insertion may show a box.
+    static constexpr UINT kDropPending = WM_APP + 0x200;
+    void QueueDrop(std::vector<std::wstring> paths);
+    void InsertDropped();
 
     // The commands, each named after its button.
     void Up_Click();
@@ -82,6 +88,12 @@ private:
     HWND progress_ = nullptr;
     HWND note_ = nullptr;
     std::vector<HWND> buttons_;
+    struct PendingDrop {
+        size_t at;
+        std::vector<std::wstring> paths;
+    };
+    std::vector<PendingDrop> drops_;
+    DropTarget drop_target_;
     std::wstring cell_;  // the text last given to the view, alive until it asks again
 };
 

@@ -9,6 +9,7 @@
 
 #include "core/slideshow_list.hpp"
 #include "res/resource.h"
+#include "win/dropped_lines.hpp"
 #include "win/liste/list_store.hpp"
 #include "win/liste/liste.hpp"
 #include "win/wait_cursor.hpp"
@@ -159,6 +160,34 @@ void Liste::EndRowDrag(bool drop) {
     if (!PtInRect(&view_place, point)) return;
     const Selection selection = Selected();
     Refresh(list_.MoveTo(selection, InsertionRow(point)));
+}
+
+void Liste::QueueDrop(std::vector<std::wstring> paths) {
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(hwnd(), &point);
+    drops_.push_back({InsertionRow(point), std::move(paths)});
+    PostMessageW(hwnd(), kDropPending, 0, 0);
+}
+
+void Liste::InsertDropped() {
+    while (!drops_.empty()) {
+        PendingDrop drop = std::move(drops_.front());
+        drops_.erase(drops_.begin());
+        DroppedLines dropped;
+        {
+            WaitCursor wait;
+            dropped = LinesOfDrop(std::move(drop.paths));
+        }
+        if (!dropped.lines.empty()) {
+            const std::vector<std::wstring> texts = FullPaths(dropped.lines);
+            Refresh(list_.Insert(std::min(drop.at, list_.size()), texts));
+        }
+        if (!dropped.refused.empty()) ReportFailure(hwnd(), RefusedReport(dropped.refused, GetACP()));
+        if (dropped.skipped.Count() > 0)
+            MessageBoxW(hwnd(), SkippedText(dropped.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
+                        MB_OK | MB_ICONWARNING);
+    }
 }
 
 void Liste::Up_Click() {
