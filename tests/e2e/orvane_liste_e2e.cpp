@@ -1,7 +1,7 @@
 // The window "Liste du diaporama" driven by real keys and clicks: opened from the menu, its rows read from
 // Orvane's own list-view, the lines moved, removed, undone and saved, and the prompt of a close with changes.
-#include <commctrl.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -22,6 +22,25 @@ void WriteList(const std::string& bytes) {
 
 std::string ListBytes() {
     return orvane::test::ReadBytes(kListFile).value_or("<none>");
+}
+
+struct ButtonQuery {
+    const std::wstring* text;
+    HWND found;
+};
+
+BOOL CALLBACK MatchButton(HWND child, LPARAM param) {
+    auto* query = reinterpret_cast<ButtonQuery*>(param);
+    if (TextOf(child) != *query->text) return TRUE;
+    query->found = child;
+    return FALSE;
+}
+
+// The button of a box whose text is this one.
+HWND ButtonOf(HWND box, const std::wstring& text) {
+    ButtonQuery query{&text, nullptr};
+    EnumChildWindows(box, MatchButton, reinterpret_cast<LPARAM>(&query));
+    return query.found;
 }
 
 class OrvaneListe : public Orvane {
@@ -76,24 +95,6 @@ protected:
         }
         SendInput(4, input, sizeof(INPUT));
     }
-    // The button of a box whose text is this one.
-    static HWND ButtonOf(HWND box, const std::wstring& text) {
-        struct Query {
-            const std::wstring* text;
-            HWND found;
-        } query{&text, nullptr};
-        EnumChildWindows(
-            box,
-            [](HWND child, LPARAM param) -> BOOL {
-                auto* query = reinterpret_cast<Query*>(param);
-                if (TextOf(child) != *query->text) return TRUE;
-                query->found = child;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&query));
-        return query.found;
-    }
-
     orvane::test::TempFolder folder_;
     std::string a_;
     std::string b_;
