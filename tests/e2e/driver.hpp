@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,7 +63,10 @@ std::wstring TextOf(HWND window);
 
 // The texts of one column of a list-view of another process, row by row, read through that process's memory
 // (the view writes the text through a pointer of its own process).
-std::vector<std::wstring> ListViewTexts(HWND view, int column);
+// From row first, count rows at most (all by default).
+std::vector<std::wstring> ListViewTexts(HWND view, int column, size_t first = 0, size_t count = SIZE_MAX);
+// A row's bounds in a list-view of another process, on the screen; empty when it has none.
+RECT ListViewRow(HWND view, size_t row);
 
 // The texts of every child of a given class, joined with '\n' ("Static" gives a message box's message).
 std::wstring ChildTexts(HWND parent, const wchar_t* class_name);

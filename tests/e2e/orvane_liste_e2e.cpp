@@ -2,11 +2,14 @@
 // Orvane's own list-view, the lines moved, removed, undone and saved, and the prompt of a close with changes.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
 
 #include "core/slideshow_list.hpp"
+#include "drag_files.hpp"
 #include "list_test_files.hpp"
 #include "orvane_app.hpp"
 #include "orvane_open_dialog.hpp"
@@ -67,8 +70,19 @@ protected:
         ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
         view_ = Control(liste_, IDC_LISTE_VIEW);
         ASSERT_NE(view_, nullptr);
-        ASSERT_TRUE(WaitForActive(liste_)) << InputState(liste_);
+        ASSERT_TRUE(BringToFront(liste_)) << InputState(liste_);
         ASSERT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; })) << "the rows have no focus";
+        // Keys sent just as a new window comes to the front can be lost under Wine: Home, harmless to repeat,
+        // until it has selected the first row, proves that they arrive.
+        if (SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == 0) return;
+        bool arrived = false;
+        for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
+            PressKey(VK_HOME, true);
+            arrived = WaitUntil([&] { return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                                          LVNI_SELECTED) == 0; },
+                                1s);
+        }
+        ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
     }
     std::vector<std::wstring> Column(int column) const { return ListViewTexts(view_, column); }
     // Waits for the names shown to be these, in order.
@@ -95,6 +109,13 @@ protected:
         }
         SendInput(4, input, sizeof(INPUT));
     }
+    // A point of a row: its upper or lower quarter, in the name column.
+    POINT InRow(size_t row, bool lower) const {
+        const RECT bounds = ListViewRow(view_, row);
+        const int quarter = (bounds.bottom - bounds.top) / 4;
+        return POINT{bounds.left + 80, lower ? bounds.bottom - quarter : bounds.top + quarter};
+    }
+
     orvane::test::TempFolder folder_;
     std::string a_;
     std::string b_;
@@ -221,6 +242,107 @@ TEST_F(OrvaneListe, RemovesDuplicatesAndMissingLinesByTheirAccessKeys) {
     PressAltKey('E');
     EXPECT_TRUE(WaitUntil([&] { return ListBytes() == a_ + "\r\n" + missing + "\r\n" + b_ + "\r\n"; }))
         << "the list holds: " << ListBytes();
+}
+
+// Rows dragged with the mouse go where the button is let go: before a row over its upper half, after it over
+// its lower half.
+TEST_F(OrvaneListe, RowsDraggedWithTheMouseGoWhereTheyAreLetGo) {
+    const std::string c = e2e::InCodePage(folder_ / L"c.jpg", CP_ACP);
+    const std::string d = e2e::InCodePage(folder_ / L"d.jpg", CP_ACP);
+    WriteList(a_ + "\r\n" + b_ + "\r\n" + c + "\r\n" + d + "\r\n");
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif", L"c.jpg", L"d.jpg"}));
+    struct Case {
+        size_t from;
+        size_t over;
+        bool lower;
+        std::vector<std::wstring> after;
+    };
+    for (const Case& drag : {Case{0, 3, false, {L"b.gif", L"c.jpg", L"a.jpg", L"d.jpg"}},
+                             Case{3, 0, true, {L"b.gif", L"d.jpg", L"c.jpg", L"a.jpg"}},
+                             Case{1, 3, true, {L"b.gif", L"c.jpg", L"a.jpg", L"d.jpg"}}}) {
+        SCOPED_TRACE(testing::Message() << "row " << drag.from << " over row " << drag.over
+                                        << (drag.lower ? " (lower half)" : " (upper half)"));
+        ASSERT_TRUE(BringToFront(liste_));
+        // The press selects the row it is on; a press soon after the last release would be a double-click.
+        Sleep(GetDoubleClickTime() + 100);
+        ASSERT_TRUE(MoveTo(InRow(drag.from, true)));
+        SendButton(MOUSEEVENTF_LEFTDOWN);
+        const POINT over = InRow(drag.over, drag.lower);
+        // Past the system's drag threshold in steps, as a hand moves.
+        const POINT start = InRow(drag.from, true);
+        for (int step = 1; step <= 8; ++step)
+            ASSERT_TRUE(MoveTo({start.x + (over.x - start.x) * step / 8, start.y + (over.y - start.y) * step / 8}));
+        Sleep(100);
+        SendButton(MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(ShowsNames(drag.after));
+    }
+    Chord(VK_CONTROL, 'Z', false);
+    ASSERT_TRUE(ShowsNames({L"b.gif", L"d.jpg", L"c.jpg", L"a.jpg"})) << "the last drag undone";
+    PressAltKey('E');
+    EXPECT_TRUE(WaitUntil([&] { return ListBytes() == b_ + "\r\n" + d + "\r\n" + c + "\r\n" + a_ + "\r\n"; }))
+        << "the list holds: " << ListBytes();
+}
+
+// Files and a folder dragged from another process go in where they are let go, by the rules of a drop on the
+// main window: the folder's images by name, a note left out and named in a box.
+TEST_F(OrvaneListe, FilesDroppedFromAnotherProcessGoInWhereTheyAreLetGo) {
+    const std::wstring images = folder_ / L"Vacances";
+    ASSERT_TRUE(CreateDirectoryW(images.c_str(), nullptr));
+    for (const wchar_t* name : {L"plage 2.gif", L"plage 1.gif"}) MakeFile(images + L"\\" + name);
+    MakeFile(folder_ / L"c.jpg");
+    WriteList(a_ + "\r\n" + b_ + "\r\n");
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"}));
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    DragOutcome outcome;
+    {
+        DragStart start;
+        outcome = DragFiles({folder_ / L"notes.txt", images, folder_ / L"c.jpg"}, start.Centre(), InRow(1, false));
+    }
+    OleUninitialize();
+    EXPECT_EQ(outcome.result, DRAGDROP_S_DROP) << outcome.log;
+    EXPECT_TRUE(outcome.copy_shown) << outcome.log;
+    const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
+    ASSERT_NE(box, nullptr) << "the note left out is not told";
+    EXPECT_NE(ChildTexts(box, L"Static").find(folder_ / L"notes.txt"), std::wstring::npos);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(ShowsNames({L"a.jpg", L"plage 1.gif", L"plage 2.gif", L"c.jpg", L"b.gif"}));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(liste_) == Said(IDS_LISTE_CAPTION_MANY, {L"5"}); }));
+    EXPECT_EQ(ListBytes(), a_ + "\r\n" + b_ + "\r\n") << "written before \"Enregistrer\"";
+}
+
+// "Vérifier toute la liste" asks the file system about every line, rows never shown too, with a progress bar;
+// Esc stops it, and the window stays.
+TEST_F(OrvaneListe, CheckingTheWholeListReachesRowsNeverShownAndEscStopsIt) {
+    const std::wstring missing_text = Said(orvane::LineStateTextId(orvane::LineState::kMissing));
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped by Esc" : "to the end");
+        // Enough lines that the check lasts a moment.
+        std::string bytes;
+        const size_t lines = stop ? 150000 : 300;
+        for (size_t i = 0; i < lines; ++i) bytes += e2e::InCodePage(folder_ / (L"gone " + std::to_wstring(i) + L".jpg"), CP_ACP) + "\r\n";
+        WriteList(bytes);
+        Open();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(ListViewTexts(view_, 3, lines - 1, 1), std::vector<std::wstring>{L""}) << "checked before asked";
+        const HWND progress = Control(liste_, IDC_LISTE_PROGRESS);
+        PressAltKey('V');
+        if (stop) {
+            ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(progress) != FALSE; })) << "no progress bar; the last row's state: "
+                << Utf8(ListViewTexts(view_, 3, lines - 1, 1).at(0));
+            PressKey(VK_ESCAPE);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(progress) == FALSE && TextOf(liste_) == Said(IDS_LISTE_CAPTION_MANY, {std::to_wstring(lines)}); }))
+            << "the check did not end";
+        EXPECT_TRUE(IsWindow(liste_)) << "Esc closed the window";
+        EXPECT_EQ(ListViewTexts(view_, 3, lines - 1, 1), std::vector<std::wstring>{stop ? L"" : missing_text});
+        PressKey(VK_ESCAPE);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(liste_); }));
+        ASSERT_TRUE(BringToFront(window_));
+    }
 }
 
 }  // namespace

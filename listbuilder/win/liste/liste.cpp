@@ -37,15 +37,26 @@ constexpr ButtonRow kButtons[] = {
     {IDC_LISTE_CLOSE, IDS_LISTE_CLOSE},
 };
 
-// The shortcuts that no button's access key gives: Alt+Up and Alt+Down move, Del removes, Ctrl+Z undoes.
-HACCEL MakeKeys() {
-    ACCEL keys[] = {
+// The shortcuts that no button's access key gives: Alt+Up and Alt+Down move, Del removes, Ctrl+Z undoes. And
+// every button's access key, read from its text: the dialog manager under Wine misses the first Alt+letter
+// after the window is shown, while an accelerator takes it at once.
+HACCEL MakeKeys(const std::vector<HWND>& buttons) {
+    std::vector<ACCEL> keys = {
         {FALT | FVIRTKEY, VK_UP, IDC_LISTE_UP},
         {FALT | FVIRTKEY, VK_DOWN, IDC_LISTE_DOWN},
         {FVIRTKEY, VK_DELETE, IDC_LISTE_REMOVE},
         {FCONTROL | FVIRTKEY, 'Z', IDC_LISTE_UNDO},
     };
-    return CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+    for (HWND button : buttons) {
+        wchar_t text[128] = L"";
+        GetWindowTextW(button, text, static_cast<int>(std::size(text)));
+        const wchar_t* mark = wcschr(text, L'&');
+        if (mark == nullptr || mark[1] == L'\0') continue;
+        const SHORT key = VkKeyScanW(mark[1]);
+        if (key == -1) continue;
+        keys.push_back({FALT | FVIRTKEY, static_cast<WORD>(LOBYTE(key)), static_cast<WORD>(GetDlgCtrlID(button))});
+    }
+    return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
 constexpr UINT kColumns[] = {IDS_LISTE_COL_NUMBER, IDS_LISTE_COL_NAME, IDS_LISTE_COL_FOLDER, IDS_LISTE_COL_STATE};
@@ -103,9 +114,10 @@ void Liste::RunModal(HWND owner) {
         ReportFailure(owner, *failure);
         return;
     }
-    keys_ = MakeKeys();
+    keys_ = MakeKeys(buttons_);
+    // On the rows themselves: OLE looks for the target under the pointer, not at its parents, under Wine.
     static_cast<void>(drop_target_.Register(
-        hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE && !checking_; },
+        view_, [this] { return IsWindowEnabled(hwnd()) != FALSE && !checking_; },
         [this](std::vector<std::wstring> paths) { QueueDrop(std::move(paths)); }));
     DragAcceptFiles(hwnd(), TRUE);
     Load();
