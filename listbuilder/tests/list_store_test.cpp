@@ -240,6 +240,30 @@ TEST_F(ListStore, AnAppendAtTheMomentOfTheReplacementIsKept) {
     EXPECT_TRUE(Others().empty());
 }
 
+// Where the system cannot rename over a held list, the instant between its two steps: a writer that makes a
+// list of its own there, once or twice, has its lines kept after the saved ones.
+TEST_F(ListStore, AnAppendBetweenTheTwoStepsIsKept) {
+    ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\nc:\\b.jpg\r\n"));
+    LoadResult loaded = Load();
+    loaded.list.MoveDown({0});
+    int calls = 0;
+    SaveSettings settings;
+    settings.between_steps = [&] {
+        if (++calls > 2) return;
+        const std::wstring line = L"c:\\entre\\" + std::to_wstring(calls) + L".jpg";
+        EXPECT_FALSE(AppendLines(list_, std::vector<std::wstring>{line}).failure);
+    };
+    const SaveResult saved = Save(loaded.list, settings);
+    EXPECT_EQ(saved.outcome, SaveResult::Outcome::kSaved) << Described(saved);
+    if (calls == 0) GTEST_SKIP() << "this system renames over a held list in one step";
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(saved.appended_kept, 2u);
+    EXPECT_EQ(Content(), "c:\\b.jpg\r\nc:\\a.jpg\r\nc:\\entre\\1.jpg\r\nc:\\entre\\2.jpg\r\n");
+    EXPECT_EQ(loaded.list.size(), 4u);
+    EXPECT_FALSE(loaded.list.modified());
+    EXPECT_TRUE(Others().empty());
+}
+
 TEST_F(ListStore, FileFactsTellAFileItsShortNameAndAFolder) {
     const std::wstring path = folder_ / L"une photo longue.jpg";
     ASSERT_TRUE(WriteBytes(path, "x"));

@@ -131,7 +131,7 @@ struct Replaced {
 // new list in that instant is waited for, its lines are added to the temporary, and the two steps are made
 // again; the old lists go when their handles close.
 [[nodiscard]] Replaced PutInPlace(HANDLE temporary, UniqueHandle held, const std::wstring& list_path,
-                                  DWORD busy_wait_ms) {
+                                  const SaveSettings& settings) {
     Replaced replaced;
     if (RenameOver(temporary, list_path, FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS)) {
         DeleteAtClose(held.get());
@@ -145,7 +145,6 @@ struct Replaced {
         return replaced;
     }
     std::vector<UniqueHandle> old_lists;
-    std::vector<std::wstring> old_names;
     const auto put_back = [&] {
         // Nothing has taken the list's name yet when the first step is the one undone.
         if (!old_lists.empty()) (void)RenameOver(old_lists.front().get(), list_path, FALSE);
@@ -165,7 +164,7 @@ struct Replaced {
             return replaced;
         }
         old_lists.push_back(std::move(held));
-        old_names.push_back(*aside);
+        if (settings.between_steps) settings.between_steps();
         if (RenameOver(temporary, list_path, FALSE)) {
             for (const UniqueHandle& old : old_lists) DeleteAtClose(old.get());
             return replaced;
@@ -183,7 +182,7 @@ struct Replaced {
                 return CreateFileW(list_path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             },
-            busy_wait_ms, open_error);
+            settings.busy_wait_ms, open_error);
         if (!held) {
             if (open_error == ERROR_FILE_NOT_FOUND) continue;  // its append failed and took its file away
             replaced.error = open_error;
@@ -377,7 +376,7 @@ SaveResult SaveList(const std::wstring& path, SlideshowList& list, const SaveSet
     if (error == ERROR_SUCCESS) {
         if (settings.before_replace) settings.before_replace();
         remove_created = false;
-        replaced = PutInPlace(temporary.get(), std::move(held), path, settings.busy_wait_ms);
+        replaced = PutInPlace(temporary.get(), std::move(held), path, settings);
         error = replaced.error;
     }
     if (error != ERROR_SUCCESS) {
