@@ -22,7 +22,10 @@ namespace orvane {
 namespace {
 
 constexpr DWORD kBusyRetryMs = 15;
-constexpr DWORD kChunk = 1 << 20;
+// Reads and writes in pieces of this size at most, their counts being DWORDs.
+constexpr DWORD kChunk = 1 << 24;
+// The file on disk is compared with the list read in pieces of this size, and read whole only when it differs.
+constexpr DWORD kCompareChunk = 1 << 20;
 
 UINT ActualCodePage(UINT code_page) {
     return code_page == CP_ACP ? GetACP() : code_page;
@@ -59,6 +62,26 @@ UniqueHandle OpenWaiting(Open open, DWORD busy_wait_ms, DWORD& error) {
     }
     bytes.resize(done);
     return bytes;
+}
+
+// Whether the file, of size bytes, holds just what the list was read from: the usual case, told without a copy
+// of it. Reads from the file's start; false at a read error too.
+[[nodiscard]] bool SameAsRead(HANDLE file, ULONGLONG size, std::string_view read) {
+    if (size != read.size()) return false;
+    std::string piece(std::min<std::size_t>(kCompareChunk, read.size()), '\0');
+    while (!read.empty()) {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(piece.size(), read.size()));
+        if (!ReadFile(file, piece.data(), want, &got, nullptr) || got == 0) return false;
+        if (read.substr(0, got) != std::string_view(piece.data(), got)) return false;
+        read.remove_prefix(got);
+    }
+    return true;
+}
+
+[[nodiscard]] bool Rewind(HANDLE file) {
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != FALSE;
 }
 
 [[nodiscard]] std::optional<ULONGLONG> SizeOf(HANDLE file) {
@@ -277,12 +300,12 @@ LoadResult LoadList(const std::wstring& path, UINT code_page) {
         result.failure = TooBig(path, *size);
         return result;
     }
-    const std::optional<std::string> bytes = ReadWhole(file.get(), *size, error);
+    std::optional<std::string> bytes = ReadWhole(file.get(), *size, error);
     if (!bytes) {
         result.failure = Failure{ResourceString(IDS_LIST_READ_FAILED), path, error, {}};
         return result;
     }
-    result.list = ReadList(*bytes, AnsiDecoderFor(code_page));
+    result.list = ReadListKeeping(std::move(*bytes), AnsiDecoderFor(code_page));
     return result;
 }
 
@@ -340,12 +363,13 @@ SaveResult SaveList(const std::wstring& path, SlideshowList& list, const SaveSet
         result.failure->action = ResourceString(IDS_LIST_SAVE_FAILED);
         return result;
     }
-    const std::optional<std::string> now = ReadWhole(held.get(), size, error);
-    if (!now) {
-        result.failure = SaveFailure(path, error);
-        return result;
-    }
-    if (*now != list.file_bytes()) {
+    if (!SameAsRead(held.get(), size, list.file_bytes())) {
+        const std::optional<std::string> now =
+            Rewind(held.get()) ? ReadWhole(held.get(), size, error) : std::nullopt;
+        if (!now) {
+            result.failure = SaveFailure(path, error ? error : GetLastError());
+            return result;
+        }
         const std::optional<std::string_view> appended =
             list.encoding() == ListEncoding::kAnsi ? AppendedSince(list.file_bytes(), *now) : std::nullopt;
         if (appended) {
