@@ -4,6 +4,7 @@
 #include "core/slideshow_list.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/list_lines.hpp"
 #include "core/patterns.hpp"
@@ -94,6 +95,48 @@ bool SplitLines(std::basic_string_view<Char> text, Line line) {
         repaired = true;
     }
     return repaired;
+}
+
+// The same for bytes, by memchr: a big list is mostly line text, which this skips at the speed of a copy.
+template <typename Line>
+bool SplitLines(std::string_view text, Line line) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const auto find = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    bool repaired = false;
+    const char* start = begin;
+    const char* next_cr = find(begin, '\r');
+    const char* next_lf = find(begin, '\n');
+    while (start < end) {
+        if (next_cr < start) next_cr = find(start, '\r');
+        if (next_lf < start) next_lf = find(start, '\n');
+        const char* stop = std::min(next_cr, next_lf);
+        if (stop == end) {
+            line(static_cast<std::size_t>(start - begin), static_cast<std::size_t>(end - start));
+            return true;
+        }
+        line(static_cast<std::size_t>(start - begin), static_cast<std::size_t>(stop - start));
+        if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') {
+            start = stop + 2;
+        } else {
+            repaired = true;
+            start = stop + 1;
+        }
+    }
+    return repaired;
+}
+
+std::size_t CountLineFeeds(std::string_view text) {
+    std::size_t count = 0;
+    for (const char* at = text.data(), *end = at + text.size();;) {
+        const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (!found) return count;
+        ++count;
+        at = static_cast<const char*>(found) + 1;
+    }
 }
 
 // Malformed sequences become U+FFFD, one for each byte that starts none.
@@ -573,7 +616,7 @@ SlideshowList ReadListKeeping(std::string bytes, AnsiDecoder decode) {
         list.encoding_ = ListEncoding::kUtf16Be;
         unicode(DecodeUtf16(file.substr(2), true));
     } else {
-        list.lines_.reserve(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1);
+        list.lines_.reserve(CountLineFeeds(file) + 1);
         list.line_ends_repaired_ = SplitLines(file, [&](std::size_t start, std::size_t length) {
             SlideshowList::Line line;
             line.offset = static_cast<std::uint32_t>(start);

@@ -2,6 +2,7 @@
 // the list is held, so that no append slips in between the check of the file and its replacement.
 #include "win/liste/list_store.hpp"
 
+#include <atomic>
 #include <cstring>
 
 #include "res/resource.h"
@@ -135,11 +136,17 @@ void DeleteAtClose(HANDLE file) {
     SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition));
 }
 
-// A name beside the list for its old file, made empty by the system so that no other program takes it.
-[[nodiscard]] std::optional<std::wstring> NameBeside(const std::wstring& list_path) {
-    wchar_t name[MAX_PATH + 1];
-    if (GetTempFileNameW(FolderOfFile(list_path).c_str(), L"orv", 0, name) == 0) return std::nullopt;
-    return std::wstring(name);
+// The held list renamed through its own handle to a name of its own beside it, one no other file bears.
+[[nodiscard]] DWORD StepAside(HANDLE held, const std::wstring& list_path) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::wstring aside = list_path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(counter++) + L".orv";
+        if (RenameOver(held, aside, FALSE)) return ERROR_SUCCESS;
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return error;
+    }
+    return ERROR_ALREADY_EXISTS;
 }
 
 struct Replaced {
@@ -156,16 +163,21 @@ struct Replaced {
 [[nodiscard]] Replaced PutInPlace(HANDLE temporary, UniqueHandle held, const std::wstring& list_path,
                                   const SaveSettings& settings) {
     Replaced replaced;
-    if (RenameOver(temporary, list_path, FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS)) {
-        DeleteAtClose(held.get());
-        return replaced;
-    }
-    const DWORD posix_error = GetLastError();
-    if (posix_error != ERROR_INVALID_PARAMETER && posix_error != ERROR_NOT_SUPPORTED &&
-        posix_error != ERROR_INVALID_FUNCTION && posix_error != ERROR_CALL_NOT_IMPLEMENTED &&
-        posix_error != ERROR_ACCESS_DENIED) {
-        replaced.error = posix_error;
-        return replaced;
+    // Asked once a process: a system without that class says so at each try.
+    static std::atomic<bool> posix_unknown{false};
+    if (!posix_unknown) {
+        if (RenameOver(temporary, list_path,
+                       FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS))
+            return replaced;
+        const DWORD posix_error = GetLastError();
+        if (posix_error == ERROR_INVALID_PARAMETER || posix_error == ERROR_NOT_SUPPORTED ||
+            posix_error == ERROR_INVALID_FUNCTION || posix_error == ERROR_CALL_NOT_IMPLEMENTED) {
+            posix_unknown = true;
+        } else if (posix_error != ERROR_ACCESS_DENIED) {
+            // A volume that knows the class but not over a held file (FAT) says access denied: the two steps.
+            replaced.error = posix_error;
+            return replaced;
+        }
     }
     std::vector<UniqueHandle> old_lists;
     const auto put_back = [&] {
@@ -174,15 +186,8 @@ struct Replaced {
     };
     constexpr int kRounds = 64;
     for (int round = 0; round < kRounds; ++round) {
-        const std::optional<std::wstring> aside = NameBeside(list_path);
-        if (!aside) {
-            replaced.error = GetLastError();
-            put_back();
-            return replaced;
-        }
-        if (!RenameOver(held.get(), *aside, TRUE)) {
-            replaced.error = GetLastError();
-            DeleteFileW(aside->c_str());
+        if (const DWORD error = StepAside(held.get(), list_path); error != ERROR_SUCCESS) {
+            replaced.error = error;
             put_back();
             return replaced;
         }
