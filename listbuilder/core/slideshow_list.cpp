@@ -4,6 +4,7 @@
 #include "core/slideshow_list.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/list_lines.hpp"
 #include "core/patterns.hpp"
@@ -94,6 +95,48 @@ bool SplitLines(std::basic_string_view<Char> text, Line line) {
         repaired = true;
     }
     return repaired;
+}
+
+// The same for bytes, by memchr: a big list is mostly line text, which this skips at the speed of a copy.
+template <typename Line>
+bool SplitLines(std::string_view text, Line line) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const auto find = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    bool repaired = false;
+    const char* start = begin;
+    const char* next_cr = find(begin, '\r');
+    const char* next_lf = find(begin, '\n');
+    while (start < end) {
+        if (next_cr < start) next_cr = find(start, '\r');
+        if (next_lf < start) next_lf = find(start, '\n');
+        const char* stop = std::min(next_cr, next_lf);
+        if (stop == end) {
+            line(static_cast<std::size_t>(start - begin), static_cast<std::size_t>(end - start));
+            return true;
+        }
+        line(static_cast<std::size_t>(start - begin), static_cast<std::size_t>(stop - start));
+        if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') {
+            start = stop + 2;
+        } else {
+            repaired = true;
+            start = stop + 1;
+        }
+    }
+    return repaired;
+}
+
+std::size_t CountLineFeeds(std::string_view text) {
+    std::size_t count = 0;
+    for (const char* at = text.data(), *end = at + text.size();;) {
+        const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (!found) return count;
+        ++count;
+        at = static_cast<const char*>(found) + 1;
+    }
 }
 
 // Malformed sequences become U+FFFD, one for each byte that starts none.
@@ -262,12 +305,12 @@ bool SlideshowList::modified() const {
 
 std::wstring SlideshowList::Text(std::size_t index) const {
     const Line& line = lines_.at(index);
-    if (line.touched) return line.text;
+    if (line.text != kNoText) return texts_[line.text];
     return decode_(std::string_view(file_bytes_).substr(line.offset, line.length));
 }
 
 bool SlideshowList::Touched(std::size_t index) const {
-    return lines_.at(index).touched;
+    return lines_.at(index).text != kNoText;
 }
 
 std::wstring SlideshowList::KeyOf(std::size_t index) const {
@@ -309,26 +352,24 @@ LineCheck SlideshowList::StateOf(std::size_t index) {
     if (index >= lines_.size()) return {};
     Analyse(index + 1);
     const Analysis& analysis = analysis_[index];
-    const std::optional<FileFacts>& facts = lines_[index].facts;
-    LineCheck check{analysis.pure, analysis.duplicate_of, facts.has_value()};
-    if (analysis.pure != LineState::kOk || !facts) return check;
-    if (!facts->exists) {
+    const Line& line = lines_[index];
+    LineCheck check{analysis.pure, analysis.duplicate_of, line.facts != kUnasked};
+    if (analysis.pure != LineState::kOk || line.facts == kUnasked) return check;
+    if (line.facts == kAbsent) {
         check.state = LineState::kMissing;
         return check;
     }
-    if (!facts->identity) return check;
+    const std::optional<FileIdentity> identity = IdentityOf(line);
+    if (!identity) return check;
     if (!identities_current_) {
         first_by_identity_.clear();
         for (std::size_t i = 0; i < lines_.size(); ++i) {
-            const std::optional<FileFacts>& known = lines_[i].facts;
-            if (known && known->exists && known->identity)
-                first_by_identity_.emplace(
-                    std::pair(known->identity->volume_serial, known->identity->file_index), i);
+            if (const std::optional<FileIdentity> known = IdentityOf(lines_[i]))
+                first_by_identity_.emplace(std::pair(known->volume_serial, known->file_index), i);
         }
         identities_current_ = true;
     }
-    const std::size_t first =
-        first_by_identity_.at(std::pair(facts->identity->volume_serial, facts->identity->file_index));
+    const std::size_t first = first_by_identity_.at(std::pair(identity->volume_serial, identity->file_index));
     if (first < index) {
         check.state = LineState::kDuplicateOf;
         check.duplicate_of = first;
@@ -342,10 +383,18 @@ void SlideshowList::CheckFiles(std::size_t first, std::size_t end, const FileOra
     for (std::size_t i = first; i < end; ++i) {
         Line& line = lines_[i];
         const LineState pure = analysis_[i].pure;
-        if (line.facts || (pure != LineState::kOk && pure != LineState::kDuplicateOf)) continue;
-        line.facts = oracle(Text(i));
-        if (identities_current_ && line.facts->exists && line.facts->identity) {
-            const auto id = std::pair(line.facts->identity->volume_serial, line.facts->identity->file_index);
+        if (line.facts != kUnasked || (pure != LineState::kOk && pure != LineState::kDuplicateOf)) continue;
+        const FileFacts facts = oracle(Text(i));
+        if (!facts.exists) {
+            line.facts = kAbsent;
+        } else if (!facts.identity) {
+            line.facts = kPresent;
+        } else {
+            line.facts = kIdentified + static_cast<std::uint32_t>(identities_.size());
+            identities_.push_back(*facts.identity);
+        }
+        if (identities_current_ && facts.exists && facts.identity) {
+            const auto id = std::pair(facts.identity->volume_serial, facts.identity->file_index);
             auto [place, added] = first_by_identity_.emplace(id, i);
             if (!added) place->second = std::min(place->second, i);
         }
@@ -466,9 +515,9 @@ Selection SlideshowList::Insert(std::size_t at, std::span<const std::wstring> te
     Record record;
     for (std::size_t k = 0; k < texts.size(); ++k) {
         Line line;
-        line.touched = true;
-        line.text = texts[k];
-        record.in.emplace_back(at + k, std::move(line));
+        line.text = static_cast<std::uint32_t>(texts_.size());
+        texts_.push_back(texts[k]);
+        record.in.emplace_back(at + k, line);
     }
     return Do(std::move(record));
 }
@@ -486,7 +535,7 @@ std::size_t SlideshowList::RemoveMissing(const FileOracle& oracle) {
     CheckFiles(0, lines_.size(), oracle);
     Selection rows;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].facts && !lines_[i].facts->exists) rows.push_back(i);
+        if (lines_[i].facts == kAbsent) rows.push_back(i);
     }
     Remove(rows);
     return rows.size();
@@ -496,7 +545,7 @@ std::size_t SlideshowList::RemoveDuplicatesAndMissing(const FileOracle& oracle) 
     CheckFiles(0, lines_.size(), oracle);
     Selection rows;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (StateOf(i).state == LineState::kDuplicateOf || (lines_[i].facts && !lines_[i].facts->exists))
+        if (StateOf(i).state == LineState::kDuplicateOf || lines_[i].facts == kAbsent)
             rows.push_back(i);
     }
     Remove(rows);
@@ -531,19 +580,30 @@ std::size_t SlideshowList::KeepAppended(std::string_view whole_new_file, std::st
     return count;
 }
 
+std::optional<FileIdentity> SlideshowList::IdentityOf(const Line& line) const {
+    if (line.facts < kIdentified) return std::nullopt;
+    return identities_[line.facts - kIdentified];
+}
+
 void SlideshowList::Saved(std::string written) {
-    *this = ReadList(written, std::move(decode_));
+    AnsiDecoder decode = std::move(decode_);
+    *this = ReadListKeeping(std::move(written), std::move(decode));
 }
 
 SlideshowList ReadList(std::string_view file, AnsiDecoder decode) {
+    return ReadListKeeping(std::string(file), std::move(decode));
+}
+
+SlideshowList ReadListKeeping(std::string bytes, AnsiDecoder decode) {
     SlideshowList list(std::move(decode));
-    list.file_bytes_.assign(file);
+    list.file_bytes_ = std::move(bytes);
+    const std::string_view file(list.file_bytes_);
     const auto unicode = [&](std::wstring text) {
         list.line_ends_repaired_ = SplitLines(std::wstring_view(text), [&](std::size_t start, std::size_t length) {
             SlideshowList::Line line;
-            line.touched = true;
-            line.text = text.substr(start, length);
-            list.lines_.push_back(std::move(line));
+            line.text = static_cast<std::uint32_t>(list.texts_.size());
+            list.texts_.push_back(text.substr(start, length));
+            list.lines_.push_back(line);
         });
     };
     if (file.starts_with("\xEF\xBB\xBF")) {
@@ -556,6 +616,7 @@ SlideshowList ReadList(std::string_view file, AnsiDecoder decode) {
         list.encoding_ = ListEncoding::kUtf16Be;
         unicode(DecodeUtf16(file.substr(2), true));
     } else {
+        list.lines_.reserve(CountLineFeeds(file) + 1);
         list.line_ends_repaired_ = SplitLines(file, [&](std::size_t start, std::size_t length) {
             SlideshowList::Line line;
             line.offset = static_cast<std::uint32_t>(start);
@@ -570,14 +631,34 @@ SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode) {
     SerializedList serialized;
     serialized.bytes.reserve(list.file_bytes_.size() + 2 * list.lines_.size());
     const std::string_view file(list.file_bytes_);
+    // Untouched lines that follow each other in the file, CR LF between them, are copied as one run.
+    std::size_t run_start = 0;
+    std::size_t run_end = 0;
+    bool in_run = false;
+    const auto end_run = [&] {
+        if (!in_run) return;
+        serialized.bytes.append(file.substr(run_start, run_end - run_start));
+        serialized.bytes.append(kLineEnd);
+        in_run = false;
+    };
     for (std::size_t i = 0; i < list.lines_.size(); ++i) {
         const SlideshowList::Line& line = list.lines_[i];
-        if (!line.touched) {
-            serialized.bytes.append(file.substr(line.offset, line.length));
+        if (line.text == SlideshowList::kNoText) {
+            if (in_run && line.offset == run_end + kLineEnd.size() && file.substr(run_end, 2) == kLineEnd) {
+                run_end = line.offset + line.length;
+                continue;
+            }
+            end_run();
+            run_start = line.offset;
+            run_end = line.offset + line.length;
+            in_run = true;
+            continue;
         } else {
+            end_run();
             // A text holding a line end would not stay one line.
-            const bool one_line = line.text.find_first_of(L"\r\n") == std::wstring::npos;
-            std::optional<std::string> bytes = one_line ? encode(line.text) : std::nullopt;
+            const std::wstring& text = list.texts_[line.text];
+            const bool one_line = text.find_first_of(L"\r\n") == std::wstring::npos;
+            std::optional<std::string> bytes = one_line ? encode(text) : std::nullopt;
             if (!bytes) {
                 serialized.unwritable.push_back(i);
                 continue;
@@ -586,6 +667,7 @@ SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode) {
         }
         serialized.bytes.append(kLineEnd);
     }
+    end_run();
     return serialized;
 }
 

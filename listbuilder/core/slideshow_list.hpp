@@ -132,12 +132,15 @@ public:
     void Saved(std::string written);
 
 private:
+    // Small and plain, so that 100,000 of them cost little to make, copy and drop.
+    static constexpr std::uint32_t kNoText = 0xFFFFFFFF;
+    enum : std::uint32_t { kUnasked = 0, kAbsent = 1, kPresent = 2, kIdentified = 3 };
     struct Line {
         std::uint32_t offset = 0;  // an untouched ANSI line: its bytes in file_bytes_, without the line end
         std::uint32_t length = 0;
-        bool touched = false;
-        std::wstring text;  // a touched line's text
-        std::optional<FileFacts> facts;
+        std::uint32_t text = kNoText;  // a touched line: its text in texts_
+        // What the file system said: kUnasked, kAbsent, kPresent, or kIdentified + its identity in identities_.
+        std::uint32_t facts = kUnasked;
     };
     // One change as done: lines taken out at their indices before it, then lines put in at their indices
     // after it (both ascending). Undo does the reverse.
@@ -155,7 +158,8 @@ private:
     void Analyse(std::size_t upto);
     void Invalidate();
     std::wstring KeyOf(std::size_t index) const;
-    friend SlideshowList ReadList(std::string_view file, AnsiDecoder decode);
+    std::optional<FileIdentity> IdentityOf(const Line& line) const;
+    friend SlideshowList ReadListKeeping(std::string file, AnsiDecoder decode);
     friend SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode);
 
     AnsiDecoder decode_;
@@ -163,6 +167,8 @@ private:
     ListEncoding encoding_ = ListEncoding::kAnsi;
     bool line_ends_repaired_ = false;
     std::vector<Line> lines_;
+    std::vector<std::wstring> texts_;         // only added to: undo records name them by index
+    std::vector<FileIdentity> identities_;  // the same
     std::vector<Record> undo_;
     std::size_t saved_depth_ = 0;  // undo_.size() when last read or saved; past it when undone below
     bool saved_reachable_ = true;
@@ -177,6 +183,8 @@ private:
 // Reads a list file: a byte-order mark gives UTF-8, UTF-16 LE or BE, else the ANSI code page; any bytes are
 // read (NUL, bare CR or LF, a last line without end), none is lost. Untouched ANSI lines keep their bytes.
 SlideshowList ReadList(std::string_view file, AnsiDecoder decode);
+// The same, keeping the bytes given rather than a copy of them: for a big file read once.
+SlideshowList ReadListKeeping(std::string file, AnsiDecoder decode);
 
 // What a save writes: every line followed by CR LF, an untouched ANSI line with the bytes it was read with,
 // any other line through encode. Lines encode cannot write are left out and named in `unwritable`.

@@ -385,7 +385,9 @@ TEST_P(Grew, AppendedOrChanged) {
     const GrewCase& c = GetParam();
     const std::optional<std::string_view> appended = AppendedSince(c.read, c.now);
     ASSERT_EQ(appended.has_value(), c.appended.has_value());
-    if (appended) EXPECT_EQ(std::string(*appended), *c.appended);
+    if (appended) {
+        EXPECT_EQ(std::string(*appended), *c.appended);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

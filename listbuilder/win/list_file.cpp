@@ -34,27 +34,12 @@ UINT ActualCodePage(UINT code_page) {
     return short_path;
 }
 
-struct FileId {
-    DWORD volume;
-    DWORD index_high;
-    DWORD index_low;
-    bool operator==(const FileId&) const = default;
-};
-
-[[nodiscard]] std::optional<FileId> IdOf(const std::wstring& path) {
-    // No access asked and every sharing allowed: a file that others hold open can still be told apart.
-    UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-    return FileId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
 // A short name is made by the file system and need not name the file it was made for: Wine hashes long names
 // into 15 bits, and a file may bear another's alias as its own long name.
 bool SameFile(const std::wstring& a, const std::wstring& b) {
-    const std::optional<FileId> id_a = IdOf(a);
-    return id_a && id_a == IdOf(b);
+    const std::optional<ListFileInfo> info_a = ListFileInfoOf(a);
+    const std::optional<ListFileInfo> info_b = info_a ? ListFileInfoOf(b) : std::nullopt;
+    return info_b && info_a->volume_serial == info_b->volume_serial && info_a->file_index == info_b->file_index;
 }
 
 struct Candidate {
@@ -87,12 +72,7 @@ EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page) {
             encoded.refused.push_back({candidate.path, WhyOf(candidate.fault)});
             continue;
         }
-        std::optional<std::string> bytes = InCodePageExact(candidate.path, code_page);
-        if (!bytes) {
-            const std::optional<std::wstring> short_path = ShortPath(candidate.path);
-            if (short_path && SameFile(candidate.path, *short_path))
-                bytes = InCodePageExact(*short_path, code_page);
-        }
+        std::optional<std::string> bytes = ListLineBytes(candidate.path, code_page);
         if (bytes) {
             encoded.lines.push_back(std::move(*bytes));
         } else {
@@ -314,6 +294,25 @@ void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPa
 }
 
 }  // namespace
+
+std::optional<ListFileInfo> ListFileInfoOf(const std::wstring& path) {
+    // No access asked and every sharing allowed: a file that others hold open can still be told apart.
+    UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return ListFileInfo{info.dwFileAttributes, info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_page) {
+    const UINT actual = ActualCodePage(code_page);
+    std::optional<std::string> bytes = InCodePageExact(path, actual);
+    if (bytes) return bytes;
+    const std::optional<std::wstring> short_path = ShortPath(path);
+    if (short_path && SameFile(path, *short_path)) return InCodePageExact(*short_path, actual);
+    return std::nullopt;
+}
 
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page) {
     if (text.empty()) return std::string();

@@ -46,6 +46,9 @@ struct SaveSettings {
     DWORD busy_wait_ms = 2000;
     // Called while the list is held, just before the replacement: a test's writer tries its append there.
     std::function<void()> before_replace;
+    // Called where the list's old file has stepped aside and the new one has not yet taken its name (a system
+    // that cannot rename over a held file): a test's writer makes a list of its own there.
+    std::function<void()> between_steps;
 };
 
 struct SaveResult {
