@@ -244,6 +244,79 @@ TEST_F(OrvaneListe, RemovesDuplicatesAndMissingLinesByTheirAccessKeys) {
         << "the list holds: " << ListBytes();
 }
 
+// What "Enregistrer" finds on disk: lines another program appended meanwhile are kept at the end and told; a
+// change of another kind is not written over until the user says so; a read-only list is refused and the
+// edits stay.
+TEST_F(OrvaneListe, SavingKeepsAppendsRefusesOtherChangesAndKeepsTheEditsOfARefusedSave) {
+    const std::string c = e2e::InCodePage(folder_ / L"c.jpg", CP_ACP);
+    const std::string read = a_ + "\r\n" + b_ + "\r\n";
+    WriteList(read);
+    Open();
+    if (HasFatalFailure()) return;
+    PressKey(VK_DELETE, true);
+    ASSERT_TRUE(ShowsNames({L"b.gif"}));
+
+    // Read-only: refused, the list and the edit as they were.
+    ASSERT_TRUE(SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    PressAltKey('E');
+    HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
+    ASSERT_NE(box, nullptr) << "a read-only list was not refused";
+    EXPECT_NE(ChildTexts(box, L"Static").find(Said(IDS_LIST_SAVE_FAILED)), std::wstring::npos)
+        << Utf8(ChildTexts(box, L"Static"));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_EQ(ListBytes(), read);
+    EXPECT_TRUE(ShowsNames({L"b.gif"})) << "the edit was lost";
+    ASSERT_TRUE(SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL));
+
+    // Another kind of change: nothing written while the user goes on editing.
+    WriteList(b_ + "\r\n");
+    ASSERT_TRUE(BringToFront(liste_));
+    PressAltKey('E');
+    box = WaitForBoxOwnedBy(process_->id(), liste_);
+    ASSERT_NE(box, nullptr) << "a list changed on disk was written over silently: " << ListBytes();
+    const HWND go_on = ButtonOf(box, Said(IDS_LISTE_ANSWER_GO_ON));
+    ASSERT_NE(go_on, nullptr);
+    EXPECT_NE(ButtonOf(box, Said(IDS_LISTE_ANSWER_OVERWRITE)), nullptr);
+    EXPECT_NE(ButtonOf(box, Said(IDS_LISTE_ANSWER_RELOAD)), nullptr);
+    ASSERT_TRUE(ClickAt(CentreOf(go_on)));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_EQ(ListBytes(), b_ + "\r\n");
+    EXPECT_TRUE(ShowsNames({L"b.gif"}));
+
+    // Only grown, by an append of another process from what was read: the line is kept at the end, and told.
+    WriteList(read + c + "\r\n");
+    ASSERT_TRUE(BringToFront(liste_));
+    PressAltKey('E');
+    box = WaitForBoxOwnedBy(process_->id(), liste_);
+    ASSERT_NE(box, nullptr) << "the line kept is not told";
+    EXPECT_NE(ChildTexts(box, L"Static").find(Said(IDS_LIST_APPENDED_KEPT_ONE)), std::wstring::npos);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ListBytes() == b_ + "\r\n" + c + "\r\n"; })) << ListBytes();
+    EXPECT_TRUE(ShowsNames({L"b.gif", L"c.jpg"}));
+}
+
+// A list saved as UTF-16 is shown decoded with a note, and "Enregistrer" writes it in the ANSI code page.
+TEST_F(OrvaneListe, AUnicodeListIsShownWithANoteAndSavedAsAnsi) {
+    const std::wstring text = folder_ / L"\u00e9t\u00e9.jpg\r\n" + folder_ / L"b.gif\r\n";
+    std::string bytes = "\xff\xfe";
+    for (wchar_t unit : text) {
+        bytes += static_cast<char>(unit & 0xff);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    WriteList(bytes);
+    Open();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(ShowsNames({L"\u00e9t\u00e9.jpg", L"b.gif"}));
+    const HWND note = Control(liste_, IDC_LISTE_NOTE);
+    EXPECT_TRUE(IsWindowVisible(note));
+    EXPECT_NE(TextOf(note).find(Said(IDS_LIST_UNICODE_NOTE, {L"UTF-16 LE"})), std::wstring::npos)
+        << Utf8(TextOf(note));
+    PressAltKey('E');
+    EXPECT_TRUE(WaitUntil([&] { return ListBytes() == e2e::InCodePage(text, CP_ACP); })) << ListBytes();
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(note) == FALSE; })) << "the note stayed";
+}
+
 // Rows dragged with the mouse go where the button is let go: before a row over its upper half, after it over
 // its lower half.
 TEST_F(OrvaneListe, RowsDraggedWithTheMouseGoWhereTheyAreLetGo) {
