@@ -173,6 +173,10 @@ std::optional<Failure> Liste::CreateControls() {
                                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, RECT{}))
             return failure;
         buttons_.push_back(button);
+        // Wine's oleacc takes a button for a plain client: its name and role are given, as Windows gives them.
+        std::wstring spoken = ResourceString(row.text);
+        if (const size_t mark = spoken.find(L'&'); mark != std::wstring::npos) spoken.erase(mark, 1);
+        static_cast<void>(GiveAccessibleName(button, ROLE_SYSTEM_PUSHBUTTON, [spoken] { return spoken; }));
     }
     if (auto failure = CreateControl(note_, hwnd(), IDC_LISTE_NOTE, 0, L"STATIC", L"", WS_CHILD | SS_LEFT,
                                      RECT{}))
