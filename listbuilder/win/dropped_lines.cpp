@@ -70,7 +70,6 @@ Failure RefusedReport(const std::vector<RefusedPath>& refused, UINT code_page) {
     return RefusedPathsFailure(named, code_page);
 }
 
-
 DroppedLines LinesOfDrop(std::vector<std::wstring> paths) {
     std::vector<DroppedItem> items;
     items.reserve(paths.size());
@@ -114,7 +113,8 @@ DroppedLines LinesOfDrop(std::vector<std::wstring> paths) {
 std::vector<std::wstring> FullPaths(const std::vector<ListEntry>& lines) {
     std::vector<std::wstring> full;
     full.reserve(lines.size());
-    for (const ListEntry& line : lines) full.push_back(line.folder.empty() ? line.name : PathIn(line.folder, line.name));
+    for (const ListEntry& line : lines)
+        full.push_back(line.folder.empty() ? line.name : PathIn(line.folder, line.name));
     return full;
 }
 

@@ -186,8 +186,8 @@ RECT ListViewRow(HWND view, size_t row) {
         SIZE_T done = 0;
         DWORD_PTR got = 0;
         if (WriteProcessMemory(process, remote, &asked, sizeof asked, &done) &&
-            SendMessageTimeoutW(view, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
-                                2000, &got) != 0 &&
+            SendMessageTimeoutW(view, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote),
+                                SMTO_ABORTIFHUNG, 2000, &got) != 0 &&
             got != 0 && ReadProcessMemory(process, remote, &bounds, sizeof bounds, &done))
             MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&bounds), 2);
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);

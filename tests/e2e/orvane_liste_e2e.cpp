@@ -78,9 +78,11 @@ protected:
         bool arrived = false;
         for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
             PressKey(VK_HOME, true);
-            arrived = WaitUntil([&] { return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                                                          LVNI_SELECTED) == 0; },
-                                1s);
+            arrived = WaitUntil(
+                [&] {
+                    return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0;
+                },
+                1s);
         }
         ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
     }
@@ -193,8 +195,9 @@ TEST_F(OrvaneListe, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays) {
         bool closes;
         bool saved;
     };
-    for (const Case& c : {Case{IDS_LISTE_ANSWER_CANCEL, false, false},
-                          Case{IDS_LISTE_ANSWER_DISCARD, true, false}, Case{IDS_LISTE_ANSWER_SAVE, true, true}}) {
+    for (const Case& c :
+         {Case{IDS_LISTE_ANSWER_CANCEL, false, false}, Case{IDS_LISTE_ANSWER_DISCARD, true, false},
+          Case{IDS_LISTE_ANSWER_SAVE, true, true}}) {
         SCOPED_TRACE(Utf8(Said(c.answer)));
         const std::string before = a_ + "\r\n" + b_ + "\r\n";
         WriteList(before);
@@ -346,7 +349,8 @@ TEST_F(OrvaneListe, RowsDraggedWithTheMouseGoWhereTheyAreLetGo) {
         // Past the system's drag threshold in steps, as a hand moves.
         const POINT start = InRow(drag.from, true);
         for (int step = 1; step <= 8; ++step)
-            ASSERT_TRUE(MoveTo({start.x + (over.x - start.x) * step / 8, start.y + (over.y - start.y) * step / 8}));
+            ASSERT_TRUE(
+                MoveTo({start.x + (over.x - start.x) * step / 8, start.y + (over.y - start.y) * step / 8}));
         Sleep(100);
         SendButton(MOUSEEVENTF_LEFTUP);
         ASSERT_TRUE(ShowsNames(drag.after));
@@ -373,7 +377,8 @@ TEST_F(OrvaneListe, FilesDroppedFromAnotherProcessGoInWhereTheyAreLetGo) {
     DragOutcome outcome;
     {
         DragStart start;
-        outcome = DragFiles({folder_ / L"notes.txt", images, folder_ / L"c.jpg"}, start.Centre(), InRow(1, false));
+        outcome =
+            DragFiles({folder_ / L"notes.txt", images, folder_ / L"c.jpg"}, start.Centre(), InRow(1, false));
     }
     OleUninitialize();
     EXPECT_EQ(outcome.result, DRAGDROP_S_DROP) << outcome.log;
@@ -396,22 +401,28 @@ TEST_F(OrvaneListe, CheckingTheWholeListReachesRowsNeverShownAndEscStopsIt) {
         // Enough lines that the check lasts a moment.
         std::string bytes;
         const size_t lines = stop ? 150000 : 300;
-        for (size_t i = 0; i < lines; ++i) bytes += e2e::InCodePage(folder_ / (L"gone " + std::to_wstring(i) + L".jpg"), CP_ACP) + "\r\n";
+        for (size_t i = 0; i < lines; ++i)
+            bytes += e2e::InCodePage(folder_ / (L"gone " + std::to_wstring(i) + L".jpg"), CP_ACP) + "\r\n";
         WriteList(bytes);
         Open();
         if (HasFatalFailure()) return;
-        EXPECT_EQ(ListViewTexts(view_, 3, lines - 1, 1), std::vector<std::wstring>{L""}) << "checked before asked";
+        EXPECT_EQ(ListViewTexts(view_, 3, lines - 1, 1), std::vector<std::wstring>{L""})
+            << "checked before asked";
         const HWND progress = Control(liste_, IDC_LISTE_PROGRESS);
         PressAltKey('V');
         if (stop) {
-            ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(progress) != FALSE; })) << "no progress bar; the last row's state: "
+            ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(progress) != FALSE; }))
+                << "no progress bar; the last row's state: "
                 << Utf8(ListViewTexts(view_, 3, lines - 1, 1).at(0));
             PressKey(VK_ESCAPE);
         }
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(progress) == FALSE && TextOf(liste_) == Said(IDS_LISTE_CAPTION_MANY, {std::to_wstring(lines)}); }))
-            << "the check did not end";
+        ASSERT_TRUE(WaitUntil([&] {
+            return IsWindowVisible(progress) == FALSE &&
+                   TextOf(liste_) == Said(IDS_LISTE_CAPTION_MANY, {std::to_wstring(lines)});
+        })) << "the check did not end";
         EXPECT_TRUE(IsWindow(liste_)) << "Esc closed the window";
-        EXPECT_EQ(ListViewTexts(view_, 3, lines - 1, 1), std::vector<std::wstring>{stop ? L"" : missing_text});
+        EXPECT_EQ(ListViewTexts(view_, 3, lines - 1, 1),
+                  std::vector<std::wstring>{stop ? L"" : missing_text});
         PressKey(VK_ESCAPE);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(liste_); }));
         ASSERT_TRUE(BringToFront(window_));

@@ -178,10 +178,14 @@ TEST_F(OrvaneNames, TheListWindowNamesItsRowsAndEveryButton) {
     EXPECT_EQ(rows.found, S_OK);
     EXPECT_EQ(rows.name, Said(IDS_LISTE_VIEW_NAME)) << Utf8(rows.name);
     EXPECT_EQ(rows.role, ROLE_SYSTEM_LIST);
-    for (const auto& [id, text] : {std::pair{IDC_LISTE_UP, IDS_LISTE_UP}, {IDC_LISTE_DOWN, IDS_LISTE_DOWN},
-                                   {IDC_LISTE_REMOVE, IDS_LISTE_REMOVE}, {IDC_LISTE_DUPLICATES, IDS_LISTE_DUPLICATES},
-                                   {IDC_LISTE_MISSING, IDS_LISTE_MISSING}, {IDC_LISTE_UNDO, IDS_LISTE_UNDO},
-                                   {IDC_LISTE_CHECK, IDS_LISTE_CHECK}, {IDC_LISTE_SAVE, IDS_LISTE_SAVE},
+    for (const auto& [id, text] : {std::pair{IDC_LISTE_UP, IDS_LISTE_UP},
+                                   {IDC_LISTE_DOWN, IDS_LISTE_DOWN},
+                                   {IDC_LISTE_REMOVE, IDS_LISTE_REMOVE},
+                                   {IDC_LISTE_DUPLICATES, IDS_LISTE_DUPLICATES},
+                                   {IDC_LISTE_MISSING, IDS_LISTE_MISSING},
+                                   {IDC_LISTE_UNDO, IDS_LISTE_UNDO},
+                                   {IDC_LISTE_CHECK, IDS_LISTE_CHECK},
+                                   {IDC_LISTE_SAVE, IDS_LISTE_SAVE},
                                    {IDC_LISTE_CLOSE, IDS_LISTE_CLOSE}}) {
         std::wstring caption = Said(text);
         caption.erase(caption.find(L'&'), 1);

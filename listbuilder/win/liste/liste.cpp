@@ -26,14 +26,10 @@ struct ButtonRow {
 };
 // In their tab order, after the list-view.
 constexpr ButtonRow kButtons[] = {
-    {IDC_LISTE_UP, IDS_LISTE_UP},
-    {IDC_LISTE_DOWN, IDS_LISTE_DOWN},
-    {IDC_LISTE_REMOVE, IDS_LISTE_REMOVE},
-    {IDC_LISTE_DUPLICATES, IDS_LISTE_DUPLICATES},
-    {IDC_LISTE_MISSING, IDS_LISTE_MISSING},
-    {IDC_LISTE_UNDO, IDS_LISTE_UNDO},
-    {IDC_LISTE_CHECK, IDS_LISTE_CHECK},
-    {IDC_LISTE_SAVE, IDS_LISTE_SAVE},
+    {IDC_LISTE_UP, IDS_LISTE_UP},           {IDC_LISTE_DOWN, IDS_LISTE_DOWN},
+    {IDC_LISTE_REMOVE, IDS_LISTE_REMOVE},   {IDC_LISTE_DUPLICATES, IDS_LISTE_DUPLICATES},
+    {IDC_LISTE_MISSING, IDS_LISTE_MISSING}, {IDC_LISTE_UNDO, IDS_LISTE_UNDO},
+    {IDC_LISTE_CHECK, IDS_LISTE_CHECK},     {IDC_LISTE_SAVE, IDS_LISTE_SAVE},
     {IDC_LISTE_CLOSE, IDS_LISTE_CLOSE},
 };
 
@@ -54,12 +50,14 @@ HACCEL MakeKeys(const std::vector<HWND>& buttons) {
         if (mark == nullptr || mark[1] == L'\0') continue;
         const SHORT key = VkKeyScanW(mark[1]);
         if (key == -1) continue;
-        keys.push_back({FALT | FVIRTKEY, static_cast<WORD>(LOBYTE(key)), static_cast<WORD>(GetDlgCtrlID(button))});
+        keys.push_back(
+            {FALT | FVIRTKEY, static_cast<WORD>(LOBYTE(key)), static_cast<WORD>(GetDlgCtrlID(button))});
     }
     return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
-constexpr UINT kColumns[] = {IDS_LISTE_COL_NUMBER, IDS_LISTE_COL_NAME, IDS_LISTE_COL_FOLDER, IDS_LISTE_COL_STATE};
+constexpr UINT kColumns[] = {IDS_LISTE_COL_NUMBER, IDS_LISTE_COL_NAME, IDS_LISTE_COL_FOLDER,
+                             IDS_LISTE_COL_STATE};
 constexpr int kColumnWidths[] = {60, 200, 320, 200};  // at 96 DPI
 
 // The system's message font, as dialogs use it, at the given DPI.
@@ -150,8 +148,8 @@ void Liste::RunModal(HWND owner) {
 }
 
 std::optional<Failure> Liste::CreateControls() {
-    const DWORD view_style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_OWNERDATA |
-                             LVS_SHOWSELALWAYS;
+    const DWORD view_style =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
     if (auto failure = CreateControl(view_, hwnd(), IDC_LISTE_VIEW, 0, WC_LISTVIEWW, L"", view_style, RECT{}))
         return failure;
     SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
@@ -165,24 +163,26 @@ std::optional<Failure> Liste::CreateControls() {
         column.iSubItem = i;
         SendMessageW(view_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
-    static_cast<void>(GiveAccessibleName(view_, ROLE_SYSTEM_LIST,
-                                         [] { return ResourceString(IDS_LISTE_VIEW_NAME); }));
+    static_cast<void>(
+        GiveAccessibleName(view_, ROLE_SYSTEM_LIST, [] { return ResourceString(IDS_LISTE_VIEW_NAME); }));
     for (const ButtonRow& row : kButtons) {
         HWND button = nullptr;
-        if (auto failure = CreateControl(button, hwnd(), row.id, 0, L"BUTTON", ResourceString(row.text).c_str(),
-                                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, RECT{}))
+        if (auto failure =
+                CreateControl(button, hwnd(), row.id, 0, L"BUTTON", ResourceString(row.text).c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, RECT{}))
             return failure;
         buttons_.push_back(button);
-        // Wine's oleacc takes a button for a plain client: its name and role are given, as Windows gives them.
+        // Wine's oleacc takes a button for a plain client: its name and role are given, as Windows gives
+        // them.
         std::wstring spoken = ResourceString(row.text);
         if (const size_t mark = spoken.find(L'&'); mark != std::wstring::npos) spoken.erase(mark, 1);
         static_cast<void>(GiveAccessibleName(button, ROLE_SYSTEM_PUSHBUTTON, [spoken] { return spoken; }));
     }
-    if (auto failure = CreateControl(note_, hwnd(), IDC_LISTE_NOTE, 0, L"STATIC", L"", WS_CHILD | SS_LEFT,
-                                     RECT{}))
+    if (auto failure =
+            CreateControl(note_, hwnd(), IDC_LISTE_NOTE, 0, L"STATIC", L"", WS_CHILD | SS_LEFT, RECT{}))
         return failure;
-    if (auto failure = CreateControl(progress_, hwnd(), IDC_LISTE_PROGRESS, 0, PROGRESS_CLASSW, L"", WS_CHILD,
-                                     RECT{}))
+    if (auto failure =
+            CreateControl(progress_, hwnd(), IDC_LISTE_PROGRESS, 0, PROGRESS_CLASSW, L"", WS_CHILD, RECT{}))
         return failure;
     for (HWND control : buttons_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
     SendMessageW(view_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
@@ -331,8 +331,8 @@ int Liste::Ask(const std::wstring& question, std::initializer_list<Answer> answe
 void Liste::OnClose() {
     if (list_.modified()) {
         const int answer = Ask(ResourceString(IDS_LISTE_ASK_SAVE), {{IDYES, IDS_LISTE_ANSWER_SAVE},
-                                                                     {IDNO, IDS_LISTE_ANSWER_DISCARD},
-                                                                     {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}});
+                                                                    {IDNO, IDS_LISTE_ANSWER_DISCARD},
+                                                                    {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}});
         if (answer == IDCANCEL) return;
         if (answer == IDYES && !Save_Click()) return;
     }

@@ -48,8 +48,8 @@ std::wstring Liste::NoteText() const {
 Selection Liste::Selected() const {
     Selection selection;
     int index = -1;
-    while ((index = static_cast<int>(SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(index),
-                                                  LVNI_SELECTED))) >= 0)
+    while ((index = static_cast<int>(
+                SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(index), LVNI_SELECTED))) >= 0)
         selection.push_back(static_cast<size_t>(index));
     return selection;
 }
@@ -57,8 +57,9 @@ Selection Liste::Selected() const {
 void Liste::Refresh(const Selection& selection) {
     const size_t count = list_.size();
     SendMessageW(view_, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
-    const UINT caption = count == 0 ? IDS_LISTE_CAPTION_NONE : count == 1 ? IDS_LISTE_CAPTION_ONE
-                                                                          : IDS_LISTE_CAPTION_MANY;
+    const UINT caption = count == 0   ? IDS_LISTE_CAPTION_NONE
+                         : count == 1 ? IDS_LISTE_CAPTION_ONE
+                                      : IDS_LISTE_CAPTION_MANY;
     SetWindowTextW(hwnd(), ResourceString(caption, {std::to_wstring(count)}).c_str());
 
     LVITEMW item{};
@@ -97,7 +98,8 @@ std::wstring Liste::StateText(size_t line) {
 
 void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
     LVITEMW& item = info.item;
-    if ((item.mask & LVIF_TEXT) == 0 || item.iItem < 0 || static_cast<size_t>(item.iItem) >= list_.size()) return;
+    if ((item.mask & LVIF_TEXT) == 0 || item.iItem < 0 || static_cast<size_t>(item.iItem) >= list_.size())
+        return;
     const auto line = static_cast<size_t>(item.iItem);
     switch (item.iSubItem) {
         case 0:
@@ -233,7 +235,8 @@ void Liste::Check_Click() {
     SendMessageW(progress_, PBM_SETPOS, 0, 0);
     const std::wstring caption = ResourceString(IDS_LISTE_CHECKING);
     std::wstring before(static_cast<size_t>(GetWindowTextLengthW(hwnd())) + 1, L'\0');
-    before.resize(static_cast<size_t>(GetWindowTextW(hwnd(), before.data(), static_cast<int>(before.size()))));
+    before.resize(
+        static_cast<size_t>(GetWindowTextW(hwnd(), before.data(), static_cast<int>(before.size()))));
     SetWindowTextW(hwnd(), caption.c_str());
     DWORD last = GetTickCount();
     list_.CheckAllFiles(FileFactsOf, [&](size_t done, size_t total) {
@@ -293,16 +296,18 @@ bool Liste::Save_Click() {
                 std::wstring text = ResourceString(IDS_LISTE_UNWRITABLE) + L"\n";
                 for (size_t line : result.unwritable)
                     text += L"\n" + std::to_wstring(line + 1) + L"\u00a0: " + list_.Text(line);
-                if (Ask(text, {{IDOK, IDS_LISTE_ANSWER_WITHOUT}, {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}}) != IDOK)
+                if (Ask(text, {{IDOK, IDS_LISTE_ANSWER_WITHOUT}, {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}}) !=
+                    IDOK)
                     return false;
                 settings.without_unwritable = true;
                 break;
             }
             case SaveResult::Outcome::kChangedOnDisk: {
-                const int answer = Ask(
-                    ResourceString(IDS_LISTE_CHANGED_ON_DISK, {std::to_wstring(result.lines_on_disk)}),
-                    {{IDRETRY, IDS_LISTE_ANSWER_RELOAD}, {IDOK, IDS_LISTE_ANSWER_OVERWRITE},
-                     {IDCANCEL, IDS_LISTE_ANSWER_GO_ON}});
+                const int answer =
+                    Ask(ResourceString(IDS_LISTE_CHANGED_ON_DISK, {std::to_wstring(result.lines_on_disk)}),
+                        {{IDRETRY, IDS_LISTE_ANSWER_RELOAD},
+                         {IDOK, IDS_LISTE_ANSWER_OVERWRITE},
+                         {IDCANCEL, IDS_LISTE_ANSWER_GO_ON}});
                 if (answer == IDRETRY) {
                     Load();
                     return true;
