@@ -86,6 +86,13 @@ protected:
         }
         ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
     }
+    // After a box of the window closed: the window active again with the rows focused, so keys reach it.
+    testing::AssertionResult BackInFront() const {
+        if (!BringToFront(liste_)) return testing::AssertionFailure() << InputState(liste_);
+        if (!WaitUntil([&] { return FocusOf(liste_) == view_; }))
+            return testing::AssertionFailure() << "the rows have no focus: " << InputState(liste_);
+        return testing::AssertionSuccess();
+    }
     std::vector<std::wstring> Column(int column) const { return ListViewTexts(view_, column); }
     // Waits for the names shown to be these, in order.
     testing::AssertionResult ShowsNames(const std::vector<std::wstring>& names) const {
@@ -197,7 +204,7 @@ TEST_F(OrvaneListe, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays) {
     };
     for (const Case& c :
          {Case{IDS_LISTE_ANSWER_CANCEL, false, false}, Case{IDS_LISTE_ANSWER_DISCARD, true, false},
-          Case{IDS_LISTE_ANSWER_SAVE, true, true}}) {
+          Case{IDS_LISTE_SAVE, true, true}}) {
         SCOPED_TRACE(Utf8(Said(c.answer)));
         const std::string before = a_ + "\r\n" + b_ + "\r\n";
         WriteList(before);
@@ -210,7 +217,7 @@ TEST_F(OrvaneListe, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays) {
         PressKey(VK_ESCAPE);
         const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
         ASSERT_NE(box, nullptr) << "no question on closing with a change";
-        EXPECT_NE(ButtonOf(box, Said(IDS_LISTE_ANSWER_SAVE)), nullptr);
+        EXPECT_NE(ButtonOf(box, Said(IDS_LISTE_SAVE)), nullptr);
         const HWND button = ButtonOf(box, Said(c.answer));
         ASSERT_NE(button, nullptr) << "no such button";
         ASSERT_TRUE(ClickAt(CentreOf(button)));
@@ -273,8 +280,8 @@ TEST_F(OrvaneListe, SavingKeepsAppendsRefusesOtherChangesAndKeepsTheEditsOfARefu
     ASSERT_TRUE(SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL));
 
     // Another kind of change: nothing written while the user goes on editing.
-    WriteList(b_ + "\r\n");
-    ASSERT_TRUE(BringToFront(liste_));
+    WriteList(c + "\r\n");
+    ASSERT_TRUE(BackInFront());
     PressAltKey('E');
     box = WaitForBoxOwnedBy(process_->id(), liste_);
     ASSERT_NE(box, nullptr) << "a list changed on disk was written over silently: " << ListBytes();
@@ -284,12 +291,12 @@ TEST_F(OrvaneListe, SavingKeepsAppendsRefusesOtherChangesAndKeepsTheEditsOfARefu
     EXPECT_NE(ButtonOf(box, Said(IDS_LISTE_ANSWER_RELOAD)), nullptr);
     ASSERT_TRUE(ClickAt(CentreOf(go_on)));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
-    EXPECT_EQ(ListBytes(), b_ + "\r\n");
+    EXPECT_EQ(ListBytes(), c + "\r\n");
     EXPECT_TRUE(ShowsNames({L"b.gif"}));
 
     // Only grown, by an append of another process from what was read: the line is kept at the end, and told.
     WriteList(read + c + "\r\n");
-    ASSERT_TRUE(BringToFront(liste_));
+    ASSERT_TRUE(BackInFront());
     PressAltKey('E');
     box = WaitForBoxOwnedBy(process_->id(), liste_);
     ASSERT_NE(box, nullptr) << "the line kept is not told";

@@ -330,7 +330,7 @@ int Liste::Ask(const std::wstring& question, std::initializer_list<Answer> answe
 
 void Liste::OnClose() {
     if (list_.modified()) {
-        const int answer = Ask(ResourceString(IDS_LISTE_ASK_SAVE), {{IDYES, IDS_LISTE_ANSWER_SAVE},
+        const int answer = Ask(ResourceString(IDS_LISTE_ASK_SAVE), {{IDYES, IDS_LISTE_SAVE},
                                                                     {IDNO, IDS_LISTE_ANSWER_DISCARD},
                                                                     {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}});
         if (answer == IDCANCEL) return;
