@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "median.hpp"
+#include "private_bytes.hpp"
 #include "win/liste/list_store.hpp"
 
 namespace {
@@ -26,18 +27,6 @@ const std::wstring kBare = kBase + L"\\nu.ima";
 
 double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Committed private memory: GetProcessMemoryInfo's private counters read 0 under Wine.
-SIZE_T PrivateBytes() {
-    SIZE_T total = 0;
-    MEMORY_BASIC_INFORMATION region;
-    for (const char* at = nullptr;
-         VirtualQuery(at, &region, sizeof region) == sizeof region && at + region.RegionSize > at;
-         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
-    }
-    return total;
 }
 
 std::string MakeList() {

@@ -522,34 +522,28 @@ Selection SlideshowList::Insert(std::size_t at, std::span<const std::wstring> te
     return Do(std::move(record));
 }
 
-std::size_t SlideshowList::RemoveDuplicates() {
+std::size_t SlideshowList::RemoveWhere(bool duplicates, const FileOracle* missing) {
+    if (missing) CheckFiles(0, lines_.size(), *missing);
     Selection rows;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (StateOf(i).state == LineState::kDuplicateOf) rows.push_back(i);
-    }
-    Remove(rows);
-    return rows.size();
-}
-
-std::size_t SlideshowList::RemoveMissing(const FileOracle& oracle) {
-    CheckFiles(0, lines_.size(), oracle);
-    Selection rows;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].facts == kAbsent) rows.push_back(i);
-    }
-    Remove(rows);
-    return rows.size();
-}
-
-std::size_t SlideshowList::RemoveDuplicatesAndMissing(const FileOracle& oracle) {
-    CheckFiles(0, lines_.size(), oracle);
-    Selection rows;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (StateOf(i).state == LineState::kDuplicateOf || lines_[i].facts == kAbsent)
+        if ((duplicates && StateOf(i).state == LineState::kDuplicateOf) ||
+            (missing && lines_[i].facts == kAbsent))
             rows.push_back(i);
     }
     Remove(rows);
     return rows.size();
+}
+
+std::size_t SlideshowList::RemoveDuplicates() {
+    return RemoveWhere(true, nullptr);
+}
+
+std::size_t SlideshowList::RemoveMissing(const FileOracle& oracle) {
+    return RemoveWhere(false, &oracle);
+}
+
+std::size_t SlideshowList::RemoveDuplicatesAndMissing(const FileOracle& oracle) {
+    return RemoveWhere(true, &oracle);
 }
 
 bool SlideshowList::CanUndo() const {

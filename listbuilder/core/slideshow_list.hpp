@@ -153,6 +153,8 @@ private:
         std::size_t duplicate_of = 0;
     };
     Selection Do(Record record);
+    // One removal of the duplicates, the lines missing (asking oracle first), or both.
+    std::size_t RemoveWhere(bool duplicates, const FileOracle* missing);
     void Splice(const std::vector<std::pair<std::size_t, Line>>& out,
                 const std::vector<std::pair<std::size_t, Line>>& in);
     void Analyse(std::size_t upto);

@@ -141,7 +141,8 @@
 
 // The list window's lines and file: each line's state (%1 of the duplicate the earlier line's number), the
 // refusals of a list read or saved, and what the window notes of a list read.
-#define IDS_STATE_MISSING 600
+// "introuvable" says of a line what it says of a path a drop skips.
+#define IDS_STATE_MISSING IDS_SKIP_MISSING
 #define IDS_STATE_NOT_FULL_PATH 601
 #define IDS_STATE_NOT_SLIDESHOW_TYPE 602
 #define IDS_STATE_DUPLICATE_OF 603

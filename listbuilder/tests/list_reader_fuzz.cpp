@@ -6,23 +6,12 @@
 
 #include "core/list_lines.hpp"
 #include "core/slideshow_list.hpp"
+#include "tests/latin1_list.hpp"
 
 namespace {
 
-std::optional<std::string> Latin1(std::wstring_view text) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        if (c > 0xFF) return std::nullopt;
-        bytes.push_back(static_cast<char>(c));
-    }
-    return bytes;
-}
-
-std::vector<std::wstring> Texts(const orvane::SlideshowList& list) {
-    std::vector<std::wstring> texts;
-    for (std::size_t i = 0; i < list.size(); ++i) texts.push_back(list.Text(i));
-    return texts;
-}
+using orvane::test::Latin1;
+using orvane::test::Texts;
 
 }  // namespace
 

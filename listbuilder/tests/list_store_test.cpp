@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "said.hpp"
 #include "tests/list_test_files.hpp"
+#include "tests/queued_writer.hpp"
 #include "win/list_file.hpp"
 #include "win/unique_handle.hpp"
 
@@ -214,27 +215,20 @@ TEST_F(ListStore, AnAppendAtTheMomentOfTheReplacementIsKept) {
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\nc:\\b.jpg\r\n"));
     LoadResult loaded = Load();
     loaded.list.MoveDown({0});
-    const std::wstring blocked_name = L"orvane-store-queue-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                      std::to_wstring(GetTickCount());
-    UniqueHandle blocked(CreateEventW(nullptr, TRUE, FALSE, blocked_name.c_str()));
-    ASSERT_TRUE(blocked);
-    std::optional<e2e::Process> writer;
-    DWORD seen = WAIT_FAILED;
+    test::QueuedWriter writer(list_, L"tard", 2);
+    ASSERT_TRUE(writer.ready());
+    bool blocked = false;
     SaveSettings settings;
     settings.before_replace = [&] {
-        writer.emplace(e2e::Process::Start(e2e::WinPath(LIST_APPEND_PROBE),
-                                           L"list_append_probe queue \"" + list_ + L"\" tard 2 " + blocked_name));
-        e2e::WaitUntil(
-            [&] { return WaitForSingleObject(blocked.get(), 0) == WAIT_OBJECT_0 || !writer->Running(); });
-        seen = WaitForSingleObject(blocked.get(), 0);
+        blocked = writer.StartAndWaitBlocked();
         // Long enough for its append to be trying again and again, well inside its wait.
         Sleep(300);
     };
     const SaveResult saved = Save(loaded.list, settings);
     EXPECT_EQ(saved.outcome, SaveResult::Outcome::kSaved) << Described(saved);
-    ASSERT_TRUE(writer);
-    const DWORD status = writer->WaitExit();
-    EXPECT_EQ(seen, WAIT_OBJECT_0) << "the writer found the list open to it; it ended with " << status;
+    ASSERT_TRUE(writer.started());
+    const DWORD status = writer.WaitExit();
+    EXPECT_TRUE(blocked) << "the writer found the list open to it; it ended with " << status;
     EXPECT_EQ(status, 0u);
     EXPECT_EQ(Content(), "c:\\b.jpg\r\nc:\\a.jpg\r\nc:\\tard\\0.jpg\r\nc:\\tard\\1.jpg\r\n");
     EXPECT_TRUE(Others().empty());

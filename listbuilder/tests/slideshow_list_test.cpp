@@ -1,6 +1,7 @@
 // The list window's model: reading any list file, each line's state, the changes and their undo, the bytes a
 // save writes, and the check that the file only grew meanwhile.
 #include "core/slideshow_list.hpp"
+#include "tests/latin1_list.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,8 @@
 namespace orvane {
 namespace {
 
-// Latin-1 stands in for the ANSI code page: each byte is the letter of its value, and back.
-std::optional<std::string> Latin1(std::wstring_view text) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        if (c > 0xFF) return std::nullopt;
-        bytes.push_back(static_cast<char>(c));
-    }
-    return bytes;
-}
-
-std::vector<std::wstring> Texts(const SlideshowList& list) {
-    std::vector<std::wstring> texts;
-    for (std::size_t i = 0; i < list.size(); ++i) texts.push_back(list.Text(i));
-    return texts;
-}
+using test::Latin1;
+using test::Texts;
 
 SlideshowList Ansi(std::string_view bytes) {
     return ReadList(bytes, nullptr);
@@ -420,6 +408,20 @@ TEST(KeepAppended, LinesAddedAtTheEndAsReadAfterTheEdits) {
     list.Undo();
     EXPECT_EQ(Texts(list)[0], L"c:\\a.jpg");
     EXPECT_EQ(list.size(), 4u);
+}
+
+// Lines that follow each other in the file are copied as one run only across a CR LF: an empty line between
+// two bare ends, once removed, leaves two bytes there that are no line end of the player's.
+TEST(Serialize, RunsOfUntouchedLinesStopAtEndsToRepair) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\n\nb\r\n", "a\r\nb\r\n"}, {"a\r\rb\r\n", "a\r\nb\r\n"}, {"a\n\rb\r\n", "a\r\nb\r\n"},
+        {"a\r\n\r\nb\r\n", "a\r\nb\r\n"}};
+    for (const auto& [file, written] : cases) {
+        SlideshowList list = Ansi(file);
+        ASSERT_EQ(list.size(), 3u) << file;
+        list.Remove({1});
+        EXPECT_EQ(Serialize(list, Latin1).bytes, written) << file;
+    }
 }
 
 TEST(Serialize, InsertedLinesThroughTheEncoderAndALineEndInsideRefused) {

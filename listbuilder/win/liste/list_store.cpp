@@ -269,38 +269,31 @@ FileOracle FileSystemOracle() {
 LoadResult LoadList(const std::wstring& path, UINT code_page) {
     LoadResult result;
     result.list = SlideshowList(AnsiDecoderFor(code_page));
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND) {
-            result.missing = true;
-        } else {
-            result.failure = Failure{ResourceString(IDS_LIST_READ_FAILED), path, error, {}};
-        }
-        return result;
-    }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        result.failure = Failure{ResourceString(IDS_LIST_READ_FAILED), path, 0, ResourceString(IDS_LIST_IS_FOLDER_WHY)};
-        return result;
-    }
-    result.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     DWORD error = ERROR_SUCCESS;
-    // Sharing writes: an append that is under way may go on, it only adds whole lines a save then keeps.
+    // Sharing writes: an append that is under way may go on, it only adds whole lines a save then keeps. A
+    // folder opens too (backup semantics), to be told apart by its attributes.
     const UniqueHandle file = OpenWaiting(
         [&] {
             return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         },
         2000, error);
-    if (!file) {
-        result.failure = Failure{ResourceString(IDS_LIST_READ_FAILED), path, error, {}};
+    if (!file && error == ERROR_FILE_NOT_FOUND) {
+        result.missing = true;
         return result;
     }
-    const std::optional<ULONGLONG> size = SizeOf(file.get());
-    if (!size) {
-        result.failure = Failure{ResourceString(IDS_LIST_READ_FAILED), path, GetLastError(), {}};
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) {
+        result.failure = Failure{ResourceString(IDS_LIST_READ_FAILED), path, file ? GetLastError() : error, {}};
         return result;
     }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        result.failure =
+            Failure{ResourceString(IDS_LIST_READ_FAILED), path, 0, ResourceString(IDS_LIST_IS_FOLDER_WHY)};
+        return result;
+    }
+    result.read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    const std::optional<ULONGLONG> size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     if (*size > kMaxListBytes) {
         result.failure = TooBig(path, *size);
         return result;
