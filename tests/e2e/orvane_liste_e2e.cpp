@@ -202,9 +202,8 @@ TEST_F(OrvaneListe, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays) {
         bool closes;
         bool saved;
     };
-    for (const Case& c :
-         {Case{IDS_LISTE_ANSWER_CANCEL, false, false}, Case{IDS_LISTE_ANSWER_DISCARD, true, false},
-          Case{IDS_LISTE_SAVE, true, true}}) {
+    for (const Case& c : {Case{IDS_LISTE_ANSWER_CANCEL, false, false},
+                          Case{IDS_LISTE_ANSWER_DISCARD, true, false}, Case{IDS_LISTE_SAVE, true, true}}) {
         SCOPED_TRACE(Utf8(Said(c.answer)));
         const std::string before = a_ + "\r\n" + b_ + "\r\n";
         WriteList(before);
@@ -418,15 +417,17 @@ TEST_F(OrvaneListe, CheckingTheWholeListReachesRowsNeverShownAndEscStopsIt) {
         const HWND progress = Control(liste_, IDC_LISTE_PROGRESS);
         PressAltKey('V');
         if (stop) {
-            ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(progress) != FALSE; }))
-                << "no progress bar; the last row's state: "
-                << Utf8(ListViewTexts(view_, 3, lines - 1, 1).at(0));
+            // The caption says the check is going on; the window reads Esc as it goes.
+            ASSERT_TRUE(WaitUntil([&] { return TextOf(liste_) == Said(IDS_LISTE_CHECKING); }))
+                << "no check under way: " << Utf8(TextOf(liste_));
+            EXPECT_TRUE(IsWindowVisible(progress)) << "no progress bar";
             PressKey(VK_ESCAPE);
         }
         ASSERT_TRUE(WaitUntil([&] {
-            return IsWindowVisible(progress) == FALSE &&
-                   TextOf(liste_) == Said(IDS_LISTE_CAPTION_MANY, {std::to_wstring(lines)});
+            return TextOf(liste_) == Said(IDS_LISTE_CAPTION_MANY, {std::to_wstring(lines)}) &&
+                   (stop || ListViewTexts(view_, 3, lines - 1, 1) == std::vector<std::wstring>{missing_text});
         })) << "the check did not end";
+        EXPECT_FALSE(IsWindowVisible(progress));
         EXPECT_TRUE(IsWindow(liste_)) << "Esc closed the window";
         EXPECT_EQ(ListViewTexts(view_, 3, lines - 1, 1),
                   std::vector<std::wstring>{stop ? L"" : missing_text});
