@@ -124,8 +124,8 @@ public:
     // Takes back the last change; returns the rows it brings back or moves back (empty when nothing to undo).
     Selection Undo();
 
-    // Lines another writer appended since the list was read (the bytes AppendedSince gives), kept at the end as
-    // read. Returns how many; file_bytes() becomes the whole new file.
+    // Lines another writer appended since the list was read (the bytes AppendedSince gives: the end of
+    // whole_new_file), kept at the end as read. Returns how many; file_bytes() becomes the whole new file.
     std::size_t KeepAppended(std::string_view whole_new_file, std::string_view appended);
 
     // After a save: the bytes written become the list read, every line untouched, nothing to undo.
