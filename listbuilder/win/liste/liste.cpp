@@ -34,8 +34,8 @@ constexpr ButtonRow kButtons[] = {
 };
 
 // The shortcuts that no button's access key gives: Alt+Up and Alt+Down move, Del removes, Ctrl+Z undoes. And
-// every button's access key, read from its text: the dialog manager under Wine misses the first Alt+letter
-// after the window is shown, while an accelerator takes it at once.
+// every button's access key, read from its caption, so that one table answers every key of the window before
+// the dialog manager or the focused list-view sees it, and a change of wording moves the key with it.
 HACCEL MakeKeys(const std::vector<HWND>& buttons) {
     std::vector<ACCEL> keys = {
         {FALT | FVIRTKEY, VK_UP, IDC_LISTE_UP},
