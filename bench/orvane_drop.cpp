@@ -24,6 +24,7 @@
 
 #include "driver.hpp"
 #include "median.hpp"
+#include "private_bytes.hpp"
 #include "res/resource.h"
 #include "win/apartment.hpp"
 #include "win/drop_target.hpp"
@@ -148,18 +149,6 @@ double BareGreek(const std::wstring& folder, const std::set<std::wstring>* only 
     }
     WriteFlushed(bytes);
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Committed private memory: GetProcessMemoryInfo's private counters read 0 under Wine.
-SIZE_T PrivateBytes() {
-    SIZE_T total = 0;
-    MEMORY_BASIC_INFORMATION region;
-    for (const char* at = nullptr;
-         VirtualQuery(at, &region, sizeof region) == sizeof region && at + region.RegionSize > at;
-         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
-    }
-    return total;
 }
 
 void Pump() {

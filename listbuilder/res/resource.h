@@ -138,3 +138,70 @@
 #define IDS_FNERR_SUBCLASSFAILURE 423
 #define IDS_FNERR_INVALIDFILENAME 424
 #define IDS_FNERR_BUFFERTOOSMALL 425
+
+// The list window's lines and file: each line's state (%1 of the duplicate the earlier line's number), the
+// refusals of a list read or saved, and what the window notes of a list read.
+// "introuvable" says of a line what it says of a path a drop skips.
+#define IDS_STATE_MISSING IDS_SKIP_MISSING
+#define IDS_STATE_NOT_FULL_PATH 601
+#define IDS_STATE_NOT_SLIDESHOW_TYPE 602
+#define IDS_STATE_DUPLICATE_OF 603
+#define IDS_STATE_EMPTY 604
+#define IDS_STATE_TOO_LONG 605
+#define IDS_STATE_BAD_NAME 606
+#define IDS_LIST_READ_FAILED 610
+#define IDS_LIST_TOO_BIG_WHY 611
+#define IDS_LIST_IS_FOLDER_WHY 612
+#define IDS_LIST_READ_ONLY_NOTE 613
+#define IDS_LIST_SAVE_FAILED 614
+#define IDS_LIST_READ_ONLY_WHY 615
+#define IDS_LIST_UNICODE_NOTE 616
+#define IDS_LIST_ENDS_REPAIRED_NOTE 617
+#define IDS_LIST_APPENDED_KEPT_ONE 618
+#define IDS_LIST_APPENDED_KEPT 619
+
+// The list window "Liste du diaporama" (win/liste/): its menu entry, controls and texts.
+#define IDM_VOIR 700
+#define IDC_LISTE_VIEW 710
+#define IDC_LISTE_UP 711
+#define IDC_LISTE_DOWN 712
+#define IDC_LISTE_REMOVE 713
+#define IDC_LISTE_DUPLICATES 714
+#define IDC_LISTE_MISSING 715
+#define IDC_LISTE_UNDO 716
+#define IDC_LISTE_CHECK 717
+#define IDC_LISTE_SAVE 718
+#define IDC_LISTE_CLOSE 719
+#define IDC_LISTE_PROGRESS 720
+#define IDC_LISTE_NOTE 721
+// %1 the number of lines.
+#define IDS_LISTE_CAPTION_NONE 730
+#define IDS_LISTE_CAPTION_ONE 731
+#define IDS_LISTE_CAPTION_MANY 732
+#define IDS_LISTE_COL_NUMBER 733
+#define IDS_LISTE_COL_NAME 734
+#define IDS_LISTE_COL_FOLDER 735
+#define IDS_LISTE_COL_STATE 736
+#define IDS_LISTE_UP 737
+#define IDS_LISTE_DOWN 738
+#define IDS_LISTE_REMOVE 739
+#define IDS_LISTE_DUPLICATES 740
+#define IDS_LISTE_MISSING 741
+#define IDS_LISTE_UNDO 742
+#define IDS_LISTE_CHECK 743
+#define IDS_LISTE_SAVE 744
+#define IDS_LISTE_CLOSE 745
+#define IDS_LISTE_VIEW_NAME 746
+// The close prompt and its answers.
+#define IDS_LISTE_ASK_SAVE 760
+#define IDS_LISTE_ANSWER_DISCARD 762
+#define IDS_LISTE_ANSWER_CANCEL 763
+#define IDS_LISTE_CHECKING 764
+#define IDS_LISTE_SAVED 765
+// A save that found the list changed on disk (%1 the lines that would go), or lines it cannot write.
+#define IDS_LISTE_CHANGED_ON_DISK 766
+#define IDS_LISTE_ANSWER_RELOAD 767
+#define IDS_LISTE_ANSWER_OVERWRITE 768
+#define IDS_LISTE_ANSWER_GO_ON 769
+#define IDS_LISTE_UNWRITABLE 770
+#define IDS_LISTE_ANSWER_WITHOUT 771

@@ -15,6 +15,7 @@
 #include "res/resource.h"
 #include "said.hpp"
 #include "tests/list_test_files.hpp"
+#include "tests/queued_writer.hpp"
 #include "win/unique_handle.hpp"
 
 namespace orvane {
@@ -804,21 +805,13 @@ TEST_F(ShortWrite, CutBackOfAFileTheAppendCreatedFailingIsMendedByRemovingIt) {
 // A second writer already waiting for the list when the append that made it fails: the failed append takes
 // its file away before anyone else can open it, and the second writer's lines are then all the list holds.
 TEST_F(ShortWrite, AWriterWaitingOnAFailedNewListKeepsItsLines) {
-    const std::wstring blocked_name = L"orvane-list-queue-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                      std::to_wstring(GetTickCount());
-    UniqueHandle blocked(CreateEventW(nullptr, TRUE, FALSE, blocked_name.c_str()));
-    ASSERT_TRUE(blocked);
-    std::optional<e2e::Process> second;
-    DWORD seen = WAIT_FAILED;
+    test::QueuedWriter second(list_, L"deux", 3);
+    ASSERT_TRUE(second.ready());
+    bool blocked = false;
     AppendSettings settings;
     settings.write = [&](HANDLE, const char*, DWORD, DWORD* written) -> BOOL {
         // The second writer starts while this append holds the new file, and finds it held.
-        second.emplace(
-            e2e::Process::Start(e2e::WinPath(LIST_APPEND_PROBE),
-                                L"list_append_probe queue \"" + list_ + L"\" deux 3 " + blocked_name));
-        e2e::WaitUntil(
-            [&] { return WaitForSingleObject(blocked.get(), 0) == WAIT_OBJECT_0 || !second->Running(); });
-        seen = WaitForSingleObject(blocked.get(), 0);
+        blocked = second.StartAndWaitBlocked();
         *written = 0;
         SetLastError(ERROR_DISK_FULL);
         return FALSE;
@@ -826,10 +819,9 @@ TEST_F(ShortWrite, AWriterWaitingOnAFailedNewListKeepsItsLines) {
     AppendResult result = AppendLines(list_, std::vector<std::wstring>{L"c:\\un\\0.jpg"}, settings);
     ASSERT_TRUE(result.failure);
     EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_DISK_FULL));
-    ASSERT_TRUE(second);
-    const DWORD status = second->WaitExit();
-    EXPECT_EQ(seen, WAIT_OBJECT_0) << "the second writer did not find the list held; it ended with "
-                                   << status;
+    ASSERT_TRUE(second.started());
+    const DWORD status = second.WaitExit();
+    EXPECT_TRUE(blocked) << "the second writer did not find the list held; it ended with " << status;
     EXPECT_EQ(status, 0u) << "3: it got in while the failed append held the list";
     EXPECT_EQ(Content(), "c:\\deux\\0.jpg\r\nc:\\deux\\1.jpg\r\nc:\\deux\\2.jpg\r\n");
 }

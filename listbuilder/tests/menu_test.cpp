@@ -76,7 +76,11 @@ TEST_F(MenuBar, HoldsTheWholeTreeInOrder) {
          {{L"&Dossier complet (100 images maximum)", IDM_DOSSIER,
            ImageTypesIn(IDM_DOSSIER, {{L"Choix d'images", IDM_CHOIM, ImageTypesIn(IDM_CHOIM, {})}})},
           {L"&Fichier par fichier", IDM_FICHIER, {}}}},
-        {L"&Réaménagement", IDM_REAMENAGEMENT, {{L"&Modifier", IDM_MOD, {}}, {L"&Supprimer", IDM_SUPR, {}}}},
+        {L"&Réaménagement",
+         IDM_REAMENAGEMENT,
+         {{L"&Voir et ranger la liste…", IDM_VOIR, {}},
+          {L"&Modifier", IDM_MOD, {}},
+          {L"&Supprimer", IDM_SUPR, {}}}},
         {L"&Quitter", IDM_QUITTER, {}},
     };
     ExpectSame(Read(menu_), expected);

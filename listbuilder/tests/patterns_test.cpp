@@ -66,7 +66,7 @@ TEST(ImageTypes, EachHasItsOwnEntryIdAndCaptionAndIsFoundByItsId) {
     }
     // No other entry of the menu is taken for an image type.
     for (unsigned other : {IDM_SAISIE, IDM_DOSSIER, IDM_CHOIM, IDM_FICHIER, IDM_REAMENAGEMENT, IDM_MOD,
-                           IDM_SUPR, IDM_QUITTER}) {
+                           IDM_SUPR, IDM_QUITTER, IDM_VOIR}) {
         EXPECT_EQ(ImageTypeOf(other), nullptr) << other;
     }
 }

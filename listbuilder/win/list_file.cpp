@@ -284,6 +284,21 @@ void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPa
 
 }  // namespace
 
+std::optional<ListFileInfo> ListFileInfoOf(const std::wstring& path) {
+    // No access asked and every sharing allowed: a file that others hold open can still be told apart.
+    UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return ListFileInfo{info.dwFileAttributes, info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_page) {
+    const std::wstring* const one[] = {&path};
+    return std::move(LinesFor(one, ActualCodePage(code_page)).front());
+}
+
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page) {
     if (text.empty()) return std::string();
     // Every ANSI code page of Windows, UTF-8 among them, holds ASCII as itself: most paths need no conversion.

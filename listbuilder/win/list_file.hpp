@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -88,6 +89,19 @@ struct ListEntry {
 
 // text in the code page, only when it comes back from it unchanged: no best-fit letter, no default character.
 [[nodiscard]] std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page);
+
+// A path as an append writes it: as it is when the code page holds it exactly, else its short name when the
+// code page holds that and it opens the same file; nothing otherwise.
+[[nodiscard]] std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_page);
+
+// What the file system tells of a file or folder without opening it for any access: its attributes, and the
+// volume serial and file index that tell a short name and its long name for one file.
+struct ListFileInfo {
+    DWORD attributes = 0;
+    DWORD volume_serial = 0;
+    std::uint64_t file_index = 0;
+};
+[[nodiscard]] std::optional<ListFileInfo> ListFileInfoOf(const std::wstring& path);
 
 // The report of the paths an append refused (AppendResult::refused): code 0, each path under its reason;
 // code_page is the one the append wrote in (AppendResult::code_page).

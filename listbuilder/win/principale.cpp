@@ -12,6 +12,7 @@
 #include "win/child_control.hpp"
 #include "win/fonts.hpp"
 #include "win/list_file.hpp"
+#include "win/liste/liste_open.hpp"
 #include "win/principale_class.hpp"
 
 namespace orvane {
@@ -54,6 +55,7 @@ int ScreenDpi() {
 
 // The image types' entries are answered from their table, by ImageType_Click.
 const Principale::Command Principale::kMenuCommands[] = {
+    {IDM_VOIR, &Principale::Voir_Click},
     {IDM_FICHIER, &Principale::Fichier_Click},
     {IDM_MOD, &Principale::mod_Click},
     {IDM_SUPR, &Principale::supr_Click},
@@ -570,6 +572,10 @@ void Principale::Dossier_Click() {
 
 void Principale::ImageType_Click(const ImageType& type) {
     filtre = type.patterns;
+}
+
+void Principale::Voir_Click() {
+    OpenListe(hwnd(), paths_.list_file);
 }
 
 void Principale::mod_Click() {

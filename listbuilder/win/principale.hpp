@@ -133,6 +133,8 @@ private:
     // The Click of every image-type entry (icocur, metaim, ... touim): one row of core/image_types.hpp.
     void ImageType_Click(const ImageType& type);
     void Fichier_Click();  // principale_file_mode.cpp
+    // The window "Liste du diaporama" (win/liste/), modal.
+    void Voir_Click();
     void mod_Click();
     void supr_Click();
     void Quitter_Click();

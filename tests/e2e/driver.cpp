@@ -1,5 +1,7 @@
 #include "driver.hpp"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <thread>
@@ -147,6 +149,61 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
 }
 
 }  // namespace
+
+std::vector<std::wstring> ListViewTexts(HWND view, int column, size_t first, size_t count) {
+    std::vector<std::wstring> items;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(view, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process == nullptr) return items;
+    constexpr int kTextSize = 1024;
+    auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + kTextSize * 2,
+                                                     MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote != nullptr) {
+        const auto rows = static_cast<size_t>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
+        for (size_t i = first; i < rows && i - first < count; ++i) {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iSubItem = column;
+            item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+            item.cchTextMax = kTextSize;
+            wchar_t text[kTextSize] = L"";
+            SIZE_T done = 0;
+            if (!WriteProcessMemory(process, remote, &item, sizeof item, &done)) break;
+            DWORD_PTR length = 0;
+            SendMessageTimeoutW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(i),
+                                reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 2000, &length);
+            if (!ReadProcessMemory(process, remote + sizeof(LVITEMW), text, sizeof text, &done)) break;
+            text[kTextSize - 1] = L'\0';
+            items.emplace_back(text);
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return items;
+}
+
+RECT ListViewRow(HWND view, size_t row) {
+    RECT bounds{};
+    DWORD pid = 0;
+    GetWindowThreadProcessId(view, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process == nullptr) return bounds;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote != nullptr) {
+        RECT asked{LVIR_BOUNDS, 0, 0, 0};
+        SIZE_T done = 0;
+        DWORD_PTR got = 0;
+        if (WriteProcessMemory(process, remote, &asked, sizeof asked, &done) &&
+            SendMessageTimeoutW(view, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote),
+                                SMTO_ABORTIFHUNG, 2000, &got) != 0 &&
+            got != 0 && ReadProcessMemory(process, remote, &bounds, sizeof bounds, &done))
+            MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&bounds), 2);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return bounds;
+}
 
 std::wstring ChildTexts(HWND parent, const wchar_t* class_name) {
     ChildQuery query{class_name, L""};

@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -60,6 +62,13 @@ inline std::string Utf8(const std::wstring& text) {
 std::wstring TextOf(HWND window);
 // The text of a list box's entry, without the spaces it is drawn after; empty when there is none.
 std::wstring ListBoxEntry(HWND list, LRESULT index);
+
+// The texts of one column of a list-view of another process, row by row, read through that process's memory
+// (the view writes the text through a pointer of its own process).
+// From row first, count rows at most (all by default).
+std::vector<std::wstring> ListViewTexts(HWND view, int column, size_t first = 0, size_t count = SIZE_MAX);
+// A row's bounds in a list-view of another process, on the screen; empty when it has none.
+RECT ListViewRow(HWND view, size_t row);
 
 // The texts of every child of a given class, joined with '\n' ("Static" gives a message box's message).
 std::wstring ChildTexts(HWND parent, const wchar_t* class_name);

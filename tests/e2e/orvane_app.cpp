@@ -35,6 +35,8 @@ const char* NameOf(Move move) {
             return "Fichier";
         case Move::OpenReamenagement:
             return "OpenReamenagement";
+        case Move::Voir:
+            return "Voir";
         case Move::Modifier:
             return "Modifier";
         case Move::Supprimer:
@@ -171,6 +173,12 @@ void Orvane::Do(Move move) {
         case Move::OpenReamenagement:
             OpenMenus('R', {});
             CloseMenus();
+            break;
+        case Move::Voir:
+            OpenMenus('R', {});
+            if (HasFatalFailure()) return;
+            PressKey('V');
+            WaitMenusGone("V in \"&Réaménagement\"");
             break;
         case Move::Modifier:
         case Move::Supprimer:

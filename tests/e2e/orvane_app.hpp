@@ -49,6 +49,7 @@ enum class Move {
     ChooseIcocur,       // "Icônes et curseurs" chosen
     Fichier,            // "&Fichier par fichier" chosen
     OpenReamenagement,  // "&Réaménagement" opened and closed without a choice
+    Voir,               // "&Voir et ranger la liste…"
     Modifier,           // "&Modifier"
     Supprimer,          // "&Supprimer"
     ClickCommand1,      // "&Confirmer" clicked

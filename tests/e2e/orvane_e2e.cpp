@@ -152,7 +152,8 @@ TEST_F(Orvane, MenusOpenOneLevelForEachSubmenu) {
     const Case cases[] = {
         // "&Saisie", "&Dossier complet (100 images maximum)", "Choix d'images".
         {'S', {{'D', false}, {VK_RIGHT, true}}, {2, 2, 7}, "menu-saisie-dossier-choix"},
-        {'R', {}, {2}, "menu-reamenagement"},
+        // "&Voir et ranger la liste…", "&Modifier", "&Supprimer".
+        {'R', {}, {3}, "menu-reamenagement"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);

@@ -167,5 +167,35 @@ TEST_F(OrvaneNames, AfterAHandOverTheStatusBarReadsWhatWasAdded) {
     ExpectHeard({{"status bar", IDC_STATUS, Said(IDS_ADDED_MANY, {L"2"}), ROLE_SYSTEM_STATUSBAR}});
 }
 
+// The list window: the rows by what they are, each button by its caption without its access-key mark.
+TEST_F(OrvaneNames, TheListWindowNamesItsRowsAndEveryButton) {
+    ASSERT_TRUE(orvane::test::WriteBytes(kListFile, Utf8(kImages + L"\\image01.gif\r\n")));
+    Do(Move::Voir);
+    if (HasFatalFailure()) return;
+    const HWND liste = WaitForWindow(process_->id(), L"OrvaneListe");
+    ASSERT_NE(liste, nullptr);
+    const Heard rows = HeardFor(Control(liste, IDC_LISTE_VIEW));
+    EXPECT_EQ(rows.found, S_OK);
+    EXPECT_EQ(rows.name, Said(IDS_LISTE_VIEW_NAME)) << Utf8(rows.name);
+    EXPECT_EQ(rows.role, ROLE_SYSTEM_LIST);
+    for (const auto& [id, text] : {std::pair{IDC_LISTE_UP, IDS_LISTE_UP},
+                                   {IDC_LISTE_DOWN, IDS_LISTE_DOWN},
+                                   {IDC_LISTE_REMOVE, IDS_LISTE_REMOVE},
+                                   {IDC_LISTE_DUPLICATES, IDS_LISTE_DUPLICATES},
+                                   {IDC_LISTE_MISSING, IDS_LISTE_MISSING},
+                                   {IDC_LISTE_UNDO, IDS_LISTE_UNDO},
+                                   {IDC_LISTE_CHECK, IDS_LISTE_CHECK},
+                                   {IDC_LISTE_SAVE, IDS_LISTE_SAVE},
+                                   {IDC_LISTE_CLOSE, IDS_LISTE_CLOSE}}) {
+        std::wstring caption = Said(text);
+        caption.erase(caption.find(L'&'), 1);
+        const Heard button = HeardFor(Control(liste, id));
+        EXPECT_EQ(button.name, caption) << Utf8(caption);
+        EXPECT_EQ(button.role, ROLE_SYSTEM_PUSHBUTTON) << Utf8(caption);
+    }
+    PostMessageW(liste, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(liste); }));
+}
+
 }  // namespace
 }  // namespace orvane_e2e

@@ -144,39 +144,10 @@ testing::AssertionResult OpenTopMenu(HWND window, WORD key) {
 }
 
 std::vector<std::wstring> FileViewItems(HWND dialog) {
-    std::vector<std::wstring> items;
     HWND view = nullptr;
     EnumChildWindows(dialog, FindListView, reinterpret_cast<LPARAM>(&view));
-    if (view == nullptr) return items;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(view, &pid);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process == nullptr) return items;
-    // The list view writes the text through a pointer of its own process.
-    constexpr int kTextSize = 1024;
-    auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + kTextSize * 2,
-                                                     MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (remote != nullptr) {
-        const LRESULT count = SendMessageW(view, LVM_GETITEMCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            LVITEMW item{};
-            item.mask = LVIF_TEXT;
-            item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
-            item.cchTextMax = kTextSize;
-            wchar_t text[kTextSize] = L"";
-            SIZE_T done = 0;
-            if (!WriteProcessMemory(process, remote, &item, sizeof item, &done)) break;
-            DWORD_PTR length = 0;
-            SendMessageTimeoutW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(i),
-                                reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 2000, &length);
-            if (!ReadProcessMemory(process, remote + sizeof(LVITEMW), text, sizeof text, &done)) break;
-            text[kTextSize - 1] = L'\0';
-            items.emplace_back(text);
-        }
-        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    }
-    CloseHandle(process);
-    return items;
+    if (view == nullptr) return {};
+    return ListViewTexts(view, 0);
 }
 
 }  // namespace orvane_e2e

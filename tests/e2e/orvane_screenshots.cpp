@@ -1,6 +1,7 @@
 // The README's pictures of Orvane, taken by scripts/screenshots: folder mode with a folder of sample images
 // listed in its four columns, file-by-file mode after a pick, and the window after a drop of pictures and a
-// note from the sample folder, its status bar telling the count, as 24-bit BMPs of the whole screen.
+// note from the sample folder, its status bar telling the count, and the list window over some of its lines,
+// as 24-bit BMPs of the whole screen.
 // Usage: orvane_screenshots SAMPLE_FOLDER OUT_FOLDER (Windows paths). Orvane starts in the sample folder's
 // parent and opens it in Dir1.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "drag_files.hpp"
+#include "list_test_files.hpp"
 #include "orvane_open_dialog.hpp"
 #include "orvane_tour.hpp"
 
@@ -107,6 +109,25 @@ TEST_F(OrvaneScreenshots, AfterADropOfPicturesAndANote) {
     Save(L"orvane-depot");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+}
+
+TEST_F(OrvaneScreenshots, TheListWindow) {
+    // Some lines of the samples, one twice and one gone, as a user meets them.
+    std::string lines;
+    for (const wchar_t* name : {L"Annecy 1.jpg", L"Arles 2.gif", L"Biarritz 3.bmp", L"Annecy 1.jpg",
+                                L"Bordeaux 9.jpg", L"Carnac 1.jpg", L"carnet.txt", L"Chamonix 2.gif"})
+        lines += InCodePage(g_samples + L"\\" + name, CP_ACP) + "\r\n";
+    ASSERT_TRUE(orvane::test::WriteBytes(kListFile, lines));
+    Do(Move::Voir);
+    if (HasFatalFailure()) return;
+    const HWND liste = WaitForWindow(process_->id(), L"OrvaneListe");
+    ASSERT_NE(liste, nullptr) << "no list window";
+    ASSERT_TRUE(WaitForActive(liste));
+    PressKey(VK_HOME, true);
+    ASSERT_TRUE(MoveTo(POINT{1000, 740}));
+    Save(L"orvane-liste");
+    PostMessageW(liste, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(liste); }));
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+// The slideshow list as the list window holds it: the lines read from the file, what each line is worth to the
+// player, the changes the user makes (each undoable), the bytes a save writes, and the check that the file on
+// disk only grew meanwhile. Pure: the code page and the file system come in as functions given by win/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace orvane {
+
+// A 32-bit process cannot hold a bigger list three times over (bytes, text, what is written).
+inline constexpr std::uint64_t kMaxListBytes = 64ull * 1024 * 1024;
+// The longest line that still names a file the player can open: MAX_PATH less its NUL.
+inline constexpr std::size_t kMaxLineChars = 259;
+
+// How the file was saved. Only kAnsi is what the player reads; a save always writes kAnsi.
+enum class ListEncoding { kAnsi, kUtf8, kUtf16Le, kUtf16Be };
+
+// The ANSI code page at the edge (MultiByteToWideChar / WideCharToMultiByte in win/). The encoder gives
+// nothing for a text that the code page cannot hold exactly and that has no short name it holds.
+using AnsiDecoder = std::function<std::wstring(std::string_view bytes)>;
+using AnsiEncoder = std::function<std::optional<std::string>(std::wstring_view text)>;
+
+// What the file system says of one line's path, asked only for lines whose pure state is kOk.
+struct FileIdentity {
+    std::uint32_t volume_serial = 0;
+    std::uint64_t file_index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+struct FileFacts {
+    bool exists = false;                  // a file (not a folder) is at the path now
+    std::optional<FileIdentity> identity;  // when the system gives one
+};
+using FileOracle = std::function<FileFacts(const std::wstring& path)>;
+
+// A line's state, in the order they are tested: the first that applies is the one shown.
+enum class LineState {
+    kOk,                // shown as nothing
+    kEmpty,             // "ligne vide": nothing but blanks
+    kTooLong,           // longer than kMaxLineChars
+    kNotFullPath,       // "pas un chemin complet": no drive or server root
+    kBadName,           // a name Windows would read as another file or none (PathFaultOf: NUL, <, ..., CON.jpg)
+    kNotSlideshowType,  // "pas une image du diaporama": not one of the 24 types of "Toutes les images"
+    kDuplicateOf,       // "doublon de la ligne N": same path as Windows compares them, or the same file
+    kMissing,           // "introuvable": known only once the file system was asked
+};
+
+struct LineCheck {
+    LineState state = LineState::kOk;
+    std::size_t duplicate_of = 0;  // kDuplicateOf: the earlier line's index (0-based; the user sees it + 1)
+    bool file_checked = false;     // whether the file system was asked (kMissing and same-file duplicates)
+    bool operator==(const LineCheck&) const = default;
+};
+
+// The IDS_ text of a state (kOk: 0); kDuplicateOf's takes the line number as %1.
+unsigned LineStateTextId(LineState state);
+
+// The key two paths compare equal by as Windows compares them: '/' read as '\', repeated separators and "."
+// dropped, ".." resolved, letters folded to upper case (ASCII, Latin-1 and Latin Extended-A).
+std::wstring PathKey(std::wstring_view path);
+
+// The file name and the folder of a line, as the window's columns show them (the folder without its last
+// '\', except a root's).
+std::wstring_view FileNameOf(std::wstring_view text);
+std::wstring_view FolderOf(std::wstring_view text);
+
+struct SerializedList;
+
+// Row indices, ascending and distinct. Functions taking one ignore indices past the end.
+using Selection = std::vector<std::size_t>;
+
+class SlideshowList {
+public:
+    // An empty ANSI list: the window's for a missing file, which can still take drops.
+    SlideshowList();
+    explicit SlideshowList(AnsiDecoder decode);
+
+    std::size_t size() const;
+    ListEncoding encoding() const { return encoding_; }
+    // Some line ended with a bare LF or CR, or the last line had no end: a save writes CR LF everywhere.
+    bool line_ends_repaired() const { return line_ends_repaired_; }
+    // A change since the list was read or saved that Undo has not taken back.
+    bool modified() const;
+    // The file's bytes as read (or as last saved): what OnlyGrew compares the file on disk with.
+    const std::string& file_bytes() const { return file_bytes_; }
+
+    // The line's text, decoded.
+    std::wstring Text(std::size_t index) const;
+    // Written from its text rather than its bytes: inserted, or read from a Unicode list.
+    bool Touched(std::size_t index) const;
+
+    // The state from what is known: the file system's part only for lines CheckFiles has asked about.
+    LineCheck StateOf(std::size_t index);
+    // Asks the oracle about the lines in [first, end) not asked yet (the rows shown) and keeps the answers.
+    void CheckFiles(std::size_t first, std::size_t end, const FileOracle& oracle);
+    // Asks about every line; go_on(done, total) is called between lines and stops the check when false.
+    // Returns whether every line was checked.
+    bool CheckAllFiles(const FileOracle& oracle, const std::function<bool(std::size_t, std::size_t)>& go_on);
+
+    // Each change pushes one undo record and returns the rows to select after it.
+    Selection MoveUp(const Selection& selection);
+    Selection MoveDown(const Selection& selection);
+    Selection Remove(const Selection& selection);
+    // Puts the rows before the row that is at `at` now (size() for the end), keeping their order: a drag.
+    Selection MoveTo(const Selection& selection, std::size_t at);
+    // New lines (full paths, as a drop on the main window makes them) before row `at`.
+    Selection Insert(std::size_t at, std::span<const std::wstring> texts);
+    // Remove every duplicate (keeping the first), every line the file system says is missing (asking it about
+    // the lines not asked yet), or both in one undo record. Return how many lines went.
+    std::size_t RemoveDuplicates();
+    std::size_t RemoveMissing(const FileOracle& oracle);
+    std::size_t RemoveDuplicatesAndMissing(const FileOracle& oracle);
+
+    bool CanUndo() const;
+    // Takes back the last change; returns the rows it brings back or moves back (empty when nothing to undo).
+    Selection Undo();
+
+    // Lines another writer appended since the list was read (the bytes AppendedSince gives: the end of
+    // whole_new_file), kept at the end as read. Returns how many; file_bytes() becomes the whole new file.
+    std::size_t KeepAppended(std::string_view whole_new_file, std::string_view appended);
+
+    // After a save: the bytes written become the list read, every line untouched, nothing to undo.
+    void Saved(std::string written);
+
+private:
+    // Small and plain, so that 100,000 of them cost little to make, copy and drop.
+    static constexpr std::uint32_t kNoText = 0xFFFFFFFF;
+    enum : std::uint32_t { kUnasked = 0, kAbsent = 1, kPresent = 2, kIdentified = 3 };
+    struct Line {
+        std::uint32_t offset = 0;  // an untouched ANSI line: its bytes in file_bytes_, without the line end
+        std::uint32_t length = 0;
+        std::uint32_t text = kNoText;  // a touched line: its text in texts_
+        // What the file system said: kUnasked, kAbsent, kPresent, or kIdentified + its identity in identities_.
+        std::uint32_t facts = kUnasked;
+    };
+    // One change as done: lines taken out at their indices before it, then lines put in at their indices
+    // after it (both ascending). Undo does the reverse.
+    struct Record {
+        std::vector<std::pair<std::size_t, Line>> out;
+        std::vector<std::pair<std::size_t, Line>> in;
+    };
+    struct Analysis {
+        LineState pure = LineState::kOk;  // up to kDuplicateOf by path
+        std::size_t duplicate_of = 0;
+    };
+    Selection Do(Record record);
+    // One removal of the duplicates, the lines missing (asking oracle first), or both.
+    std::size_t RemoveWhere(bool duplicates, const FileOracle* missing);
+    void Splice(const std::vector<std::pair<std::size_t, Line>>& out,
+                const std::vector<std::pair<std::size_t, Line>>& in);
+    void Analyse(std::size_t upto);
+    void Invalidate();
+    std::wstring KeyOf(std::size_t index) const;
+    std::optional<FileIdentity> IdentityOf(const Line& line) const;
+    friend SlideshowList ReadListKeeping(std::string file, AnsiDecoder decode);
+    friend SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode);
+
+    AnsiDecoder decode_;
+    std::string file_bytes_;
+    ListEncoding encoding_ = ListEncoding::kAnsi;
+    bool line_ends_repaired_ = false;
+    std::vector<Line> lines_;
+    std::vector<std::wstring> texts_;         // only added to: undo records name them by index
+    std::vector<FileIdentity> identities_;  // the same
+    std::vector<Record> undo_;
+    std::size_t saved_depth_ = 0;  // undo_.size() when last read or saved; past it when undone below
+    bool saved_reachable_ = true;
+    // Lines [0, analysis_.size()) have their pure state and path duplicates; keys by their hash, the first
+    // line of each; same-file duplicates by identity, the first known line of each.
+    std::vector<Analysis> analysis_;
+    std::unordered_multimap<std::size_t, std::size_t> first_by_key_;
+    std::map<std::pair<std::uint32_t, std::uint64_t>, std::size_t> first_by_identity_;
+    bool identities_current_ = false;
+};
+
+// Reads a list file: a byte-order mark gives UTF-8, UTF-16 LE or BE, else the ANSI code page; any bytes are
+// read (NUL, bare CR or LF, a last line without end), none is lost. Untouched ANSI lines keep their bytes.
+SlideshowList ReadList(std::string_view file, AnsiDecoder decode);
+// The same, keeping the bytes given rather than a copy of them: for a big file read once.
+SlideshowList ReadListKeeping(std::string file, AnsiDecoder decode);
+
+// What a save writes: every line followed by CR LF, an untouched ANSI line with the bytes it was read with,
+// any other line through encode. Lines encode cannot write are left out and named in `unwritable`.
+struct SerializedList {
+    std::string bytes;
+    std::vector<std::size_t> unwritable;
+};
+SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode);
+
+// When the file on disk only grew since `read` (its old bytes start the new ones, allowing for the CR LF or LF
+// an append adds first to a last line without end): the bytes appended, as whole lines; nothing when it changed
+// in any other way. Equal files give an empty view.
+std::optional<std::string_view> AppendedSince(std::string_view read, std::string_view now);
+
+}  // namespace orvane

@@ -1,0 +1,342 @@
+// Liste: building the window "Liste du diaporama", its modal loop, and dispatching its commands and keys.
+#include "win/liste/liste.hpp"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <utility>
+
+#include "core/twips.hpp"
+#include "res/resource.h"
+#include "win/accessible.hpp"
+#include "win/child_control.hpp"
+#include "win/liste/liste_open.hpp"
+
+namespace orvane {
+
+namespace {
+
+constexpr wchar_t kListeClass[] = L"OrvaneListe";
+
+struct ButtonRow {
+    int id;
+    UINT text;
+};
+// In their tab order, after the list-view.
+constexpr ButtonRow kButtons[] = {
+    {IDC_LISTE_UP, IDS_LISTE_UP},           {IDC_LISTE_DOWN, IDS_LISTE_DOWN},
+    {IDC_LISTE_REMOVE, IDS_LISTE_REMOVE},   {IDC_LISTE_DUPLICATES, IDS_LISTE_DUPLICATES},
+    {IDC_LISTE_MISSING, IDS_LISTE_MISSING}, {IDC_LISTE_UNDO, IDS_LISTE_UNDO},
+    {IDC_LISTE_CHECK, IDS_LISTE_CHECK},     {IDC_LISTE_SAVE, IDS_LISTE_SAVE},
+    {IDC_LISTE_CLOSE, IDS_LISTE_CLOSE},
+};
+
+// The shortcuts that no button's access key gives: Alt+Up and Alt+Down move, Del removes, Ctrl+Z undoes. And
+// every button's access key, read from its caption, so that one table answers every key of the window before
+// the dialog manager or the focused list-view sees it, and a change of wording moves the key with it.
+HACCEL MakeKeys(const std::vector<HWND>& buttons) {
+    std::vector<ACCEL> keys = {
+        {FALT | FVIRTKEY, VK_UP, IDC_LISTE_UP},
+        {FALT | FVIRTKEY, VK_DOWN, IDC_LISTE_DOWN},
+        {FVIRTKEY, VK_DELETE, IDC_LISTE_REMOVE},
+        {FCONTROL | FVIRTKEY, 'Z', IDC_LISTE_UNDO},
+    };
+    for (HWND button : buttons) {
+        wchar_t text[128] = L"";
+        GetWindowTextW(button, text, static_cast<int>(std::size(text)));
+        const wchar_t* mark = wcschr(text, L'&');
+        if (mark == nullptr || mark[1] == L'\0') continue;
+        const SHORT key = VkKeyScanW(mark[1]);
+        if (key == -1) continue;
+        keys.push_back(
+            {FALT | FVIRTKEY, static_cast<WORD>(LOBYTE(key)), static_cast<WORD>(GetDlgCtrlID(button))});
+    }
+    return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+}
+
+constexpr UINT kColumns[] = {IDS_LISTE_COL_NUMBER, IDS_LISTE_COL_NAME, IDS_LISTE_COL_FOLDER,
+                             IDS_LISTE_COL_STATE};
+constexpr int kColumnWidths[] = {60, 200, 320, 200};  // at 96 DPI
+
+// The system's message font, as dialogs use it, at the given DPI.
+HFONT MessageFont(int dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
+    metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, 96);
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+}  // namespace
+
+void OpenListe(HWND owner, const std::wstring& list_file) {
+    Liste liste(list_file);
+    liste.RunModal(owner);
+}
+
+Liste::Liste(std::wstring list_file) : list_file_(std::move(list_file)) {}
+
+Liste::~Liste() {
+    if (font_ != nullptr) DeleteObject(font_);
+}
+
+void Liste::RunModal(HWND owner) {
+    WNDCLASSEXW window_class{};
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.hIcon = static_cast<HICON>(LoadImageW(window_class.hInstance, MAKEINTRESOURCEW(IDI_ORVANE),
+                                                       IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR | LR_SHARED));
+    window_class.lpszClassName = kListeClass;
+    std::optional<Failure> failure = Register(window_class);
+    if (!failure) {
+        HDC screen = GetDC(nullptr);
+        dpi_ = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+        if (screen != nullptr) ReleaseDC(nullptr, screen);
+        if (dpi_ <= 0) dpi_ = 96;
+        font_ = MessageFont(dpi_);
+        const int width = MulDiv(1000, dpi_, 96);
+        const int height = MulDiv(600, dpi_, 96);
+        RECT owner_place{};
+        GetWindowRect(owner, &owner_place);
+        const RECT place{owner_place.left + 20, owner_place.top + 20, owner_place.left + 20 + width,
+                         owner_place.top + 20 + height};
+        failure = Create(WS_EX_CONTROLPARENT, kListeClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place,
+                         owner, nullptr);
+    }
+    if (!failure) failure = CreateControls();
+    if (failure) {
+        if (hwnd() != nullptr) DestroyWindow(hwnd());
+        ReportFailure(owner, *failure);
+        return;
+    }
+    keys_ = MakeKeys(buttons_);
+    // On the rows themselves: OLE looks for the target under the pointer, not at its parents, under Wine.
+    static_cast<void>(drop_target_.Register(
+        view_, [this] { return IsWindowEnabled(hwnd()) != FALSE && !checking_; },
+        [this](std::vector<std::wstring> paths) { QueueDrop(std::move(paths)); }));
+    DragAcceptFiles(hwnd(), TRUE);
+    Load();
+    LayOut();
+    EnableWindow(owner, FALSE);
+    ShowWindow(hwnd(), SW_SHOW);
+    SetFocus(view_);
+
+    MSG message;
+    bool quit = false;
+    while (!done_) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            quit = got == 0;
+            break;
+        }
+        if (keys_ != nullptr && TranslateAcceleratorW(hwnd(), keys_, &message)) continue;
+        if (!IsDialogMessageW(hwnd(), &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    // The owner is enabled before this window goes, so the activation goes back to it, not elsewhere.
+    EnableWindow(owner, TRUE);
+    drop_target_.Revoke();
+    if (hwnd() != nullptr) DestroyWindow(hwnd());
+    if (keys_ != nullptr) DestroyAcceleratorTable(keys_);
+    keys_ = nullptr;
+    if (quit) PostQuitMessage(static_cast<int>(message.wParam));
+}
+
+std::optional<Failure> Liste::CreateControls() {
+    const DWORD view_style =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
+    if (auto failure = CreateControl(view_, hwnd(), IDC_LISTE_VIEW, 0, WC_LISTVIEWW, L"", view_style, RECT{}))
+        return failure;
+    SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
+        std::wstring text = ResourceString(kColumns[i]);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | (i == 0 ? LVCF_FMT : 0);
+        column.fmt = LVCFMT_RIGHT;
+        column.cx = MulDiv(kColumnWidths[i], dpi_, 96);
+        column.pszText = text.data();
+        column.iSubItem = i;
+        SendMessageW(view_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+    }
+    static_cast<void>(
+        GiveAccessibleName(view_, ROLE_SYSTEM_LIST, [] { return ResourceString(IDS_LISTE_VIEW_NAME); }));
+    for (const ButtonRow& row : kButtons) {
+        HWND button = nullptr;
+        if (auto failure =
+                CreateControl(button, hwnd(), row.id, 0, L"BUTTON", ResourceString(row.text).c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, RECT{}))
+            return failure;
+        buttons_.push_back(button);
+        // Wine's oleacc takes a button for a plain client: its name and role are given, as Windows gives
+        // them.
+        std::wstring spoken = ResourceString(row.text);
+        if (const size_t mark = spoken.find(L'&'); mark != std::wstring::npos) spoken.erase(mark, 1);
+        static_cast<void>(GiveAccessibleName(button, ROLE_SYSTEM_PUSHBUTTON, [spoken] { return spoken; }));
+    }
+    if (auto failure =
+            CreateControl(note_, hwnd(), IDC_LISTE_NOTE, 0, L"STATIC", L"", WS_CHILD | SS_LEFT, RECT{}))
+        return failure;
+    if (auto failure =
+            CreateControl(progress_, hwnd(), IDC_LISTE_PROGRESS, 0, PROGRESS_CLASSW, L"", WS_CHILD, RECT{}))
+        return failure;
+    for (HWND control : buttons_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
+    SendMessageW(view_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
+    SendMessageW(note_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
+    return std::nullopt;
+}
+
+void Liste::LayOut() {
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    const int margin = MulDiv(8, dpi_, 96);
+    const int button_width = MulDiv(190, dpi_, 96);
+    const int button_height = MulDiv(26, dpi_, 96);
+    const int gap = MulDiv(6, dpi_, 96);
+    const int note_height = IsWindowVisible(note_) ? MulDiv(36, dpi_, 96) : 0;
+    const int progress_height = IsWindowVisible(progress_) ? MulDiv(18, dpi_, 96) : 0;
+    int top = margin;
+    if (note_height > 0) {
+        MoveWindow(note_, margin, top, client.right - 2 * margin, note_height, TRUE);
+        top += note_height + gap;
+    }
+    const int bottom = client.bottom - margin - (progress_height > 0 ? progress_height + gap : 0);
+    const int view_right = client.right - 2 * margin - button_width;
+    MoveWindow(view_, margin, top, std::max(0, view_right - margin), std::max(0, bottom - top), TRUE);
+    int y = top;
+    for (HWND button : buttons_) {
+        MoveWindow(button, view_right + margin, y, button_width, button_height, TRUE);
+        y += button_height + gap;
+    }
+    if (progress_height > 0)
+        MoveWindow(progress_, margin, bottom + gap, client.right - 2 * margin, progress_height, TRUE);
+}
+
+LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_COMMAND:
+            return OnCommand(LOWORD(wparam));
+        case WM_NOTIFY:
+            return OnNotify(*reinterpret_cast<NMHDR*>(lparam));
+        case WM_SIZE:
+            LayOut();
+            return 0;
+        case WM_LBUTTONUP:
+            if (dragging_) EndRowDrag(true);
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (dragging_) EndRowDrag(false);
+            return 0;
+        case WM_DROPFILES: {
+            // A program that drops files the older way, without OLE: the same paths, the same rules.
+            const auto drop = reinterpret_cast<HDROP>(wparam);
+            std::vector<std::wstring> paths = DroppedPaths(drop);
+            DragFinish(drop);
+            if (!paths.empty()) QueueDrop(std::move(paths));
+            return 0;
+        }
+        case kDropPending:
+            InsertDropped();
+            return 0;
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wparam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(hwnd(), focus)) saved_focus_ = focus;
+            } else if (saved_focus_ != nullptr && IsWindow(saved_focus_)) {
+                SetFocus(saved_focus_);
+                return 0;
+            }
+            return Default(message, wparam, lparam);
+        case WM_DESTROY:
+            done_ = true;
+            return 0;
+    }
+    return Default(message, wparam, lparam);
+}
+
+LRESULT Liste::OnCommand(UINT id) {
+    switch (id) {
+        case IDC_LISTE_UP:
+            Up_Click();
+            break;
+        case IDC_LISTE_DOWN:
+            Down_Click();
+            break;
+        case IDC_LISTE_REMOVE:
+            Remove_Click();
+            break;
+        case IDC_LISTE_DUPLICATES:
+            Duplicates_Click();
+            break;
+        case IDC_LISTE_MISSING:
+            Missing_Click();
+            break;
+        case IDC_LISTE_UNDO:
+            Undo_Click();
+            break;
+        case IDC_LISTE_CHECK:
+            Check_Click();
+            break;
+        case IDC_LISTE_SAVE:
+            static_cast<void>(Save_Click());
+            break;
+        case IDC_LISTE_CLOSE:
+        case IDCANCEL:
+            if (checking_) {
+                stop_checking_ = true;
+            } else {
+                OnClose();
+            }
+            break;
+    }
+    return 0;
+}
+
+LRESULT Liste::OnNotify(NMHDR& header) {
+    if (header.hwndFrom != view_) return 0;
+    if (header.code == LVN_GETDISPINFOW) OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));
+    if (header.code == LVN_BEGINDRAG) BeginRowDrag();
+    return 0;
+}
+
+int Liste::Ask(const std::wstring& question, std::initializer_list<Answer> answers) {
+    std::vector<std::wstring> texts;
+    for (const Answer& answer : answers) texts.push_back(ResourceString(answer.text));
+    std::vector<TASKDIALOG_BUTTON> buttons;
+    size_t i = 0;
+    for (const Answer& answer : answers) buttons.push_back({answer.id, texts[i++].c_str()});
+    const std::wstring title = ResourceString(IDS_TITLE);
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = hwnd();
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+    config.pszWindowTitle = title.c_str();
+    config.pszContent = question.c_str();
+    config.pButtons = buttons.data();
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.nDefaultButton = buttons.empty() ? 0 : buttons.front().nButtonID;
+    int chosen = IDCANCEL;
+    // Without the box, nothing is done: the same as giving up.
+    if (FAILED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr))) return IDCANCEL;
+    return chosen;
+}
+
+void Liste::OnClose() {
+    if (list_.modified()) {
+        const int answer = Ask(ResourceString(IDS_LISTE_ASK_SAVE), {{IDYES, IDS_LISTE_SAVE},
+                                                                    {IDNO, IDS_LISTE_ANSWER_DISCARD},
+                                                                    {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}});
+        if (answer == IDCANCEL) return;
+        if (answer == IDYES && !Save_Click()) return;
+    }
+    done_ = true;
+}
+
+}  // namespace orvane

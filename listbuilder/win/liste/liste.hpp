@@ -1,0 +1,100 @@
+// Liste, the window "Liste du diaporama": the slideshow list, one row a line in a virtual list-view, with its
+// commands (move, remove, undo, check, save). Owned by Principale and modal to it: while it is open the main
+// window takes no input, and paths handed over wait for it to close.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/slideshow_list.hpp"
+#include "win/drop_target.hpp"
+#include "win/window.hpp"
+
+namespace orvane {
+
+class Liste final : public Window {
+public:
+    explicit Liste(std::wstring list_file);
+    ~Liste() override;
+    // Shows the window over owner, disabled meanwhile, and returns once it is closed.
+    void RunModal(HWND owner);
+
+private:
+    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+    [[nodiscard]] std::optional<Failure> CreateControls();
+    void LayOut();
+    LRESULT OnCommand(UINT id);
+    LRESULT OnNotify(NMHDR& header);
+    void OnGetDispInfo(NMLVDISPINFOW& info);
+    void OnClose();
+    // A drag of rows in the view (liste_commands.cpp): from LVN_BEGINDRAG to the button's release, under the
+    // window's capture.
+    void BeginRowDrag();
+    void EndRowDrag(bool drop);
+    // The row before which rows dropped at this point of the client area go (size() past the last).
+    size_t InsertionRow(POINT client) const;
+    // Paths from Explorer, put in where the pointer let them go, by the rules of a drop on the main window.
+    // The drop itself only queues them: its source waits for it, and the insertion may show a box.
+    static constexpr UINT kDropPending = WM_APP + 0x200;
+    void QueueDrop(std::vector<std::wstring> paths);
+    void InsertDropped();
+
+    // The commands, each named after its button.
+    void Up_Click();
+    void Down_Click();
+    void Remove_Click();
+    void Duplicates_Click();
+    void Missing_Click();
+    void Undo_Click();
+    void Check_Click();
+    [[nodiscard]] bool Save_Click();
+
+    void Load();
+    // What the window says of the list as read: read-only, saved as Unicode, line ends to repair.
+    std::wstring NoteText() const;
+    struct Answer {
+        int id;
+        UINT text;
+    };
+    // A question in the program's own box, with these buttons (the first the default); the one chosen, or
+    // IDCANCEL.
+    int Ask(const std::wstring& question, std::initializer_list<Answer> answers);
+    // After a change of the lines: the count, the caption, the selection, the states cached.
+    void Refresh(const Selection& selection);
+    Selection Selected() const;
+    std::wstring StateText(size_t line);
+    // Asks the file system about the rows on screen; the list keeps the answers.
+    void CheckShown();
+
+    std::wstring list_file_;
+    SlideshowList list_;
+    bool read_only_ = false;
+    bool done_ = false;
+    bool checking_ = false;
+    bool dragging_ = false;
+    bool stop_checking_ = false;
+    int dpi_ = 96;
+    HFONT font_ = nullptr;  // the system's message font at the window's DPI, the window's own
+    HACCEL keys_ = nullptr;
+    HWND view_ = nullptr;
+    // The control that had the focus when the window was last deactivated.
+    HWND saved_focus_ = nullptr;
+    HWND progress_ = nullptr;
+    HWND note_ = nullptr;
+    std::vector<HWND> buttons_;
+    struct PendingDrop {
+        size_t at;
+        std::vector<std::wstring> paths;
+    };
+    std::vector<PendingDrop> drops_;
+    DropTarget drop_target_;
+    std::wstring cell_;  // the text last given to the view, alive until it asks again
+};
+
+}  // namespace orvane

@@ -1,0 +1,14 @@
+// The way into the window "Liste du diaporama" from Principale, apart from the window's own header, so the
+// main window's room needs nothing of the list's model.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace orvane {
+
+// Shows the list window over owner, which takes no input meanwhile, and returns once it is closed.
+void OpenListe(HWND owner, const std::wstring& list_file);
+
+}  // namespace orvane

@@ -1,0 +1,441 @@
+// The window "Liste du diaporama" driven by real keys and clicks: opened from the menu, its rows read from
+// Orvane's own list-view, the lines moved, removed, undone and saved, and the prompt of a close with changes.
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "core/slideshow_list.hpp"
+#include "drag_files.hpp"
+#include "list_test_files.hpp"
+#include "orvane_app.hpp"
+#include "orvane_open_dialog.hpp"
+
+namespace orvane_e2e {
+namespace {
+
+constexpr wchar_t kListeClass[] = L"OrvaneListe";
+
+void WriteList(const std::string& bytes) {
+    ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes)) << "the list file could not be written";
+}
+
+std::string ListBytes() {
+    return orvane::test::ReadBytes(kListFile).value_or("<none>");
+}
+
+struct ButtonQuery {
+    const std::wstring* text;
+    HWND found;
+};
+
+BOOL CALLBACK MatchButton(HWND child, LPARAM param) {
+    auto* query = reinterpret_cast<ButtonQuery*>(param);
+    if (TextOf(child) != *query->text) return TRUE;
+    query->found = child;
+    return FALSE;
+}
+
+// The button of a box whose text is this one.
+HWND ButtonOf(HWND box, const std::wstring& text) {
+    ButtonQuery query{&text, nullptr};
+    EnumChildWindows(box, MatchButton, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+class OrvaneListe : public Orvane {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.ok());
+        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(kListFile.c_str());
+        for (const wchar_t* name : {L"a.jpg", L"b.gif", L"notes.txt"}) MakeFile(folder_ / name);
+        a_ = e2e::InCodePage(folder_ / L"a.jpg", CP_ACP);
+        b_ = e2e::InCodePage(folder_ / L"b.gif", CP_ACP);
+        Orvane::SetUp();
+    }
+    void TearDown() override {
+        Orvane::TearDown();
+        DeleteFileW(kListFile.c_str());
+    }
+
+    // Opens the window from the menu by keys alone, and waits until it is in front with its rows.
+    void Open() {
+        Do(Move::Voir);
+        if (HasFatalFailure()) return;
+        liste_ = WaitForWindow(process_->id(), kListeClass);
+        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
+        view_ = Control(liste_, IDC_LISTE_VIEW);
+        ASSERT_NE(view_, nullptr);
+        ASSERT_TRUE(BringToFront(liste_)) << InputState(liste_);
+        ASSERT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; })) << "the rows have no focus";
+        // Keys sent just as a new window comes to the front can be lost under Wine: Home, harmless to repeat,
+        // until it has selected the first row, proves that they arrive.
+        if (SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == 0) return;
+        bool arrived = false;
+        for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
+            PressKey(VK_HOME, true);
+            arrived = WaitUntil(
+                [&] {
+                    return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0;
+                },
+                1s);
+        }
+        ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
+    }
+    // After a box of the window closed: the window active again with the rows focused, so keys reach it.
+    testing::AssertionResult BackInFront() const {
+        if (!BringToFront(liste_)) return testing::AssertionFailure() << InputState(liste_);
+        if (!WaitUntil([&] { return FocusOf(liste_) == view_; }))
+            return testing::AssertionFailure() << "the rows have no focus: " << InputState(liste_);
+        return testing::AssertionSuccess();
+    }
+    std::vector<std::wstring> Column(int column) const { return ListViewTexts(view_, column); }
+    // Waits for the names shown to be these, in order.
+    testing::AssertionResult ShowsNames(const std::vector<std::wstring>& names) const {
+        std::vector<std::wstring> seen;
+        if (WaitUntil([&] { return (seen = Column(1)) == names; })) return testing::AssertionSuccess();
+        std::string text;
+        for (const std::wstring& name : seen) text += " [" + Utf8(name) + "]";
+        return testing::AssertionFailure() << "the rows show" << text;
+    }
+    // One key stroke with a modifier held, sent to the window in front.
+    void Chord(WORD modifier, WORD key, bool extended) {
+        INPUT input[4]{};
+        for (INPUT& one : input) one.type = INPUT_KEYBOARD;
+        input[0].ki.wVk = modifier;
+        input[1].ki.wVk = key;
+        input[2].ki.wVk = key;
+        input[2].ki.dwFlags = KEYEVENTF_KEYUP;
+        input[3].ki.wVk = modifier;
+        input[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        if (extended) {
+            input[1].ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+            input[2].ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+        }
+        SendInput(4, input, sizeof(INPUT));
+    }
+    // A point of a row: its upper or lower quarter, in the name column.
+    POINT InRow(size_t row, bool lower) const {
+        const RECT bounds = ListViewRow(view_, row);
+        const int quarter = (bounds.bottom - bounds.top) / 4;
+        return POINT{bounds.left + 80, lower ? bounds.bottom - quarter : bounds.top + quarter};
+    }
+
+    orvane::test::TempFolder folder_;
+    std::string a_;
+    std::string b_;
+    HWND liste_ = nullptr;
+    HWND view_ = nullptr;
+};
+
+TEST_F(OrvaneListe, OpensFromTheMenuWithTheCountAndEveryLineAndItsState) {
+    const std::string missing = e2e::InCodePage(folder_ / L"gone.jpg", CP_ACP);
+    const std::string notes = e2e::InCodePage(folder_ / L"notes.txt", CP_ACP);
+    std::string duplicate = a_;
+    for (char& c : duplicate) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    WriteList(a_ + "\r\n" + b_ + "\r\n" + missing + "\r\n" + duplicate + "\r\nphoto.jpg\r\n\r\n" + notes +
+              "\r\n");
+    Open();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(TextOf(liste_), Said(IDS_LISTE_CAPTION_MANY, {L"7"}));
+    EXPECT_FALSE(IsWindowEnabled(window_)) << "the main window takes input while the list is open";
+    EXPECT_EQ(Column(0), (std::vector<std::wstring>{L"1", L"2", L"3", L"4", L"5", L"6", L"7"}));
+    EXPECT_TRUE(ShowsNames({L"a.jpg", L"b.gif", L"gone.jpg", L"A.JPG", L"photo.jpg", L"", L"notes.txt"}));
+    const std::wstring folder = folder_.path();
+    std::wstring upper = folder;
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+    EXPECT_EQ(Column(2), (std::vector<std::wstring>{folder, folder, folder, upper, L"", L"", folder}));
+    using orvane::LineState;
+    using orvane::LineStateTextId;
+    EXPECT_EQ(Column(3), (std::vector<std::wstring>{L"", L"", Said(LineStateTextId(LineState::kMissing)),
+                                                    Said(LineStateTextId(LineState::kDuplicateOf), {L"1"}),
+                                                    Said(LineStateTextId(LineState::kNotFullPath)),
+                                                    Said(LineStateTextId(LineState::kEmpty)),
+                                                    Said(LineStateTextId(LineState::kNotSlideshowType))}));
+
+    // Esc with nothing changed closes it without a question, and the main window takes input again.
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(liste_); })) << "the list window stayed open";
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }));
+    EXPECT_EQ(MessageBox(0ms), nullptr);
+}
+
+TEST_F(OrvaneListe, MovesRemovesUndoesByKeysAndSavesTheUntouchedBytes) {
+    // A line of the ANSI code page's own bytes, and a last line without its end.
+    const std::string accented = a_.substr(0, a_.size() - 5) + "\xe9t\xe9.jpg";
+    WriteList(a_ + "\r\n" + b_ + "\r\n" + accented);
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif", L"\u00e9t\u00e9.jpg"}));
+
+    PressKey(VK_HOME, true);
+    Chord(VK_MENU, VK_DOWN, true);
+    ASSERT_TRUE(ShowsNames({L"b.gif", L"a.jpg", L"\u00e9t\u00e9.jpg"})) << "after Alt+Down on the first row";
+    Chord(VK_MENU, VK_DOWN, true);
+    ASSERT_TRUE(ShowsNames({L"b.gif", L"\u00e9t\u00e9.jpg", L"a.jpg"})) << "the moved row kept no selection";
+    Chord(VK_MENU, VK_UP, true);
+    ASSERT_TRUE(ShowsNames({L"b.gif", L"a.jpg", L"\u00e9t\u00e9.jpg"})) << "after Alt+Up";
+    PressKey(VK_DELETE, true);
+    ASSERT_TRUE(ShowsNames({L"b.gif", L"\u00e9t\u00e9.jpg"})) << "after Del";
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(liste_) == Said(IDS_LISTE_CAPTION_MANY, {L"2"}); }));
+    Chord(VK_CONTROL, 'Z', false);
+    ASSERT_TRUE(ShowsNames({L"b.gif", L"a.jpg", L"\u00e9t\u00e9.jpg"})) << "after Ctrl+Z";
+    EXPECT_EQ(ListBytes(), a_ + "\r\n" + b_ + "\r\n" + accented) << "written before \"Enregistrer\"";
+
+    PressAltKey('E');
+    EXPECT_TRUE(WaitUntil([&] { return ListBytes() == b_ + "\r\n" + a_ + "\r\n" + accented + "\r\n"; }))
+        << "the list holds: " << ListBytes();
+    // Saved: closing asks nothing.
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(liste_); })) << "the list window stayed open";
+    EXPECT_EQ(MessageBox(0ms), nullptr);
+}
+
+// The close prompt's three answers, each by a click on its button: what the list and the window are after it.
+TEST_F(OrvaneListe, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays) {
+    struct Case {
+        UINT answer;
+        bool closes;
+        bool saved;
+    };
+    for (const Case& c : {Case{IDS_LISTE_ANSWER_CANCEL, false, false},
+                          Case{IDS_LISTE_ANSWER_DISCARD, true, false}, Case{IDS_LISTE_SAVE, true, true}}) {
+        SCOPED_TRACE(Utf8(Said(c.answer)));
+        const std::string before = a_ + "\r\n" + b_ + "\r\n";
+        WriteList(before);
+        if (liste_ == nullptr || !IsWindow(liste_)) Open();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(BringToFront(liste_));
+        PressKey(VK_HOME, true);
+        PressKey(VK_DELETE, true);
+        ASSERT_TRUE(ShowsNames({L"b.gif"}));
+        PressKey(VK_ESCAPE);
+        const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
+        ASSERT_NE(box, nullptr) << "no question on closing with a change";
+        EXPECT_NE(ButtonOf(box, Said(IDS_LISTE_SAVE)), nullptr);
+        const HWND button = ButtonOf(box, Said(c.answer));
+        ASSERT_NE(button, nullptr) << "no such button";
+        ASSERT_TRUE(ClickAt(CentreOf(button)));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        EXPECT_EQ(WaitUntil([&] { return !IsWindow(liste_); }, c.closes ? kPatience : 500ms), c.closes);
+        EXPECT_EQ(ListBytes(), c.saved ? b_ + "\r\n" : before);
+        if (!c.closes) {
+            // The edit is still there: undone, the list is as read and closes without a question.
+            ASSERT_TRUE(BringToFront(liste_));
+            Chord(VK_CONTROL, 'Z', false);
+            ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"}));
+            PressKey(VK_ESCAPE);
+            EXPECT_TRUE(WaitUntil([&] { return !IsWindow(liste_); }));
+        }
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }));
+        ASSERT_TRUE(BringToFront(window_));
+    }
+}
+
+TEST_F(OrvaneListe, RemovesDuplicatesAndMissingLinesByTheirAccessKeys) {
+    const std::string missing = e2e::InCodePage(folder_ / L"gone.jpg", CP_ACP);
+    WriteList(a_ + "\r\n" + missing + "\r\n" + b_ + "\r\n" + a_ + "\r\n" + b_ + "\r\n");
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"gone.jpg", L"b.gif", L"a.jpg", L"b.gif"}));
+    PressAltKey('B');
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"gone.jpg", L"b.gif"})) << "after \"Retirer les doublons\"";
+    PressAltKey('I');
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"})) << "after \"Retirer les introuvables\"";
+    Chord(VK_CONTROL, 'Z', false);
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"gone.jpg", L"b.gif"})) << "after Ctrl+Z";
+    PressAltKey('E');
+    EXPECT_TRUE(WaitUntil([&] { return ListBytes() == a_ + "\r\n" + missing + "\r\n" + b_ + "\r\n"; }))
+        << "the list holds: " << ListBytes();
+}
+
+// What "Enregistrer" finds on disk: lines another program appended meanwhile are kept at the end and told; a
+// change of another kind is not written over until the user says so; a read-only list is refused and the
+// edits stay.
+TEST_F(OrvaneListe, SavingKeepsAppendsRefusesOtherChangesAndKeepsTheEditsOfARefusedSave) {
+    const std::string c = e2e::InCodePage(folder_ / L"c.jpg", CP_ACP);
+    const std::string read = a_ + "\r\n" + b_ + "\r\n";
+    WriteList(read);
+    Open();
+    if (HasFatalFailure()) return;
+    PressKey(VK_DELETE, true);
+    ASSERT_TRUE(ShowsNames({L"b.gif"}));
+
+    // Read-only: refused, the list and the edit as they were.
+    ASSERT_TRUE(SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    PressAltKey('E');
+    HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
+    ASSERT_NE(box, nullptr) << "a read-only list was not refused";
+    EXPECT_NE(ChildTexts(box, L"Static").find(Said(IDS_LIST_SAVE_FAILED)), std::wstring::npos)
+        << Utf8(ChildTexts(box, L"Static"));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_EQ(ListBytes(), read);
+    EXPECT_TRUE(ShowsNames({L"b.gif"})) << "the edit was lost";
+    ASSERT_TRUE(SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL));
+
+    // Another kind of change: nothing written while the user goes on editing.
+    WriteList(c + "\r\n");
+    ASSERT_TRUE(BackInFront());
+    PressAltKey('E');
+    box = WaitForBoxOwnedBy(process_->id(), liste_);
+    ASSERT_NE(box, nullptr) << "a list changed on disk was written over silently: " << ListBytes();
+    const HWND go_on = ButtonOf(box, Said(IDS_LISTE_ANSWER_GO_ON));
+    ASSERT_NE(go_on, nullptr);
+    EXPECT_NE(ButtonOf(box, Said(IDS_LISTE_ANSWER_OVERWRITE)), nullptr);
+    EXPECT_NE(ButtonOf(box, Said(IDS_LISTE_ANSWER_RELOAD)), nullptr);
+    ASSERT_TRUE(ClickAt(CentreOf(go_on)));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_EQ(ListBytes(), c + "\r\n");
+    EXPECT_TRUE(ShowsNames({L"b.gif"}));
+
+    // Only grown, by an append of another process from what was read: the line is kept at the end, and told.
+    WriteList(read + c + "\r\n");
+    ASSERT_TRUE(BackInFront());
+    PressAltKey('E');
+    box = WaitForBoxOwnedBy(process_->id(), liste_);
+    ASSERT_NE(box, nullptr) << "the line kept is not told";
+    EXPECT_NE(ChildTexts(box, L"Static").find(Said(IDS_LIST_APPENDED_KEPT_ONE)), std::wstring::npos);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ListBytes() == b_ + "\r\n" + c + "\r\n"; })) << ListBytes();
+    EXPECT_TRUE(ShowsNames({L"b.gif", L"c.jpg"}));
+}
+
+// A list saved as UTF-16 is shown decoded with a note, and "Enregistrer" writes it in the ANSI code page.
+TEST_F(OrvaneListe, AUnicodeListIsShownWithANoteAndSavedAsAnsi) {
+    const std::wstring text = folder_ / L"\u00e9t\u00e9.jpg\r\n" + folder_ / L"b.gif\r\n";
+    std::string bytes = "\xff\xfe";
+    for (wchar_t unit : text) {
+        bytes += static_cast<char>(unit & 0xff);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    WriteList(bytes);
+    Open();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(ShowsNames({L"\u00e9t\u00e9.jpg", L"b.gif"}));
+    const HWND note = Control(liste_, IDC_LISTE_NOTE);
+    EXPECT_TRUE(IsWindowVisible(note));
+    EXPECT_NE(TextOf(note).find(Said(IDS_LIST_UNICODE_NOTE, {L"UTF-16 LE"})), std::wstring::npos)
+        << Utf8(TextOf(note));
+    PressAltKey('E');
+    EXPECT_TRUE(WaitUntil([&] { return ListBytes() == e2e::InCodePage(text, CP_ACP); })) << ListBytes();
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(note) == FALSE; })) << "the note stayed";
+}
+
+// Rows dragged with the mouse go where the button is let go: before a row over its upper half, after it over
+// its lower half.
+TEST_F(OrvaneListe, RowsDraggedWithTheMouseGoWhereTheyAreLetGo) {
+    const std::string c = e2e::InCodePage(folder_ / L"c.jpg", CP_ACP);
+    const std::string d = e2e::InCodePage(folder_ / L"d.jpg", CP_ACP);
+    WriteList(a_ + "\r\n" + b_ + "\r\n" + c + "\r\n" + d + "\r\n");
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif", L"c.jpg", L"d.jpg"}));
+    struct Case {
+        size_t from;
+        size_t over;
+        bool lower;
+        std::vector<std::wstring> after;
+    };
+    for (const Case& drag : {Case{0, 3, false, {L"b.gif", L"c.jpg", L"a.jpg", L"d.jpg"}},
+                             Case{3, 0, true, {L"b.gif", L"d.jpg", L"c.jpg", L"a.jpg"}},
+                             Case{1, 3, true, {L"b.gif", L"c.jpg", L"a.jpg", L"d.jpg"}}}) {
+        SCOPED_TRACE(testing::Message() << "row " << drag.from << " over row " << drag.over
+                                        << (drag.lower ? " (lower half)" : " (upper half)"));
+        ASSERT_TRUE(BringToFront(liste_));
+        // The press selects the row it is on; a press soon after the last release would be a double-click.
+        Sleep(GetDoubleClickTime() + 100);
+        ASSERT_TRUE(MoveTo(InRow(drag.from, true)));
+        SendButton(MOUSEEVENTF_LEFTDOWN);
+        const POINT over = InRow(drag.over, drag.lower);
+        // Past the system's drag threshold in steps, as a hand moves.
+        const POINT start = InRow(drag.from, true);
+        for (int step = 1; step <= 8; ++step)
+            ASSERT_TRUE(
+                MoveTo({start.x + (over.x - start.x) * step / 8, start.y + (over.y - start.y) * step / 8}));
+        Sleep(100);
+        SendButton(MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(ShowsNames(drag.after));
+    }
+    Chord(VK_CONTROL, 'Z', false);
+    ASSERT_TRUE(ShowsNames({L"b.gif", L"d.jpg", L"c.jpg", L"a.jpg"})) << "the last drag undone";
+    PressAltKey('E');
+    EXPECT_TRUE(WaitUntil([&] { return ListBytes() == b_ + "\r\n" + d + "\r\n" + c + "\r\n" + a_ + "\r\n"; }))
+        << "the list holds: " << ListBytes();
+}
+
+// Files and a folder dragged from another process go in where they are let go, by the rules of a drop on the
+// main window: the folder's images by name, a note left out and named in a box.
+TEST_F(OrvaneListe, FilesDroppedFromAnotherProcessGoInWhereTheyAreLetGo) {
+    const std::wstring images = folder_ / L"Vacances";
+    ASSERT_TRUE(CreateDirectoryW(images.c_str(), nullptr));
+    for (const wchar_t* name : {L"plage 2.gif", L"plage 1.gif"}) MakeFile(images + L"\\" + name);
+    MakeFile(folder_ / L"c.jpg");
+    WriteList(a_ + "\r\n" + b_ + "\r\n");
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"}));
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    DragOutcome outcome;
+    {
+        DragStart start;
+        outcome =
+            DragFiles({folder_ / L"notes.txt", images, folder_ / L"c.jpg"}, start.Centre(), InRow(1, false));
+    }
+    OleUninitialize();
+    EXPECT_EQ(outcome.result, DRAGDROP_S_DROP) << outcome.log;
+    EXPECT_TRUE(outcome.copy_shown) << outcome.log;
+    const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
+    ASSERT_NE(box, nullptr) << "the note left out is not told";
+    EXPECT_NE(ChildTexts(box, L"Static").find(folder_ / L"notes.txt"), std::wstring::npos);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(ShowsNames({L"a.jpg", L"plage 1.gif", L"plage 2.gif", L"c.jpg", L"b.gif"}));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(liste_) == Said(IDS_LISTE_CAPTION_MANY, {L"5"}); }));
+    EXPECT_EQ(ListBytes(), a_ + "\r\n" + b_ + "\r\n") << "written before \"Enregistrer\"";
+}
+
+// "Vérifier toute la liste" asks the file system about every line, rows never shown too, with a progress bar;
+// Esc stops it, and the window stays.
+TEST_F(OrvaneListe, CheckingTheWholeListReachesRowsNeverShownAndEscStopsIt) {
+    const std::wstring missing_text = Said(orvane::LineStateTextId(orvane::LineState::kMissing));
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped by Esc" : "to the end");
+        // Enough lines that the check lasts a moment.
+        std::string bytes;
+        const size_t lines = stop ? 150000 : 300;
+        for (size_t i = 0; i < lines; ++i)
+            bytes += e2e::InCodePage(folder_ / (L"gone " + std::to_wstring(i) + L".jpg"), CP_ACP) + "\r\n";
+        WriteList(bytes);
+        Open();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(ListViewTexts(view_, 3, lines - 1, 1), std::vector<std::wstring>{L""})
+            << "checked before asked";
+        const HWND progress = Control(liste_, IDC_LISTE_PROGRESS);
+        PressAltKey('V');
+        if (stop) {
+            // The caption says the check is going on; the window reads Esc as it goes.
+            ASSERT_TRUE(WaitUntil([&] { return TextOf(liste_) == Said(IDS_LISTE_CHECKING); }))
+                << "no check under way: " << Utf8(TextOf(liste_));
+            EXPECT_TRUE(IsWindowVisible(progress)) << "no progress bar";
+            PressKey(VK_ESCAPE);
+        }
+        ASSERT_TRUE(WaitUntil([&] {
+            return TextOf(liste_) == Said(IDS_LISTE_CAPTION_MANY, {std::to_wstring(lines)}) &&
+                   (stop || ListViewTexts(view_, 3, lines - 1, 1) == std::vector<std::wstring>{missing_text});
+        })) << "the check did not end";
+        EXPECT_FALSE(IsWindowVisible(progress));
+        EXPECT_TRUE(IsWindow(liste_)) << "Esc closed the window";
+        EXPECT_EQ(ListViewTexts(view_, 3, lines - 1, 1),
+                  std::vector<std::wstring>{stop ? L"" : missing_text});
+        PressKey(VK_ESCAPE);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(liste_); }));
+        ASSERT_TRUE(BringToFront(window_));
+    }
+}
+
+}  // namespace
+}  // namespace orvane_e2e
