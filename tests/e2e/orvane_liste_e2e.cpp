@@ -326,6 +326,124 @@ TEST_F(OrvaneListe, AUnicodeListIsShownWithANoteAndSavedAsAnsi) {
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(note) == FALSE; })) << "the note stayed";
 }
 
+// A change on disk of another kind than appends, met by "Enregistrer": the box says how many lines writing
+// over it would lose, and each answer does what it says.
+TEST_F(OrvaneListe, AListChangedOnDiskIsReadAgainWrittenOverOrLeftAsTheUserChooses) {
+    const std::string c = e2e::InCodePage(folder_ / L"c.jpg", CP_ACP);
+    const std::string changed = c + "\r\n" + a_ + "\r\n" + c + "\r\n";
+    struct Case {
+        UINT answer;
+        std::vector<std::wstring> rows_after;
+        bool written_over;
+        bool still_modified;
+    };
+    for (const Case& answer : {Case{IDS_LISTE_ANSWER_RELOAD, {L"c.jpg", L"a.jpg", L"c.jpg"}, false, false},
+                               Case{IDS_LISTE_ANSWER_OVERWRITE, {L"b.gif"}, true, false},
+                               Case{IDS_LISTE_ANSWER_GO_ON, {L"b.gif"}, false, true}}) {
+        SCOPED_TRACE(Utf8(Said(answer.answer)));
+        WriteList(a_ + "\r\n" + b_ + "\r\n");
+        Open();
+        if (HasFatalFailure()) return;
+        PressKey(VK_DELETE, true);
+        ASSERT_TRUE(ShowsNames({L"b.gif"}));
+        // Not an append: the first line is another one now.
+        WriteList(changed);
+        PressAltKey('E');
+        const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
+        ASSERT_NE(box, nullptr) << "a list changed on disk was written over silently: " << ListBytes();
+        EXPECT_NE(ChildTexts(box, L"Static").find(Said(IDS_LISTE_CHANGED_ON_DISK, {L"3"})),
+                  std::wstring::npos)
+            << "not told the 3 lines that would go: " << Utf8(ChildTexts(box, L"Static"));
+        const HWND button = ButtonOf(box, Said(answer.answer));
+        ASSERT_NE(button, nullptr) << "no such answer";
+        ASSERT_TRUE(ClickAt(CentreOf(button)));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        EXPECT_TRUE(ShowsNames(answer.rows_after));
+        EXPECT_EQ(ListBytes(), answer.written_over ? b_ + "\r\n" : changed);
+        EXPECT_TRUE(WaitUntil([&] {
+            return TextOf(liste_) ==
+                   Said(answer.rows_after.size() == 1 ? IDS_LISTE_CAPTION_ONE : IDS_LISTE_CAPTION_MANY,
+                        {std::to_wstring(answer.rows_after.size())});
+        })) << Utf8(TextOf(liste_));
+        // Read again or written, the list is as on disk: it closes without a question; edits gone on
+        // editing are asked about.
+        ASSERT_TRUE(BackInFront());
+        PressKey(VK_ESCAPE);
+        if (answer.still_modified) {
+            const HWND question = WaitForBoxOwnedBy(process_->id(), liste_);
+            ASSERT_NE(question, nullptr) << "the edits kept on editing were not asked about";
+            const HWND discard = ButtonOf(question, Said(IDS_LISTE_ANSWER_DISCARD));
+            ASSERT_NE(discard, nullptr);
+            ASSERT_TRUE(ClickAt(CentreOf(discard)));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(liste_); })) << "the list window stayed open";
+        EXPECT_EQ(MessageBox(0ms), nullptr) << "a question on closing a list as it is on disk";
+        EXPECT_EQ(ListBytes(), answer.written_over ? b_ + "\r\n" : changed);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }));
+        ASSERT_TRUE(BringToFront(window_));
+    }
+}
+
+// A UTF-16 list holding lines the code page cannot write: a Greek name of a file that is not there has no
+// short name, a Greek name of a file that is there is written by its short name. The box names the first;
+// cancelled, nothing is written and the edits stay; "save without them" writes the others in ANSI.
+TEST_F(OrvaneListe, LinesTheCodePageCannotWriteAreNamedAndLeftOutOnlyWhenTheUserSays) {
+    const std::wstring gone = folder_ / L"\u03a9\u03bc\u03ad\u03b3\u03b1.jpg";
+    const std::wstring there = folder_ / L"\u03b8\u03ac\u03bb\u03b1\u03c3\u03c3\u03b1.jpg";
+    MakeFile(there);
+    wchar_t short_name[MAX_PATH] = L"";
+    ASSERT_NE(GetShortPathNameW(there.c_str(), short_name, MAX_PATH), 0u);
+    const std::wstring text =
+        folder_ / L"a.jpg\r\n" + gone + L"\r\n" + there + L"\r\n" + folder_ / L"b.gif\r\n";
+    std::string bytes = "\xff\xfe";
+    for (wchar_t unit : text) {
+        bytes += static_cast<char>(unit & 0xff);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    WriteList(bytes);
+    Open();
+    if (HasFatalFailure()) return;
+    const std::vector<std::wstring> read = {L"a.jpg", std::wstring(orvane::FileNameOf(gone)),
+                                            std::wstring(orvane::FileNameOf(there)), L"b.gif"};
+    ASSERT_TRUE(ShowsNames(read));
+    PressKey(VK_HOME, true);
+    PressKey(VK_DELETE, true);
+    const std::vector<std::wstring> edited(read.begin() + 1, read.end());
+    ASSERT_TRUE(ShowsNames(edited));
+
+    for (const UINT answer : {IDS_LISTE_ANSWER_CANCEL, IDS_LISTE_ANSWER_WITHOUT}) {
+        SCOPED_TRACE(Utf8(Said(answer)));
+        ASSERT_TRUE(BackInFront());
+        PressAltKey('E');
+        const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
+        ASSERT_NE(box, nullptr) << "the line the code page cannot write was not told: " << ListBytes();
+        const std::wstring said = ChildTexts(box, L"Static");
+        EXPECT_NE(said.find(Said(IDS_LISTE_UNWRITABLE)), std::wstring::npos) << Utf8(said);
+        EXPECT_NE(said.find(L"1\u00a0: " + gone), std::wstring::npos)
+            << "the line is not named: " << Utf8(said);
+        EXPECT_EQ(said.find(there), std::wstring::npos)
+            << "a line its short name writes is named: " << Utf8(said);
+        EXPECT_EQ(ListBytes(), bytes) << "written before the answer";
+        const HWND button = ButtonOf(box, Said(answer));
+        ASSERT_NE(button, nullptr) << "no such answer";
+        ASSERT_TRUE(ClickAt(CentreOf(button)));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        if (answer == IDS_LISTE_ANSWER_CANCEL) {
+            EXPECT_EQ(MessageBox(500ms), nullptr) << "more than the answer's box";
+            EXPECT_EQ(ListBytes(), bytes);
+            EXPECT_TRUE(ShowsNames(edited)) << "the edits were lost";
+        } else {
+            EXPECT_TRUE(WaitUntil([&] {
+                return ListBytes() ==
+                       e2e::InCodePage(std::wstring(short_name) + L"\r\n" + folder_ / L"b.gif\r\n", CP_ACP);
+            })) << "the list holds: "
+                << ListBytes();
+            EXPECT_TRUE(ShowsNames({std::wstring(orvane::FileNameOf(short_name)), L"b.gif"}))
+                << "not the list written";
+        }
+    }
+}
+
 // Rows dragged with the mouse go where the button is let go: before a row over its upper half, after it over
 // its lower half.
 TEST_F(OrvaneListe, RowsDraggedWithTheMouseGoWhereTheyAreLetGo) {
