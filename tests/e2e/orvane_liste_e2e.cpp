@@ -253,6 +253,32 @@ TEST_F(OrvaneListe, RemovesDuplicatesAndMissingLinesByTheirAccessKeys) {
         << "the list holds: " << ListBytes();
 }
 
+// "Retirer doublons et introuvables" takes both kinds of line out in one step, which one Ctrl+Z takes back
+// whole.
+TEST_F(OrvaneListe, RemovesDuplicatesAndMissingLinesTogetherInOneUndoableStep) {
+    const std::string missing = e2e::InCodePage(folder_ / L"gone.jpg", CP_ACP);
+    const std::string read = missing + "\r\n" + a_ + "\r\n" + b_ + "\r\n" + a_ + "\r\n" + missing + "\r\n";
+    WriteList(read);
+    Open();
+    if (HasFatalFailure()) return;
+    const std::vector<std::wstring> all = {L"gone.jpg", L"a.jpg", L"b.gif", L"a.jpg", L"gone.jpg"};
+    ASSERT_TRUE(ShowsNames(all));
+    const HWND undo = Control(liste_, IDC_LISTE_UNDO);
+    EXPECT_FALSE(IsWindowEnabled(undo));
+    PressAltKey('T');
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"})) << "after \"Retirer doublons et introuvables\"";
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(undo) != FALSE; }));
+    Chord(VK_CONTROL, 'Z', false);
+    ASSERT_TRUE(ShowsNames(all)) << "one Ctrl+Z did not bring every line back";
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(undo) == FALSE; })) << "more than one step to undo";
+    PressAltKey('T');
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"}));
+    EXPECT_EQ(ListBytes(), read) << "written before \"Enregistrer\"";
+    PressAltKey('E');
+    EXPECT_TRUE(WaitUntil([&] { return ListBytes() == a_ + "\r\n" + b_ + "\r\n"; }))
+        << "the list holds: " << ListBytes();
+}
+
 // What "Enregistrer" finds on disk: lines another program appended meanwhile are kept at the end and told; a
 // change of another kind is not written over until the user says so; a read-only list is refused and the
 // edits stay.

@@ -183,6 +183,7 @@ TEST_F(OrvaneNames, TheListWindowNamesItsRowsAndEveryButton) {
                                    {IDC_LISTE_REMOVE, IDS_LISTE_REMOVE},
                                    {IDC_LISTE_DUPLICATES, IDS_LISTE_DUPLICATES},
                                    {IDC_LISTE_MISSING, IDS_LISTE_MISSING},
+                                   {IDC_LISTE_BOTH, IDS_LISTE_BOTH},
                                    {IDC_LISTE_UNDO, IDS_LISTE_UNDO},
                                    {IDC_LISTE_CHECK, IDS_LISTE_CHECK},
                                    {IDC_LISTE_SAVE, IDS_LISTE_SAVE},

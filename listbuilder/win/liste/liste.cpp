@@ -28,9 +28,9 @@ struct ButtonRow {
 constexpr ButtonRow kButtons[] = {
     {IDC_LISTE_UP, IDS_LISTE_UP},           {IDC_LISTE_DOWN, IDS_LISTE_DOWN},
     {IDC_LISTE_REMOVE, IDS_LISTE_REMOVE},   {IDC_LISTE_DUPLICATES, IDS_LISTE_DUPLICATES},
-    {IDC_LISTE_MISSING, IDS_LISTE_MISSING}, {IDC_LISTE_UNDO, IDS_LISTE_UNDO},
-    {IDC_LISTE_CHECK, IDS_LISTE_CHECK},     {IDC_LISTE_SAVE, IDS_LISTE_SAVE},
-    {IDC_LISTE_CLOSE, IDS_LISTE_CLOSE},
+    {IDC_LISTE_MISSING, IDS_LISTE_MISSING}, {IDC_LISTE_BOTH, IDS_LISTE_BOTH},
+    {IDC_LISTE_UNDO, IDS_LISTE_UNDO},       {IDC_LISTE_CHECK, IDS_LISTE_CHECK},
+    {IDC_LISTE_SAVE, IDS_LISTE_SAVE},       {IDC_LISTE_CLOSE, IDS_LISTE_CLOSE},
 };
 
 // The shortcuts that no button's access key gives: Alt+Up and Alt+Down move, Del removes, Ctrl+Z undoes. And
@@ -277,6 +277,9 @@ LRESULT Liste::OnCommand(UINT id) {
             break;
         case IDC_LISTE_MISSING:
             Missing_Click();
+            break;
+        case IDC_LISTE_BOTH:
+            Both_Click();
             break;
         case IDC_LISTE_UNDO:
             Undo_Click();

@@ -51,6 +51,7 @@ private:
     void Remove_Click();
     void Duplicates_Click();
     void Missing_Click();
+    void Both_Click();
     void Undo_Click();
     void Check_Click();
     [[nodiscard]] bool Save_Click();

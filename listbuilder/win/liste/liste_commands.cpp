@@ -220,6 +220,12 @@ void Liste::Missing_Click() {
     Refresh({});
 }
 
+void Liste::Both_Click() {
+    WaitCursor wait;
+    list_.RemoveDuplicatesAndMissing(FileFactsOf);
+    Refresh({});
+}
+
 void Liste::Undo_Click() {
     if (!list_.CanUndo()) return;
     Refresh(list_.Undo());
