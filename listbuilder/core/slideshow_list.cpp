@@ -4,6 +4,8 @@
 #include "core/slideshow_list.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "core/list_lines.hpp"
@@ -97,28 +99,46 @@ bool SplitLines(std::basic_string_view<Char> text, Line line) {
     return repaired;
 }
 
-// The same for bytes, by memchr: a big list is mostly line text, which this skips at the speed of a copy.
+// Bytes are scanned a machine word at a time: the C library's memchr under Wine goes byte by byte, which made
+// the split of a big list cost more than reading it.
+using Word = std::uintptr_t;
+constexpr Word kOnes = ~Word{0} / 0xFF;
+constexpr Word kLow7 = kOnes * 0x7F;
+
+// A byte 0x80 where the word's byte is `byte`, 0 elsewhere.
+constexpr Word BytesEqual(Word word, unsigned char byte) {
+    const Word x = word ^ (kOnes * byte);
+    return ~((((x & kLow7) + kLow7) | x) | kLow7);
+}
+
+Word WordAt(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The first CR or LF in [from, end), or end.
+const char* NextLineEnd(const char* from, const char* end) {
+    while (static_cast<std::size_t>(end - from) >= sizeof(Word)) {
+        const Word word = WordAt(from);
+        if ((BytesEqual(word, '\r') | BytesEqual(word, '\n')) != 0) break;
+        from += sizeof(Word);
+    }
+    while (from < end && *from != '\r' && *from != '\n') ++from;
+    return from;
+}
+
+// The same for bytes.
 template <typename Line>
 bool SplitLines(std::string_view text, Line line) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    const auto find = [end](const char* from, char c) {
-        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-        return found ? static_cast<const char*>(found) : end;
-    };
     bool repaired = false;
     const char* start = begin;
-    const char* next_cr = find(begin, '\r');
-    const char* next_lf = find(begin, '\n');
     while (start < end) {
-        if (next_cr < start) next_cr = find(start, '\r');
-        if (next_lf < start) next_lf = find(start, '\n');
-        const char* stop = std::min(next_cr, next_lf);
-        if (stop == end) {
-            line(static_cast<std::size_t>(start - begin), static_cast<std::size_t>(end - start));
-            return true;
-        }
+        const char* const stop = NextLineEnd(start, end);
         line(static_cast<std::size_t>(start - begin), static_cast<std::size_t>(stop - start));
+        if (stop == end) return true;
         if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') {
             start = stop + 2;
         } else {
@@ -131,12 +151,11 @@ bool SplitLines(std::string_view text, Line line) {
 
 std::size_t CountLineFeeds(std::string_view text) {
     std::size_t count = 0;
-    for (const char* at = text.data(), *end = at + text.size();;) {
-        const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-        if (!found) return count;
-        ++count;
-        at = static_cast<const char*>(found) + 1;
-    }
+    std::size_t i = 0;
+    for (; i + sizeof(Word) <= text.size(); i += sizeof(Word))
+        count += static_cast<std::size_t>(std::popcount(BytesEqual(WordAt(text.data() + i), '\n')));
+    for (; i < text.size(); ++i) count += text[i] == '\n';
+    return count;
 }
 
 // Malformed sequences become U+FFFD, one for each byte that starts none.
@@ -579,9 +598,56 @@ std::optional<FileIdentity> SlideshowList::IdentityOf(const Line& line) const {
     return identities_[line.facts - kIdentified];
 }
 
-void SlideshowList::Saved(std::string written) {
+void SlideshowList::Saved(SerializedList written) {
+    // The lines written are these, less those left out, each ended by CR LF: their places in the new bytes
+    // follow from their lengths, so a big list saved is not split again. Whatever does not fit that is read
+    // anew.
+    const std::string_view bytes(written.bytes);
+    const bool marked =
+        bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    std::vector<Line> lines = std::move(lines_);
+    std::size_t at = 0;
+    std::size_t kept = 0;
+    std::size_t next_out = 0;
+    bool placed = !marked;
+    for (std::size_t i = 0; placed && i < lines.size(); ++i) {
+        if (next_out < written.unwritable.size() && written.unwritable[next_out] == i) {
+            ++next_out;
+            continue;
+        }
+        const Line& line = lines[i];
+        const std::size_t length =
+            line.text == kNoText
+                ? line.length
+                : static_cast<std::size_t>(NextLineEnd(bytes.data() + at, bytes.data() + bytes.size()) -
+                                           (bytes.data() + at));
+        placed = at + length + kLineEnd.size() <= bytes.size() && bytes.substr(at + length, 2) == kLineEnd;
+        Line& now = lines[kept++];
+        now = Line{};
+        now.offset = static_cast<std::uint32_t>(at);
+        now.length = static_cast<std::uint32_t>(length);
+        at += length + kLineEnd.size();
+    }
     AnsiDecoder decode = std::move(decode_);
-    *this = ReadListKeeping(std::move(written), std::move(decode));
+    if (!placed) {
+        *this = ReadListKeeping(std::move(written.bytes), std::move(decode));
+        return;
+    }
+    lines.resize(kept);
+    SlideshowList saved(std::move(decode));
+    saved.file_bytes_ = std::move(written.bytes);
+    saved.lines_ = std::move(lines);
+    // Lines another writer added after those written.
+    if (at < saved.file_bytes_.size()) {
+        saved.line_ends_repaired_ = SplitLines(std::string_view(saved.file_bytes_).substr(at),
+                                               [&](std::size_t start, std::size_t length) {
+                                                   Line line;
+                                                   line.offset = static_cast<std::uint32_t>(at + start);
+                                                   line.length = static_cast<std::uint32_t>(length);
+                                                   saved.lines_.push_back(line);
+                                               });
+    }
+    *this = std::move(saved);
 }
 
 SlideshowList ReadList(std::string_view file, AnsiDecoder decode) {

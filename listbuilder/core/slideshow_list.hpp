@@ -128,8 +128,9 @@ public:
     // whole_new_file), kept at the end as read. Returns how many; file_bytes() becomes the whole new file.
     std::size_t KeepAppended(std::string_view whole_new_file, std::string_view appended);
 
-    // After a save: the bytes written become the list read, every line untouched, nothing to undo.
-    void Saved(std::string written);
+    // After a save: the bytes written become the list read, every line untouched, nothing to undo. `written` is
+    // what Serialize gave for this list, with any whole lines another writer added after its bytes.
+    void Saved(SerializedList written);
 
 private:
     // Small and plain, so that 100,000 of them cost little to make, copy and drop.

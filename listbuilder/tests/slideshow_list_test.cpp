@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BareCr", "a\rb\r\n", ListEncoding::kAnsi, {L"a", L"b"}, true},
         ReadCase{"LastLineWithoutEnd", "a\r\nb", ListEncoding::kAnsi, {L"a", L"b"}, true},
         ReadCase{"LfCrIsTwoEnds", "a\n\rb\r\n", ListEncoding::kAnsi, {L"a", L"", L"b"}, true},
+        // Ends found a word at a time: each kind past the first bytes of a line.
+        ReadCase{"LongLinesEachEnd", "c:\\images\\a.jpg\rc:\\images\\b.jpg\nc:\\images\\c.jpg\r\nc:\\images\\d.jpg",
+                 ListEncoding::kAnsi, {L"c:\\images\\a.jpg", L"c:\\images\\b.jpg", L"c:\\images\\c.jpg", L"c:\\images\\d.jpg"}, true},
         ReadCase{"EmptyLinesKept", "\r\n\r\na\r\n", ListEncoding::kAnsi, {L"", L"", L"a"}, false},
         ReadCase{"NulKept", std::string("a\0b\r\n", 5), ListEncoding::kAnsi, {std::wstring(L"a\0b", 3)}, false},
         ReadCase{"AnsiBytes", "c:\\\xE9t\xE9.jpg\r\n", ListEncoding::kAnsi, {L"c:\\été.jpg"}, false},
@@ -340,7 +343,7 @@ TEST(Undo, StepsBackInOrderAndKnowsTheSavedState) {
     // A change after an undo below the saved state never brings "not modified" back by depth alone.
     list = Ansi("a\r\nb\r\n");
     list.MoveDown({0});
-    list.Saved(Serialize(list, Latin1).bytes);
+    list.Saved(Serialize(list, Latin1));
     EXPECT_FALSE(list.modified());
     EXPECT_FALSE(list.CanUndo());
     EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"b", L"a"}));
@@ -350,7 +353,7 @@ TEST(Undo, StepsBackInOrderAndKnowsTheSavedState) {
 TEST(Undo, ADifferentChangeAtTheSavedDepthIsStillModified) {
     SlideshowList list = Ansi("a\r\nb\r\nc\r\n");
     list.MoveDown({0});
-    list.Saved(Serialize(list, Latin1).bytes);
+    list.Saved(Serialize(list, Latin1));
     list.MoveDown({0});
     list.Undo();
     EXPECT_FALSE(list.modified());
@@ -359,6 +362,61 @@ TEST(Undo, ADifferentChangeAtTheSavedDepthIsStillModified) {
     list.Remove({0});
     EXPECT_TRUE(list.modified());
 }
+
+// A list saved is the list its bytes read: placed without a new split, it must be the same to the byte.
+struct SavedCase {
+    const char* name;
+    std::string file;
+    std::function<void(SlideshowList&)> edit;
+    std::string added_after;  // whole lines another writer put after the bytes written
+};
+
+class Saved : public testing::TestWithParam<SavedCase> {};
+
+TEST_P(Saved, IsTheListItsBytesRead) {
+    const SavedCase& c = GetParam();
+    SlideshowList list = Ansi(c.file);
+    c.edit(list);
+    SerializedList written = Serialize(list, Latin1);
+    written.bytes += c.added_after;
+    const std::string bytes = written.bytes;
+    list.Saved(std::move(written));
+    SlideshowList read = Ansi(bytes);
+    EXPECT_EQ(list.file_bytes(), bytes);
+    EXPECT_EQ(Texts(list), Texts(read));
+    EXPECT_EQ(list.encoding(), read.encoding());
+    EXPECT_EQ(list.line_ends_repaired(), read.line_ends_repaired());
+    EXPECT_FALSE(list.modified());
+    EXPECT_FALSE(list.CanUndo());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list.Touched(i), read.Touched(i)) << i;
+        EXPECT_EQ(list.StateOf(i), read.StateOf(i)) << i;
+    }
+    EXPECT_EQ(Serialize(list, Latin1).bytes, Serialize(read, Latin1).bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Saved,
+    testing::Values(
+        SavedCase{"Untouched", "c:\\a.jpg\r\nc:\\b.gif\r\n", [](SlideshowList&) {}, ""},
+        SavedCase{"Empty", "", [](SlideshowList&) {}, ""},
+        SavedCase{"Moved", "c:\\a.jpg\r\nc:\\b.gif\r\nc:\\a.jpg\r\n",
+                  [](SlideshowList& l) { l.MoveDown({0}); }, ""},
+        SavedCase{"EndsRepairedAndRemoved", "a\nb\rc\r\n\r\nd", [](SlideshowList& l) { l.Remove({1}); }, ""},
+        SavedCase{"Inserted", "c:\\a.jpg\r\n",
+                  [](SlideshowList& l) {
+                      const std::wstring texts[] = {L"c:\\\u00e9t\u00e9.jpg", L""};
+                      l.Insert(0, texts);
+                  },
+                  ""},
+        SavedCase{"UnicodeWithLinesLeftOut",
+                  "\xEF\xBB\xBF"
+                  "a\r\n\xC5\x93\r\nb\r\n\xC5\x93",
+                  [](SlideshowList&) {}, ""},
+        SavedCase{"LinesAddedAfter", "a\r\nb\r\n", [](SlideshowList& l) { l.MoveDown({0}); }, "c\r\nd\ne"},
+        SavedCase{"AFirstLineThatReadsAsAMark", "b\r\n\xFF\xFEx\r\n",
+                  [](SlideshowList& l) { l.MoveDown({0}); }, ""}),
+    [](const testing::TestParamInfo<SavedCase>& info) { return info.param.name; });
 
 struct GrewCase {
     const char* name;

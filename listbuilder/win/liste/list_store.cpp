@@ -91,6 +91,21 @@ UniqueHandle OpenWaiting(Open open, DWORD busy_wait_ms, DWORD& error) {
     return static_cast<ULONGLONG>(size.QuadPart);
 }
 
+struct Basics {
+    DWORD attributes = 0;
+    ULONGLONG size = 0;
+};
+
+// A file's attributes and size from its handle. GetFileInformationByHandle would also ask for the volume's
+// serial, which under Wine costs a trip to its server and a file read, each time.
+[[nodiscard]] std::optional<Basics> BasicsOf(HANDLE file) {
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) return std::nullopt;
+    const std::optional<ULONGLONG> size = SizeOf(file);
+    if (!size) return std::nullopt;
+    return Basics{basic.FileAttributes, *size};
+}
+
 Failure TooBig(const std::wstring& path, ULONGLONG size) {
     return {ResourceString(IDS_LIST_READ_FAILED), path, 0,
             ResourceString(IDS_LIST_TOO_BIG_WHY, {std::to_wstring(size), std::to_wstring(kMaxListBytes)})};
@@ -98,11 +113,6 @@ Failure TooBig(const std::wstring& path, ULONGLONG size) {
 
 Failure SaveFailure(const std::wstring& path, DWORD code, std::wstring reason = {}) {
     return {ResourceString(IDS_LIST_SAVE_FAILED), path, code, std::move(reason)};
-}
-
-std::wstring FolderOfFile(const std::wstring& path) {
-    const std::size_t last = path.find_last_of(L"\\/");
-    return last == std::wstring::npos ? std::wstring(L".") : path.substr(0, last);
 }
 
 [[nodiscard]] DWORD WriteWhole(HANDLE file, std::string_view bytes) {
@@ -136,17 +146,25 @@ void DeleteAtClose(HANDLE file) {
     SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition));
 }
 
-// The held list renamed through its own handle to a name of its own beside it, one no other file bears.
-[[nodiscard]] DWORD StepAside(HANDLE held, const std::wstring& list_path) {
+// Gives take(name) names beside the list that no other file bears, of this process and a count, until one is
+// not taken already; the system's error of the last, or ERROR_SUCCESS.
+template <typename Take>
+[[nodiscard]] DWORD TakeNameBeside(const std::wstring& list_path, const wchar_t* extension, Take take) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::wstring aside = list_path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(counter++) + L".orv";
-        if (RenameOver(held, aside, FALSE)) return ERROR_SUCCESS;
+        const std::wstring name = list_path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(counter++) + extension;
+        if (take(name)) return ERROR_SUCCESS;
         const DWORD error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return error;
     }
     return ERROR_ALREADY_EXISTS;
+}
+
+// The held list renamed through its own handle to a name of its own beside it.
+[[nodiscard]] DWORD StepAside(HANDLE held, const std::wstring& list_path) {
+    return TakeNameBeside(list_path, L".orv",
+                          [held](const std::wstring& aside) { return RenameOver(held, aside, FALSE); });
 }
 
 struct Replaced {
@@ -282,23 +300,22 @@ LoadResult LoadList(const std::wstring& path, UINT code_page) {
         result.missing = true;
         return result;
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) {
+    const std::optional<Basics> info = file ? BasicsOf(file.get()) : std::nullopt;
+    if (!info) {
         result.failure = Failure{ResourceString(IDS_LIST_READ_FAILED), path, file ? GetLastError() : error, {}};
         return result;
     }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (info->attributes & FILE_ATTRIBUTE_DIRECTORY) {
         result.failure =
             Failure{ResourceString(IDS_LIST_READ_FAILED), path, 0, ResourceString(IDS_LIST_IS_FOLDER_WHY)};
         return result;
     }
-    result.read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-    const std::optional<ULONGLONG> size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    if (*size > kMaxListBytes) {
-        result.failure = TooBig(path, *size);
+    result.read_only = (info->attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (info->size > kMaxListBytes) {
+        result.failure = TooBig(path, info->size);
         return result;
     }
-    std::optional<std::string> bytes = ReadWhole(file.get(), *size, error);
+    std::optional<std::string> bytes = ReadWhole(file.get(), info->size, error);
     if (!bytes) {
         result.failure = Failure{ResourceString(IDS_LIST_READ_FAILED), path, error, {}};
         return result;
@@ -345,17 +362,17 @@ SaveResult SaveList(const std::wstring& path, SlideshowList& list, const SaveSet
     bool remove_created = created;
     const Undo undo_create{held.get(), &remove_created};
 
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(held.get(), &info)) {
+    const std::optional<Basics> info = BasicsOf(held.get());
+    if (!info) {
         result.failure = SaveFailure(path, GetLastError());
         return result;
     }
     // Checked here rather than left to the rename: an administrator under Wine could replace it.
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+    if (info->attributes & FILE_ATTRIBUTE_READONLY) {
         result.failure = SaveFailure(path, 0, ResourceString(IDS_LIST_READ_ONLY_WHY));
         return result;
     }
-    const ULONGLONG size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const ULONGLONG size = info->size;
     if (size > kMaxListBytes) {
         result.failure = TooBig(path, size);
         result.failure->action = ResourceString(IDS_LIST_SAVE_FAILED);
@@ -380,16 +397,14 @@ SaveResult SaveList(const std::wstring& path, SlideshowList& list, const SaveSet
         }
     }
 
-    wchar_t temporary_name[MAX_PATH + 1];
-    if (GetTempFileNameW(FolderOfFile(path).c_str(), L"orv", 0, temporary_name) == 0) {
-        result.failure = SaveFailure(path, GetLastError());
-        return result;
-    }
-    UniqueHandle temporary(CreateFileW(temporary_name, GENERIC_WRITE | DELETE, 0, nullptr, TRUNCATE_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!temporary) {
-        error = GetLastError();
-        DeleteFileW(temporary_name);
+    // Made and opened in one step, by a name of its own beside the list.
+    UniqueHandle temporary;
+    error = TakeNameBeside(path, L".tmp", [&](const std::wstring& name) {
+        temporary.reset(CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        return static_cast<bool>(temporary);
+    });
+    if (error != ERROR_SUCCESS) {
         result.failure = SaveFailure(path, error);
         return result;
     }
@@ -414,7 +429,7 @@ SaveResult SaveList(const std::wstring& path, SlideshowList& list, const SaveSet
     }
     result.outcome = SaveResult::Outcome::kSaved;
     result.left_out = serialized.unwritable.size();
-    list.Saved(std::move(serialized.bytes));
+    list.Saved(std::move(serialized));
     return result;
 }
 
