@@ -687,18 +687,42 @@ SlideshowList ReadListKeeping(std::string bytes, AnsiDecoder decode) {
     return list;
 }
 
-SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode) {
-    SerializedList serialized;
-    serialized.bytes.reserve(list.file_bytes_.size() + 2 * list.lines_.size());
+SerializedPieces SerializeInPieces(const SlideshowList& list, const AnsiEncoder& encode) {
+    SerializedPieces serialized;
+    std::string& own = *serialized.own;
     const std::string_view file(list.file_bytes_);
-    // Untouched lines that follow each other in the file, CR LF between them, are copied as one run.
+    // Where each piece is, in the file or in own, until own stops growing: then they become views.
+    struct Place {
+        bool in_own;
+        std::size_t offset;
+        std::size_t length;
+    };
+    std::vector<Place> places;
+    const auto add = [&](bool in_own, std::size_t offset, std::size_t length) {
+        Place* last = places.empty() ? nullptr : &places.back();
+        if (last != nullptr && last->in_own == in_own && last->offset + last->length == offset) {
+            last->length += length;
+        } else {
+            places.push_back({in_own, offset, length});
+        }
+        serialized.size += length;
+    };
+    const auto add_own = [&](std::string_view bytes) {
+        own.append(bytes);
+        add(true, own.size() - bytes.size(), bytes.size());
+    };
+    // Untouched lines that follow each other in the file, CR LF between them, are one run, with its CR LF.
     std::size_t run_start = 0;
     std::size_t run_end = 0;
     bool in_run = false;
     const auto end_run = [&] {
         if (!in_run) return;
-        serialized.bytes.append(file.substr(run_start, run_end - run_start));
-        serialized.bytes.append(kLineEnd);
+        if (file.substr(run_end, 2) == kLineEnd) {
+            add(false, run_start, run_end + kLineEnd.size() - run_start);
+        } else {
+            add(false, run_start, run_end - run_start);
+            add_own(kLineEnd);
+        }
         in_run = false;
     };
     for (std::size_t i = 0; i < list.lines_.size(); ++i) {
@@ -713,22 +737,38 @@ SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode) {
             run_end = line.offset + line.length;
             in_run = true;
             continue;
-        } else {
-            end_run();
-            // A text holding a line end would not stay one line.
-            const std::wstring& text = list.texts_[line.text];
-            const bool one_line = text.find_first_of(L"\r\n") == std::wstring::npos;
-            std::optional<std::string> bytes = one_line ? encode(text) : std::nullopt;
-            if (!bytes) {
-                serialized.unwritable.push_back(i);
-                continue;
-            }
-            serialized.bytes.append(*bytes);
         }
-        serialized.bytes.append(kLineEnd);
+        end_run();
+        // A text holding a line end would not stay one line.
+        const std::wstring& text = list.texts_[line.text];
+        const bool one_line = text.find_first_of(L"\r\n") == std::wstring::npos;
+        std::optional<std::string> bytes = one_line ? encode(text) : std::nullopt;
+        if (!bytes) {
+            serialized.unwritable.push_back(i);
+            continue;
+        }
+        bytes->append(kLineEnd);
+        add_own(*bytes);
     }
     end_run();
+    serialized.pieces.reserve(places.size());
+    for (const Place& place : places) {
+        const std::string_view from = place.in_own ? std::string_view(own) : file;
+        serialized.pieces.push_back(from.substr(place.offset, place.length));
+    }
     return serialized;
+}
+
+std::string Joined(const SerializedPieces& pieces) {
+    std::string bytes;
+    bytes.reserve(pieces.size);
+    for (std::string_view piece : pieces.pieces) bytes.append(piece);
+    return bytes;
+}
+
+SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode) {
+    SerializedPieces pieces = SerializeInPieces(list, encode);
+    return {Joined(pieces), std::move(pieces.unwritable)};
 }
 
 std::optional<std::string_view> AppendedSince(std::string_view read, std::string_view now) {

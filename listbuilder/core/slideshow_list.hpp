@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,6 +75,7 @@ std::wstring_view FileNameOf(std::wstring_view text);
 std::wstring_view FolderOf(std::wstring_view text);
 
 struct SerializedList;
+struct SerializedPieces;
 
 // Row indices, ascending and distinct. Functions taking one ignore indices past the end.
 using Selection = std::vector<std::size_t>;
@@ -163,7 +165,7 @@ private:
     std::wstring KeyOf(std::size_t index) const;
     std::optional<FileIdentity> IdentityOf(const Line& line) const;
     friend SlideshowList ReadListKeeping(std::string file, AnsiDecoder decode);
-    friend SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode);
+    friend SerializedPieces SerializeInPieces(const SlideshowList& list, const AnsiEncoder& encode);
 
     AnsiDecoder decode_;
     std::string file_bytes_;
@@ -196,6 +198,19 @@ struct SerializedList {
     std::vector<std::size_t> unwritable;
 };
 SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode);
+
+// The same bytes in pieces, in order: runs of the list's file_bytes() (valid while the list is not changed)
+// and the bytes of the other lines. A save writes them as they are and joins them meanwhile for the list to
+// keep.
+struct SerializedPieces {
+    std::vector<std::string_view> pieces;
+    std::vector<std::size_t> unwritable;
+    std::size_t size = 0;
+    // What is not in the file as read; on the heap, so that moving this leaves the views into it good.
+    std::unique_ptr<std::string> own = std::make_unique<std::string>();
+};
+SerializedPieces SerializeInPieces(const SlideshowList& list, const AnsiEncoder& encode);
+std::string Joined(const SerializedPieces& pieces);
 
 // When the file on disk only grew since `read` (its old bytes start the new ones, allowing for the CR LF or LF
 // an append adds first to a last line without end): the bytes appended, as whole lines; nothing when it changed

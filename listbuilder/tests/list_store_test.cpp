@@ -165,6 +165,7 @@ TEST_F(ListStore, LinesAppendedMeanwhileKeptAtTheEnd) {
     EXPECT_EQ(saved.appended_kept, 2u);
     EXPECT_EQ(Content(), "c:\\b.jpg\r\nc:\\a.jpg\r\nc:\\c.jpg\r\nc:\\d.jpg\r\n");
     EXPECT_EQ(loaded.list.size(), 4u);
+    EXPECT_TRUE(Others().empty()) << "the temporary written before the lines were seen stayed";
 }
 
 TEST_F(ListStore, ChangeOfAnotherKindNotOverwrittenUnlessAsked) {
@@ -176,6 +177,7 @@ TEST_F(ListStore, ChangeOfAnotherKindNotOverwrittenUnlessAsked) {
     EXPECT_EQ(saved.outcome, SaveResult::Outcome::kChangedOnDisk);
     EXPECT_EQ(saved.lines_on_disk, 3u);
     EXPECT_EQ(Content(), "c:\\x.jpg\r\nc:\\y.jpg\r\nc:\\z.jpg\r\n");
+    EXPECT_TRUE(Others().empty()) << "the temporary written meanwhile stayed";
     EXPECT_TRUE(loaded.list.modified());
     SaveSettings over;
     over.overwrite_changes = true;

@@ -482,6 +482,29 @@ TEST(Serialize, RunsOfUntouchedLinesStopAtEndsToRepair) {
     }
 }
 
+// A save writes the pieces as they are: runs of the file as read, without a copy, and the other lines' bytes.
+TEST(Serialize, InPiecesTheFileAsReadIsViewedNotCopied) {
+    SlideshowList list = Ansi("c:\\a.jpg\r\nc:\\b.gif\r\nc:\\c.jpg\r\nc:\\d.jpg\n");
+    const char* const file = list.file_bytes().data();
+    SerializedPieces untouched = SerializeInPieces(list, Latin1);
+    ASSERT_EQ(untouched.pieces.size(), 2u) << "the run with its CR LF, then the CR LF the last line lacks";
+    EXPECT_EQ(untouched.pieces[0].data(), file);
+    EXPECT_EQ(untouched.pieces[0].size(), list.file_bytes().size() - 1);
+    EXPECT_EQ(Joined(untouched), "c:\\a.jpg\r\nc:\\b.gif\r\nc:\\c.jpg\r\nc:\\d.jpg\r\n");
+
+    list.MoveDown({0});
+    const std::wstring texts[] = {L"c:\\\u00e9.jpg"};
+    list.Insert(0, texts);
+    const SerializedPieces edited = SerializeInPieces(list, Latin1);
+    const std::string joined = Joined(edited);
+    EXPECT_EQ(joined, "c:\\\xE9.jpg\r\nc:\\b.gif\r\nc:\\a.jpg\r\nc:\\c.jpg\r\nc:\\d.jpg\r\n");
+    EXPECT_EQ(edited.size, joined.size());
+    EXPECT_EQ(joined, Serialize(list, Latin1).bytes);
+    // Moved, the pieces still point where they did.
+    const SerializedPieces moved = std::move(untouched);
+    EXPECT_EQ(Joined(moved), "c:\\a.jpg\r\nc:\\b.gif\r\nc:\\c.jpg\r\nc:\\d.jpg\r\n");
+}
+
 TEST(Serialize, InsertedLinesThroughTheEncoderAndALineEndInsideRefused) {
     SlideshowList list = Ansi("c:\\a.jpg\r\n");
     const std::wstring texts[] = {L"c:\\é.jpg", L"c:\\\u0153.jpg", L"c:\\x\r\ny.jpg"};

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <future>
+#include <span>
 
 #include "res/resource.h"
 #include "win/list_file.hpp"
@@ -115,15 +117,38 @@ Failure SaveFailure(const std::wstring& path, DWORD code, std::wstring reason = 
     return {ResourceString(IDS_LIST_SAVE_FAILED), path, code, std::move(reason)};
 }
 
-[[nodiscard]] DWORD WriteWhole(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(kChunk, bytes.size()));
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return GetLastError();
-        if (written == 0) return ERROR_WRITE_FAULT;
-        bytes.remove_prefix(written);
+// Writes the pieces in order, then flushes. Small pieces are gathered first: each write is a trip to the
+// system.
+[[nodiscard]] DWORD WriteWhole(HANDLE file, std::span<const std::string_view> pieces) {
+    constexpr std::size_t kGather = 1 << 16;
+    const auto write = [file](std::string_view bytes) -> DWORD {
+        while (!bytes.empty()) {
+            DWORD written = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(kChunk, bytes.size()));
+            if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return GetLastError();
+            if (written == 0) return ERROR_WRITE_FAULT;
+            bytes.remove_prefix(written);
+        }
+        return ERROR_SUCCESS;
+    };
+    std::string gathered;
+    for (const std::string_view piece : pieces) {
+        if (!gathered.empty() && gathered.size() + piece.size() > kGather) {
+            if (const DWORD error = write(gathered); error != ERROR_SUCCESS) return error;
+            gathered.clear();
+        }
+        if (piece.size() < kGather) {
+            gathered.append(piece);
+        } else if (const DWORD error = write(piece); error != ERROR_SUCCESS) {
+            return error;
+        }
     }
+    if (const DWORD error = write(gathered); error != ERROR_SUCCESS) return error;
     return FlushFileBuffers(file) ? ERROR_SUCCESS : GetLastError();
+}
+
+[[nodiscard]] DWORD WriteWhole(HANDLE file, std::string_view bytes) {
+    return WriteWhole(file, std::span(&bytes, 1));
 }
 
 [[nodiscard]] bool RenameOver(HANDLE file, const std::wstring& target, DWORD flags) {
@@ -327,12 +352,18 @@ LoadResult LoadList(const std::wstring& path, UINT code_page) {
 SaveResult SaveList(const std::wstring& path, SlideshowList& list, const SaveSettings& settings) {
     SaveResult result;
     const AnsiEncoder encode = AnsiEncoderFor(settings.code_page);
-    SerializedList serialized = Serialize(list, encode);
-    if (!serialized.unwritable.empty() && !settings.without_unwritable) {
+    SerializedPieces pieces = SerializeInPieces(list, encode);
+    if (!pieces.unwritable.empty() && !settings.without_unwritable) {
         result.outcome = SaveResult::Outcome::kUnwritable;
-        result.unwritable = std::move(serialized.unwritable);
+        result.unwritable = std::move(pieces.unwritable);
         return result;
     }
+    // The bytes the list keeps once saved are joined on a thread of their own while this one checks the file
+    // on disk and writes the pieces: the copy into new memory costs as much as the write.
+    const auto join = [](const SerializedPieces& of) {
+        return std::async(std::launch::async | std::launch::deferred, [&of] { return Joined(of); });
+    };
+    std::future<std::string> joined = join(pieces);
 
     // The hold: no other program may write the list, nor hold it for a save of its own, until it has been
     // replaced; an append waits for it as it waits for any writer. Sharing deletion lets the replacement in.
@@ -378,7 +409,32 @@ SaveResult SaveList(const std::wstring& path, SlideshowList& list, const SaveSet
         result.failure->action = ResourceString(IDS_LIST_SAVE_FAILED);
         return result;
     }
-    if (!SameAsRead(held.get(), size, list.file_bytes())) {
+    // The temporary, made and opened in one step by a name of its own beside the list, goes again unless it
+    // took the list's place.
+    UniqueHandle temporary;
+    struct Temporary {
+        const UniqueHandle& file;
+        bool keep = false;
+        ~Temporary() {
+            if (!keep && file) DeleteAtClose(file.get());
+        }
+    } drop_temporary{temporary};
+    const auto write_temporary = [&]() -> DWORD {
+        if (temporary) DeleteAtClose(temporary.get());
+        temporary.reset();
+        const DWORD made = TakeNameBeside(path, L".tmp", [&](const std::wstring& name) {
+            temporary.reset(CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+            return static_cast<bool>(temporary);
+        });
+        return made != ERROR_SUCCESS ? made : WriteWhole(temporary.get(), pieces.pieces);
+    };
+    // The list on disk is compared with the list read on another thread while this one writes the temporary,
+    // which is written again or thrown away if the list changed.
+    std::future<bool> same = std::async(std::launch::async | std::launch::deferred,
+                                        [&] { return SameAsRead(held.get(), size, list.file_bytes()); });
+    error = write_temporary();
+    if (!same.get()) {
         const std::optional<std::string> now =
             Rewind(held.get()) ? ReadWhole(held.get(), size, error) : std::nullopt;
         if (!now) {
@@ -388,27 +444,20 @@ SaveResult SaveList(const std::wstring& path, SlideshowList& list, const SaveSet
         const std::optional<std::string_view> appended =
             list.encoding() == ListEncoding::kAnsi ? AppendedSince(list.file_bytes(), *now) : std::nullopt;
         if (appended) {
+            // The pieces being joined are views into the bytes the list is about to drop.
+            joined.wait();
             result.appended_kept = list.KeepAppended(*now, *appended);
-            serialized = Serialize(list, encode);
+            pieces = SerializeInPieces(list, encode);
+            joined = join(pieces);
+            error = write_temporary();
         } else if (!settings.overwrite_changes) {
             result.outcome = SaveResult::Outcome::kChangedOnDisk;
             result.lines_on_disk = ReadList(*now, nullptr).size();
             return result;
         }
     }
-
-    // Made and opened in one step, by a name of its own beside the list.
-    UniqueHandle temporary;
-    error = TakeNameBeside(path, L".tmp", [&](const std::wstring& name) {
-        temporary.reset(CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        return static_cast<bool>(temporary);
-    });
-    if (error != ERROR_SUCCESS) {
-        result.failure = SaveFailure(path, error);
-        return result;
-    }
-    error = WriteWhole(temporary.get(), serialized.bytes);
+    // Taken before the list is replaced, so that a join that ran out of memory leaves the list as it was.
+    std::string bytes = joined.get();
     Replaced replaced;
     if (error == ERROR_SUCCESS) {
         if (settings.before_replace) settings.before_replace();
@@ -417,19 +466,19 @@ SaveResult SaveList(const std::wstring& path, SlideshowList& list, const SaveSet
         error = replaced.error;
     }
     if (error != ERROR_SUCCESS) {
-        DeleteAtClose(temporary.get());
         result.failure = SaveFailure(path, error);
         return result;
     }
     // Writers waiting for the list get it once this handle, now the list's own, closes.
+    drop_temporary.keep = true;
     temporary.reset();
     if (!replaced.more.empty()) {
         result.appended_kept += ReadList(replaced.more, nullptr).size();
-        serialized.bytes += replaced.more;
+        bytes += replaced.more;
     }
     result.outcome = SaveResult::Outcome::kSaved;
-    result.left_out = serialized.unwritable.size();
-    list.Saved(std::move(serialized));
+    result.left_out = pieces.unwritable.size();
+    list.Saved({std::move(bytes), std::move(pieces.unwritable)});
     return result;
 }
 
