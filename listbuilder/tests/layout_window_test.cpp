@@ -1,6 +1,9 @@
-// Principale in this process, laid out at start, then told it moved to a screen of another DPI.
+// Principale in this process, laid out at start, then told it moved to a screen of another DPI; and the window
+// "Liste du diaporama" told the same while it runs.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <array>
 #include <chrono>
@@ -9,6 +12,8 @@
 
 #include "core/twips.hpp"
 #include "res/resource.h"
+#include "tests/list_test_files.hpp"
+#include "win/liste/liste_open.hpp"
 #include "win/principale.hpp"
 
 namespace orvane {
@@ -124,6 +129,98 @@ TEST_F(OrvaneDpiChange, WindowTakesTheSuggestedRectangleAndControlsScaleByTheRat
             EXPECT_NEAR(after.bottom - after.top, (before[i].bottom - before[i].top) * 1.5, 1);
         }
     }
+}
+
+// What the list window looked like before and after a WM_DPICHANGED sent to it from inside its own modal loop.
+struct ListeSeen {
+    bool sent = false;
+    int dpi = 96;
+    RECT suggested{};
+    RECT window{};
+    RECT client{};
+    RECT view_before{}, view_after{};
+    RECT button_before{}, button_after{};
+    LONG font_before = 0, font_after = 0;
+    int column_before = 0, column_after = 0;
+};
+ListeSeen* g_liste_seen = nullptr;
+
+HWND ListeOfThisProcess() {
+    for (HWND window = FindWindowW(L"OrvaneListe", nullptr); window != nullptr;
+         window = FindWindowExW(nullptr, window, L"OrvaneListe", nullptr)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId()) return window;
+    }
+    return nullptr;
+}
+
+// A thread timer, so that it fires inside the list window's own message loop.
+void CALLBACK MoveListeToAnotherDpi(HWND, UINT, UINT_PTR timer, DWORD) {
+    ListeSeen& seen = *g_liste_seen;
+    const HWND liste = ListeOfThisProcess();
+    if (liste == nullptr || !IsWindowVisible(liste)) return;
+    KillTimer(nullptr, timer);
+    const HWND view = GetDlgItem(liste, IDC_LISTE_VIEW);
+    const HWND button = GetDlgItem(liste, IDC_LISTE_SAVE);
+    seen.view_before = PlaceInParent(view);
+    seen.button_before = PlaceInParent(button);
+    seen.font_before = FontHeightOf(button);
+    seen.column_before = static_cast<int>(SendMessageW(view, LVM_GETCOLUMNWIDTH, 1, 0));
+    RECT current{};
+    GetWindowRect(liste, &current);
+    // Smaller than the screen, which bounds a window's size.
+    seen.suggested = RECT{current.left + 10, current.top + 20, current.left + 10 + 900, current.top + 20 + 700};
+    SendMessageW(liste, WM_DPICHANGED, MAKEWPARAM(seen.dpi * 3 / 2, seen.dpi * 3 / 2),
+                 reinterpret_cast<LPARAM>(&seen.suggested));
+    seen.sent = true;
+    GetWindowRect(liste, &seen.window);
+    GetClientRect(liste, &seen.client);
+    seen.view_after = PlaceInParent(view);
+    seen.button_after = PlaceInParent(button);
+    seen.font_after = FontHeightOf(button);
+    seen.column_after = static_cast<int>(SendMessageW(view, LVM_GETCOLUMNWIDTH, 1, 0));
+    // Nothing changed in the list: it closes without a question.
+    PostMessageW(liste, WM_CLOSE, 0, 0);
+}
+
+TEST(OrvaneListeDpiChange, TakesTheSuggestedRectangleAndScalesItsFontColumnsAndLayout) {
+    test::TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const std::wstring list = folder / L"diaporama.ima";
+    ASSERT_TRUE(test::WriteBytes(list, "c:\\a.jpg\r\nc:\\b.gif\r\n"));
+    const HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200,
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    ListeSeen seen;
+    {
+        HDC screen = GetDC(nullptr);
+        seen.dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    g_liste_seen = &seen;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, MoveListeToAnotherDpi);
+    ASSERT_NE(timer, 0u);
+    OpenListe(owner, list);
+    KillTimer(nullptr, timer);
+    g_liste_seen = nullptr;
+    DestroyWindow(owner);
+    ASSERT_TRUE(seen.sent) << "the list window never showed";
+
+    EXPECT_TRUE(EqualRect(&seen.window, &seen.suggested))
+        << seen.window.left << "," << seen.window.top << " " << seen.window.right - seen.window.left << "x"
+        << seen.window.bottom - seen.window.top;
+    EXPECT_NEAR(seen.font_after, seen.font_before * 1.5, 1);
+    EXPECT_NEAR(seen.column_after, seen.column_before * 1.5, 1);
+    // The margins and the buttons' size are in the new DPI's pixels, laid out in the new client area.
+    EXPECT_NEAR(seen.view_after.left, seen.view_before.left * 1.5, 1);
+    EXPECT_NEAR(seen.view_after.top, seen.view_before.top * 1.5, 1);
+    EXPECT_NEAR(seen.button_after.right - seen.button_after.left,
+                (seen.button_before.right - seen.button_before.left) * 1.5, 1);
+    EXPECT_NEAR(seen.button_after.bottom - seen.button_after.top,
+                (seen.button_before.bottom - seen.button_before.top) * 1.5, 1);
+    EXPECT_EQ(seen.button_after.right, seen.client.right - seen.view_after.left);
+    EXPECT_EQ(seen.view_after.bottom, seen.client.bottom - seen.view_after.left);
 }
 
 }  // namespace

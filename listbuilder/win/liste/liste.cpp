@@ -184,10 +184,36 @@ std::optional<Failure> Liste::CreateControls() {
     if (auto failure =
             CreateControl(progress_, hwnd(), IDC_LISTE_PROGRESS, 0, PROGRESS_CLASSW, L"", WS_CHILD, RECT{}))
         return failure;
-    for (HWND control : buttons_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
-    SendMessageW(view_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
-    SendMessageW(note_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 0);
+    GiveFont(false);
     return std::nullopt;
+}
+
+void Liste::GiveFont(bool redraw) {
+    std::vector<HWND> controls = buttons_;
+    controls.insert(controls.end(), {view_, note_});
+    for (HWND control : controls) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), redraw);
+}
+
+void Liste::OnDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi > 0 && dpi != dpi_) {
+        const int before = dpi_;
+        dpi_ = dpi;
+        // The controls draw with the old font until they have the new one: only then does it go.
+        if (HFONT font = MessageFont(dpi_); font != nullptr) {
+            HFONT old = font_;
+            font_ = font;
+            GiveFont(true);
+            if (old != nullptr) DeleteObject(old);
+        }
+        // The columns keep the widths the user gave them, in the new DPI's pixels.
+        for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
+            const auto width = static_cast<int>(SendMessageW(view_, LVM_GETCOLUMNWIDTH, i, 0));
+            SendMessageW(view_, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(MulDiv(width, dpi_, before), 0));
+        }
+    }
+    SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOut();
 }
 
 void Liste::LayOut() {
@@ -224,6 +250,9 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return OnNotify(*reinterpret_cast<NMHDR*>(lparam));
         case WM_SIZE:
             LayOut();
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;
         case WM_LBUTTONUP:
             if (dragging_) EndRowDrag(true);

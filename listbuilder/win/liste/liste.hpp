@@ -29,6 +29,9 @@ private:
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     [[nodiscard]] std::optional<Failure> CreateControls();
     void LayOut();
+    // Moved to a screen of another DPI: the font and the columns at the new one, the size Windows suggests.
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    void GiveFont(bool redraw);
     LRESULT OnCommand(UINT id);
     LRESULT OnNotify(NMHDR& header);
     void OnGetDispInfo(NMLVDISPINFOW& info);
