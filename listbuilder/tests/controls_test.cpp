@@ -303,7 +303,7 @@ TEST(Fonts, SerifSizesFallBackToASerifFace) {
         UniqueFont font = SerifFont(c.centipoints, c.bold, 96);
         ASSERT_TRUE(font);
         WindowDc screen(nullptr);
-        Selection selected(screen.get(), font.get());
+        SelectedObject selected(screen.get(), font.get());
         TEXTMETRICW metrics{};
         ASSERT_TRUE(GetTextMetricsW(screen.get(), &metrics));
         wchar_t face[LF_FACESIZE] = L"";

@@ -33,7 +33,7 @@ protected:
         HDC memory = CreateCompatibleDC(screen.get());
         UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), kWidth, kHeight));
         {
-            Selection selected(memory, bitmap.get());
+            SelectedObject selected(memory, bitmap.get());
             SendMessageW(box_.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
             RECT client;
             GetClientRect(box_.hwnd(), &client);
@@ -113,7 +113,7 @@ int FocusSidePixels(HWND box) {
     UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
     int count = 0;
     {
-        Selection selected(memory, bitmap.get());
+        SelectedObject selected(memory, bitmap.get());
         SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
         for (int y = 4; y < client.bottom - 4; ++y) count += GetPixel(memory, client.right - 2, y) != kBack;
     }

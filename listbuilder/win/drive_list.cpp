@@ -166,7 +166,7 @@ std::wstring DriveList::Entry(LRESULT index) const {
 void DriveList::Measure(MEASUREITEMSTRUCT& item) const {
     // Sent while the combo box is being created, before hwnd_ is known: measure on the screen's DC.
     WindowDc dc(nullptr);
-    Selection font(dc.get(), look_.font);
+    SelectedObject font(dc.get(), look_.font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.get(), &metrics);
     item.itemHeight = static_cast<UINT>(metrics.tmHeight + 2);
@@ -183,7 +183,7 @@ void DriveList::Draw(const DRAWITEMSTRUCT& item) const {
         const auto length = SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
         std::wstring text(length > 0 ? static_cast<size_t>(length) : 0, L'\0');
         SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
-        Selection font(dc, look_.font);
+        SelectedObject font(dc, look_.font);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : look_.text);
         RECT inner = box;

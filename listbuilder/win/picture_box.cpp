@@ -108,7 +108,7 @@ void PictureBox::Draw(HDC dc) const {
     RECT client;
     GetClientRect(hwnd(), &client);
     FillRect(dc, &client, back_brush_.get());
-    Selection font(dc, look_.font);
+    SelectedObject font(dc, look_.font);
     SetTextColor(dc, look_.text);
     SetBkMode(dc, TRANSPARENT);
     // ExtTextOut clips at the client edge: a name wider than the column is cut, neither wrapped nor
@@ -146,7 +146,7 @@ int PictureBox::LineHeight() {
     // Measured once for each font the box is given.
     if (line_height_ > 0) return line_height_;
     WindowDc dc(hwnd());
-    Selection font(dc.get(), look_.font);
+    SelectedObject font(dc.get(), look_.font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.get(), &metrics);
     line_height_ = metrics.tmHeight + metrics.tmExternalLeading;

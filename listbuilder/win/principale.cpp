@@ -497,7 +497,7 @@ void Principale::DrawCommand1(const DRAWITEMSTRUCT& item) const {
     DrawEdge(dc, &box, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     wchar_t caption[64] = L"";
     GetWindowTextW(item.hwndItem, caption, 64);
-    Selection font(dc, serif_975_.get());
+    SelectedObject font(dc, serif_975_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     RECT text = box;
