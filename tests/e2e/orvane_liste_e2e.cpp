@@ -23,6 +23,16 @@ void WriteList(const std::string& bytes) {
     ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes)) << "the list file could not be written";
 }
 
+// A list file as Notepad saves it "Unicode": a byte-order mark, then UTF-16 LE.
+std::string Utf16LeFile(const std::wstring& text) {
+    std::string bytes = "\xff\xfe";
+    for (wchar_t unit : text) {
+        bytes += static_cast<char>(unit & 0xff);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 std::string ListBytes() {
     return orvane::test::ReadBytes(kListFile).value_or("<none>");
 }
@@ -334,11 +344,7 @@ TEST_F(OrvaneListe, SavingKeepsAppendsRefusesOtherChangesAndKeepsTheEditsOfARefu
 // A list saved as UTF-16 is shown decoded with a note, and "Enregistrer" writes it in the ANSI code page.
 TEST_F(OrvaneListe, AUnicodeListIsShownWithANoteAndSavedAsAnsi) {
     const std::wstring text = folder_ / L"\u00e9t\u00e9.jpg\r\n" + folder_ / L"b.gif\r\n";
-    std::string bytes = "\xff\xfe";
-    for (wchar_t unit : text) {
-        bytes += static_cast<char>(unit & 0xff);
-        bytes += static_cast<char>(unit >> 8);
-    }
+    const std::string bytes = Utf16LeFile(text);
     WriteList(bytes);
     Open();
     if (HasFatalFailure()) return;
@@ -421,11 +427,7 @@ TEST_F(OrvaneListe, LinesTheCodePageCannotWriteAreNamedAndLeftOutOnlyWhenTheUser
     ASSERT_NE(GetShortPathNameW(there.c_str(), short_name, MAX_PATH), 0u);
     const std::wstring text =
         folder_ / L"a.jpg\r\n" + gone + L"\r\n" + there + L"\r\n" + folder_ / L"b.gif\r\n";
-    std::string bytes = "\xff\xfe";
-    for (wchar_t unit : text) {
-        bytes += static_cast<char>(unit & 0xff);
-        bytes += static_cast<char>(unit >> 8);
-    }
+    const std::string bytes = Utf16LeFile(text);
     WriteList(bytes);
     Open();
     if (HasFatalFailure()) return;
