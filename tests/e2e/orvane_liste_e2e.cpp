@@ -458,11 +458,25 @@ TEST_F(OrvaneListe, CheckingTheWholeListReachesRowsNeverShownAndEscStopsIt) {
         EXPECT_EQ(ListViewTexts(view_, 3, lines - 1, 1), std::vector<std::wstring>{L""})
             << "checked before asked";
         const HWND progress = Control(liste_, IDC_LISTE_PROGRESS);
-        PressAltKey('V');
+        // The caption says the check is going on, or, for a short list, the last row's state that it has
+        // been. Alt+V that Wine lost under load is sent again: either sign comes long before the wait ends.
+        const auto begun = [&] {
+            return TextOf(liste_) == Said(IDS_LISTE_CHECKING) ||
+                   (!stop && ListViewTexts(view_, 3, lines - 1, 1) == std::vector<std::wstring>{missing_text});
+        };
+        bool checking = false;
+        for (int attempt = 0; attempt < 3 && !checking; ++attempt) {
+            // An Alt whose letter was lost leaves the window in menu mode, where the next keys would go.
+            for (int i = 0; i < 3 && e2e::InMenuMode(liste_); ++i) {
+                PressKey(VK_ESCAPE);
+                WaitUntil([&] { return !e2e::InMenuMode(liste_); }, 2s);
+            }
+            PressAltKey('V');
+            checking = WaitUntil(begun, 3s);
+        }
+        ASSERT_TRUE(checking) << "no check under way: " << Utf8(TextOf(liste_)) << ", " << InputState(liste_);
         if (stop) {
-            // The caption says the check is going on; the window reads Esc as it goes.
-            ASSERT_TRUE(WaitUntil([&] { return TextOf(liste_) == Said(IDS_LISTE_CHECKING); }))
-                << "no check under way: " << Utf8(TextOf(liste_));
+            // The window reads Esc as the check goes.
             EXPECT_TRUE(IsWindowVisible(progress)) << "no progress bar";
             PressKey(VK_ESCAPE);
         }
