@@ -210,7 +210,8 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
                 }
                 return drag_returned.load();
             })) {
-            mover_log += "the drag did not end on the release, so it was cancelled; ";
+            mover_log += "the drag did not end on the release, so it was cancelled (the starting window's " +
+                         InputState(start) + "); ";
             source->give_up = true;
         }
     });
