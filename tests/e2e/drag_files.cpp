@@ -193,8 +193,25 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
                          "; ";
         ended_early = drag_returned.load();
         SendButton(MOUSEEVENTF_LEFTUP);
-        if (!WaitUntil([&] { return drag_returned.load(); })) {
-            mover_log += "the drag did not end on the release, so it was cancelled; ";
+        // A release can be lost while Wine is busy, as a move can, and the drag's loop reads the buttons only
+        // from input it takes: every half second, the release is sent again while the system still shows the
+        // button down, and the pointer is nudged. Both are harmless once the drag has ended.
+        int polls = 0;
+        bool nudge_up = false;
+        if (!WaitUntil([&] {
+                if (drag_returned) return true;
+                if (++polls % 50 == 0) {
+                    if ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) {
+                        mover_log += "the release sent again; ";
+                        SendButton(MOUSEEVENTF_LEFTUP);
+                    }
+                    nudge_up = !nudge_up;
+                    MoveTo(POINT{to.x, to.y + (nudge_up ? 1 : 0)});
+                }
+                return drag_returned.load();
+            })) {
+            mover_log += "the drag did not end on the release, so it was cancelled (the starting window's " +
+                         InputState(start) + "); ";
             source->give_up = true;
         }
     });

@@ -128,6 +128,51 @@ protected:
         }
         SendInput(4, input, sizeof(INPUT));
     }
+    // Presses the left button on a row, and holds it there. Under Wine a move the system made late can pull
+    // the pointer back for a moment to where it was, just after it arrived: the pointer is pressed only once
+    // it has stayed put a while, and a press that selected another row all the same is let go and made
+    // again, once a double-click can no longer come of it.
+    testing::AssertionResult PressOnRow(size_t row) const {
+        const POINT at = InRow(row, true);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0) Sleep(GetDoubleClickTime() + 100);
+            if (!StaysAt(at)) continue;
+            SendButton(MOUSEEVENTF_LEFTDOWN);
+            const bool pressed = WaitUntil(
+                [&] {
+                    return (SendMessageW(view_, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+                },
+                2s);
+            if (pressed && PointerAt(at)) return testing::AssertionSuccess();
+            SendButton(MOUSEEVENTF_LEFTUP);
+        }
+        return testing::AssertionFailure() << "no press held on row " << row << ": " << InputState(liste_);
+    }
+    // Lets the button go at a point, once the pointer has stayed there a while.
+    static testing::AssertionResult ReleaseAt(POINT at) {
+        if (!StaysAt(at)) return testing::AssertionFailure() << "the pointer would not stay over the target";
+        SendButton(MOUSEEVENTF_LEFTUP);
+        return testing::AssertionSuccess();
+    }
+    static bool PointerAt(POINT at) {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == at.x && now.y == at.y;
+    }
+    // Moves the pointer to at, again as often as a late move takes it away, until it has stayed there for
+    // 300 ms on end.
+    static bool StaysAt(POINT at) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!MoveTo(at)) continue;
+            bool stayed = true;
+            for (int poll = 0; poll < 30 && stayed; ++poll) {
+                Sleep(10);
+                stayed = PointerAt(at);
+            }
+            if (stayed) return true;
+        }
+        return false;
+    }
     // A point of a row: its upper or lower quarter, in the name column.
     POINT InRow(size_t row, bool lower) const {
         const RECT bounds = ListViewRow(view_, row);
@@ -495,16 +540,14 @@ TEST_F(OrvaneListe, RowsDraggedWithTheMouseGoWhereTheyAreLetGo) {
         ASSERT_TRUE(BringToFront(liste_));
         // The press selects the row it is on; a press soon after the last release would be a double-click.
         Sleep(GetDoubleClickTime() + 100);
-        ASSERT_TRUE(MoveTo(InRow(drag.from, true)));
-        SendButton(MOUSEEVENTF_LEFTDOWN);
+        ASSERT_TRUE(PressOnRow(drag.from));
         const POINT over = InRow(drag.over, drag.lower);
         // Past the system's drag threshold in steps, as a hand moves.
         const POINT start = InRow(drag.from, true);
         for (int step = 1; step <= 8; ++step)
             ASSERT_TRUE(
                 MoveTo({start.x + (over.x - start.x) * step / 8, start.y + (over.y - start.y) * step / 8}));
-        Sleep(100);
-        SendButton(MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(ReleaseAt(over));
         ASSERT_TRUE(ShowsNames(drag.after));
     }
     Chord(VK_CONTROL, 'Z', false);
@@ -561,11 +604,25 @@ TEST_F(OrvaneListe, CheckingTheWholeListReachesRowsNeverShownAndEscStopsIt) {
         EXPECT_EQ(ListViewTexts(view_, 3, lines - 1, 1), std::vector<std::wstring>{L""})
             << "checked before asked";
         const HWND progress = Control(liste_, IDC_LISTE_PROGRESS);
-        PressAltKey('V');
+        // The caption says the check is going on, or, for a short list, the last row's state that it has
+        // been. Alt+V that Wine lost under load is sent again: either sign comes long before the wait ends.
+        const auto begun = [&] {
+            return TextOf(liste_) == Said(IDS_LISTE_CHECKING) ||
+                   (!stop && ListViewTexts(view_, 3, lines - 1, 1) == std::vector<std::wstring>{missing_text});
+        };
+        bool checking = false;
+        for (int attempt = 0; attempt < 3 && !checking; ++attempt) {
+            // An Alt whose letter was lost leaves the window in menu mode, where the next keys would go.
+            for (int i = 0; i < 3 && e2e::InMenuMode(liste_); ++i) {
+                PressKey(VK_ESCAPE);
+                WaitUntil([&] { return !e2e::InMenuMode(liste_); }, 2s);
+            }
+            PressAltKey('V');
+            checking = WaitUntil(begun, 3s);
+        }
+        ASSERT_TRUE(checking) << "no check under way: " << Utf8(TextOf(liste_)) << ", " << InputState(liste_);
         if (stop) {
-            // The caption says the check is going on; the window reads Esc as it goes.
-            ASSERT_TRUE(WaitUntil([&] { return TextOf(liste_) == Said(IDS_LISTE_CHECKING); }))
-                << "no check under way: " << Utf8(TextOf(liste_));
+            // The window reads Esc as the check goes.
             EXPECT_TRUE(IsWindowVisible(progress)) << "no progress bar";
             PressKey(VK_ESCAPE);
         }
