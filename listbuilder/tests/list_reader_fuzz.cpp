@@ -1,4 +1,5 @@
-// libFuzzer target: any bytes read as a list file, saved, read again, changed and undone.
+// libFuzzer target: any bytes read as a list file (its lines checked against a plain split), saved, read again,
+// placed as saved, changed and undone.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,12 +14,43 @@ namespace {
 using orvane::test::Latin1;
 using orvane::test::Texts;
 
+// The lines of an ANSI file split a byte at a time, each byte the Latin-1 letter of its value.
+std::vector<std::wstring> PlainLines(const std::string& file) {
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        const char c = file[i];
+        if (c != '\r' && c != '\n') {
+            line.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+        if (c == '\r' && i + 1 < file.size() && file[i + 1] == '\n') ++i;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// A list placed as saved (Saved) is the list its bytes read.
+void PlacedAsRead(orvane::SlideshowList list) {
+    orvane::SerializedList written = orvane::Serialize(list, Latin1);
+    const std::string bytes = written.bytes;
+    list.Saved(std::move(written));
+    const orvane::SlideshowList read = orvane::ReadList(bytes, nullptr);
+    if (list.file_bytes() != bytes || Texts(list) != Texts(read) || list.encoding() != read.encoding() ||
+        list.line_ends_repaired() != read.line_ends_repaired() || list.modified())
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string file(reinterpret_cast<const char*>(data), size);
     orvane::SlideshowList list = orvane::ReadList(file, nullptr);
     const std::vector<std::wstring> texts = Texts(list);
+    if (list.encoding() == orvane::ListEncoding::kAnsi && texts != PlainLines(file)) std::abort();
+    PlacedAsRead(list);
 
     // Every state can be told, and a duplicate points up the list.
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -63,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)list.MoveTo({a}, b);
         (void)list.Remove({b, a});
         (void)list.RemoveDuplicates();
+        PlacedAsRead(list);
         while (list.CanUndo()) (void)list.Undo();
         if (Texts(list) != texts || list.modified()) std::abort();
     }
