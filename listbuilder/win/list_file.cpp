@@ -48,11 +48,11 @@ RefusedPath::Why WhyOf(PathFault fault) {
 
 // A path is written as it is, or as its short name when that stands for the very same file; otherwise it is
 // refused rather than written as a line that names another file, or none.
-EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page) {
+EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page, const CheckProgress& progress) {
     std::vector<const std::wstring*> sound;
     for (const Candidate& candidate : candidates)
         if (candidate.fault == PathFault::kNone) sound.push_back(&candidate.path);
-    std::vector<std::optional<std::string>> bytes = LinesFor(sound, code_page);
+    std::vector<std::optional<std::string>> bytes = LinesFor(sound, code_page, progress);
     EncodedLines encoded;
     std::size_t next = 0;
     for (const Candidate& candidate : candidates) {
@@ -188,7 +188,11 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
                                   const AppendSettings& settings) {
     AppendResult result;
     result.code_page = ActualCodePage(settings.code_page);
-    EncodedLines encoded = Encode(candidates, result.code_page);
+    EncodedLines encoded = Encode(candidates, result.code_page, settings.progress);
+    if (settings.progress && !settings.progress(candidates.size(), candidates.size())) {
+        result.stopped = true;
+        return result;
+    }
     result.refused = std::move(encoded.refused);
     // A failure is about the paths that were to be written; the refused ones have a report of their own.
     const size_t path_count = encoded.lines.size();

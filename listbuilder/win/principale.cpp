@@ -127,7 +127,7 @@ LRESULT Principale::OnCreateControls() {
     // only the older WM_DROPFILES brings dropped paths, and there is nothing more to do or say.
     static_cast<void>(drop_target_.Register(
         hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
-        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths)); }));
+        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths), false); }));
     DragAcceptFiles(hwnd(), TRUE);
     return 0;
 }
@@ -280,6 +280,7 @@ void Principale::Apply(std::span<const VisibilityStep> steps) {
 }
 
 LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (lot_ != nullptr && BusyRefuses(message, wparam, lparam)) return 0;
     switch (message) {
         case WM_ERASEBKGND:
             return OnEraseBackground(reinterpret_cast<HDC>(wparam));

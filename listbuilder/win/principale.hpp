@@ -73,8 +73,9 @@ public:
 
     // Paths from Explorer (principale_explorer.cpp): dropped on the window, given on the command line or
     // handed over by another Orvane. Each batch becomes one append, made once no box or dialog of the window
-    // is open.
-    void AjouteChemins(std::vector<std::wstring> paths);
+    // is open and the batch before it is done. promised: the giver was told they would be added, so a close
+    // does not stop them (a drop is the user's own, which the close stops).
+    void AjouteChemins(std::vector<std::wstring> paths, bool promised = true);
 
 private:
     struct Command {
@@ -142,8 +143,18 @@ private:
     // Explorer's paths (principale_explorer.cpp). Well above the messages principale.cpp numbers from WM_APP
     // + 1.
     static constexpr UINT kAddPending = WM_APP + 0x100;
+    struct Lot;
+    struct Attente {
+        std::vector<std::wstring> paths;
+        bool promised;
+    };
     void AjouteEnAttente();
-    void AjouteLot(std::vector<std::wstring> paths);
+    void AjouteLot(Attente batch);
+    // Waits for the batch's worker, painting, showing its progress and taking Esc to stop it.
+    void SuisLot(Lot& lot);
+    // While a batch runs: whether the message is one the window must not act on (a command could start
+    // another append, or end the program under it).
+    static bool BusyRefuses(UINT message, WPARAM wparam, LPARAM lparam);
     // Says in the status bar how many lines a batch wrote; any later mode change hides it again.
     void TellAdded(size_t written);
     // Every way the window closes: the batches already taken are added first.
@@ -191,7 +202,9 @@ private:
     PictureBox picture3_;
     PictureBox picture4_;
     CommonDialog common_dialog1_;
-    std::deque<std::vector<std::wstring>> a_ajouter_;
+    std::deque<Attente> a_ajouter_;
+    // The batch being read and written, while its worker runs; the window then takes no input that appends.
+    Lot* lot_ = nullptr;
     // Set once the window has begun to close: it takes no more hand-overs, and goes once a_ajouter_ is added.
     bool fermeture_ = false;
     DropTarget drop_target_;
