@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -50,9 +52,9 @@ protected:
         const std::wstring unix_folder = UnixPathOf(folder_->path());
         if (unix_folder.empty()) return;
         // Names no ANSI code page holds: each line is the file's short name, checked against the listing.
-        const std::wstring script = L"cd '" + unix_folder + L"' && mkdir grec && i=0 && while [ $i -lt " +
+        const std::wstring script = L"cd '" + unix_folder + L"' && mkdir grec ascii && i=0 && while [ $i -lt " +
                                     std::to_wstring(kImages) + L" ]; do : > 'grec/" + kGreek +
-                                    L"'$i.jpg; i=$((i+1)); done && touch fait.unix";
+                                    L"'$i.jpg; : > ascii/vue$i.jpg; i=$((i+1)); done && touch fait.unix";
         if (RunUnix(script) != 0) return;
         made_ = WaitUntil(
             [] { return GetFileAttributesW((*folder_ / L"fait.unix").c_str()) != INVALID_FILE_ATTRIBUTES; },
@@ -89,6 +91,7 @@ protected:
     }
 
     static std::wstring Grec() { return *folder_ / L"grec"; }
+    static std::wstring Ascii() { return *folder_ / L"ascii"; }
     static std::wstring ShortFolder() {
         wchar_t short_path[MAX_PATH] = L"";
         const DWORD length = GetShortPathNameW(Grec().c_str(), short_path, MAX_PATH);
@@ -184,27 +187,21 @@ TEST_F(OrvaneAlive, EscStopsALongBatchWithTheListUntouched) {
         << "a stopped batch reports nothing";
 }
 
-// Left to run, the batch answers and repaints all along, its progress changing; a drop and a hand-over that
-// come meanwhile wait their turn: the folder's lines come first, whole, in Explorer's order, each once, then
-// the dropped files', then the handed-over one's.
-TEST_F(OrvaneAlive, ALongBatchKeepsTheWindowAliveAndWhatComesMeanwhileWaitsItsTurn) {
-    const std::wstring a = *folder_ / L"a.jpg", b = *folder_ / L"b.gif", c = *folder_ / L"c.bmp";
-    for (const std::wstring& path : {a, b, c}) ASSERT_TRUE(WriteBytes(path, ""));
+// Left to run, the batch answers and repaints all along, its progress changing; a hand-over that comes
+// meanwhile waits its turn: the folder's lines come first, whole, in Explorer's order, each once a pass, then
+// the handed-over one's.
+TEST_F(OrvaneAlive, ALongBatchKeepsTheWindowAliveAndWritesEveryLineWholeAndInOrder) {
+    const std::wstring c = *folder_ / L"c.bmp";
+    ASSERT_TRUE(WriteBytes(c, ""));
     ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
-    ASSERT_TRUE(HandOver({Grec()}));
+    // The folder twice in one batch: each pass is written whole and in order, neither mixed with the other.
+    constexpr int kPasses = 2;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(HandOver(std::vector<std::wstring>(kPasses, Grec())));
     ASSERT_TRUE(WaitUntil([&] { return InProgress(); })) << "no progress shown: " << Utf8(Status().value_or(L"?"));
     const std::optional<std::wstring> first = Status();
     EXPECT_TRUE(Repaints()) << "the window did not repaint while busy";
 
-    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-    DragOutcome outcome;
-    {
-        DragStart start;
-        outcome = DragFiles({b, a}, start.Centre(), CentreOf(window_));
-    }
-    OleUninitialize();
-    EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << "a drop meanwhile was refused; " << outcome.log;
-    EXPECT_TRUE(InProgress()) << "the batch ended before the drop came: " << Utf8(Status().value_or(L"?"));
     EXPECT_TRUE(HandOver({c}));
     EXPECT_TRUE(WaitUntil([&] { return Status() != first && InProgress(); })) << "the progress never changed";
 
@@ -217,13 +214,15 @@ TEST_F(OrvaneAlive, ALongBatchKeepsTheWindowAliveAndWhatComesMeanwhileWaitsItsTu
         std::chrono::seconds(240)))
         << Utf8(Status().value_or(L"?"));
     ASSERT_TRUE(Settled());
+    // Said, not checked: how long the batch took here.
+    std::printf("batch of %d Greek names: %lld ms\n", kPasses * kImages,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - started)
+                                           .count()));
 
     const std::vector<std::string> lines = LinesOf(ReadBytes(kListFile).value_or(""));
-    ASSERT_GE(lines.size(), 3u);
-    const auto line_of = [](const std::wstring& path) { return InCodePage(path, CP_ACP); };
-    EXPECT_EQ(lines[lines.size() - 3], line_of(a));
-    EXPECT_EQ(lines[lines.size() - 2], line_of(b));
-    EXPECT_EQ(lines[lines.size() - 1], line_of(c));
+    ASSERT_GE(lines.size(), 1u);
+    EXPECT_EQ(lines.back(), InCodePage(c, CP_ACP));
     // Each Greek line is a short name that opens one of the folder's images; their long names in order. One
     // listing tells what each alias stands for; an alias that several entries share is asked of the file it
     // opens.
@@ -236,23 +235,66 @@ TEST_F(OrvaneAlive, ALongBatchKeepsTheWindowAliveAndWhatComesMeanwhileWaitsItsTu
         long_names_of[found.cAlternateFileName].push_back(found.cFileName);
     } while (FindNextFileW(find, &found));
     FindClose(find);
-    int last = -1;
-    std::set<int> seen;
-    for (size_t k = 0; k + 3 < lines.size(); ++k) {
+    std::vector<std::vector<int>> passes;
+    for (size_t k = 0; k + 1 < lines.size(); ++k) {
         SCOPED_TRACE(lines[k]);
         const std::wstring path(lines[k].begin(), lines[k].end());
         const std::wstring alias = path.substr(path.rfind(L'\\') + 1);
         ASSERT_EQ(path.substr(0, path.size() - alias.size()), ShortFolder() + L"\\");
         const auto names = long_names_of.find(alias);
         ASSERT_NE(names, long_names_of.end()) << "a line that names no entry";
-        const std::wstring name = names->second.size() == 1 ? names->second.front() : NameOpened(path);
+        // Each open of a shared alias scans the folder under Wine: once an alias.
+        if (names->second.size() > 1) names->second = {NameOpened(path)};
+        const std::wstring name = names->second.front();
         ASSERT_EQ(name.rfind(kGreek, 0), 0u) << Utf8(name);
+        // Each pass over the folder in Explorer's order: a smaller index begins the next.
         const int index = std::stoi(name.substr(kGreek.size()));
-        EXPECT_GT(index, last) << "out of Explorer's order";
-        EXPECT_TRUE(seen.insert(index).second) << "written twice";
-        last = index;
+        if (passes.empty() || index <= passes.back().back()) passes.emplace_back();
+        passes.back().push_back(index);
     }
-    EXPECT_GT(seen.size(), static_cast<size_t>(kImages / 2)) << "most Greek names have an alias of their own";
+    ASSERT_EQ(passes.size(), static_cast<size_t>(kPasses));
+    EXPECT_GT(passes[0].size(), static_cast<size_t>(kImages / 2)) << "most Greek names have an alias of their own";
+    for (int pass = 1; pass < kPasses; ++pass) EXPECT_EQ(passes[pass], passes[0]) << "pass " << pass;
+}
+
+// A drop and a hand-over that come while a long batch runs are taken, the drop with the copy cursor, and wait
+// their turn: the batch's lines first, in order, then the dropped files', then the handed-over one's. (A batch
+// of plain names: under Wine, one that opens thousands of aliases keeps a drag from another process from
+// reaching the window until it is over.)
+TEST_F(OrvaneAlive, ADropAndAHandOverDuringALongBatchWaitTheirTurn) {
+    const std::wstring a = *folder_ / L"a.jpg", b = *folder_ / L"b.gif", c = *folder_ / L"c.bmp";
+    for (const std::wstring& path : {a, b, c}) ASSERT_TRUE(WriteBytes(path, ""));
+    constexpr int kPasses = 12;
+    ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
+    ASSERT_TRUE(HandOver(std::vector<std::wstring>(kPasses, Ascii())));
+    ASSERT_TRUE(WaitUntil([&] { return InProgress(); })) << "no progress shown: " << Utf8(Status().value_or(L"?"));
+
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    DragOutcome outcome;
+    {
+        DragStart start;
+        outcome = DragFiles({b, a}, start.Centre(), CentreOf(window_));
+    }
+    OleUninitialize();
+    EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << "a drop meanwhile was refused; " << outcome.log;
+    EXPECT_TRUE(outcome.copy_shown) << outcome.log;
+    EXPECT_TRUE(HandOver({c}));
+    EXPECT_TRUE(InProgress()) << "the batch ended before the drop and the hand-over came: "
+                              << Utf8(Status().value_or(L"?"));
+    ASSERT_TRUE(WaitUntil([&] { return Status() == Said(IDS_ADDED_ONE); }, std::chrono::seconds(60)))
+        << Utf8(Status().value_or(L"?"));
+    ASSERT_TRUE(Settled());
+
+    std::string expected;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (int i = 0; i < kImages; ++i)
+            expected += InCodePage(Ascii() + L"\\vue" + std::to_wstring(i) + L".jpg", CP_ACP) + "\r\n";
+    }
+    for (const std::wstring& path : {a, b, c}) expected += InCodePage(path, CP_ACP) + "\r\n";
+    const std::optional<std::string> list = ReadBytes(kListFile);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->size(), expected.size());
+    EXPECT_TRUE(*list == expected) << "the list's last lines: " << list->substr(list->size() - std::min<size_t>(list->size(), 200));
 }
 
 }  // namespace
