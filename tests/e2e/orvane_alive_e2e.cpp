@@ -182,7 +182,8 @@ TEST_F(OrvaneAlive, EscStopsALongBatchWithTheListUntouched) {
     EXPECT_TRUE(WaitUntil([&] { return Status() == Said(IDS_BATCH_STOPPED); }, std::chrono::seconds(60)))
         << Utf8(Status().value_or(L"?"));
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(ReadBytes(kListFile), before);
+    const std::optional<std::string> after = ReadBytes(kListFile);
+    EXPECT_TRUE(after == before) << "the list now holds " << (after ? after->size() : 0) << " bytes";
     EXPECT_EQ(WaitForWindow(process_->id(), L"#32770", nullptr, std::chrono::milliseconds(500)), nullptr)
         << "a stopped batch reports nothing";
 }
