@@ -212,13 +212,13 @@ std::optional<Failure> Principale::CreateCommand1(RECT place) {
 std::optional<Failure> Principale::CreateStatusBar() {
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
-    // Hidden until a batch of paths has something to tell; it sizes and places itself on the client area's
-    // bottom edge. No grip: it would stand over the window's own sizing border.
+    // Hidden until a batch of paths has something to tell. The window places it (PlaceStatusBar), so that it
+    // never covers a control where the layout leaves less than its usual height. No grip: it would stand over
+    // the window's own sizing border.
     if (auto failure = CreateControl(status_, hwnd(), IDC_STATUS, 0, STATUSCLASSNAMEW, L"",
-                                     WS_CHILD | CCS_BOTTOM, RECT{}))
+                                     WS_CHILD | CCS_BOTTOM | CCS_NORESIZE | CCS_NOPARENTALIGN, RECT{}))
         return failure;
-    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(default_font_.get()), FALSE);
-    SendMessageW(status_, WM_SIZE, 0, 0);
+    PlaceStatusBar();
     return std::nullopt;
 }
 
@@ -325,7 +325,7 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             if (wparam != FALSE && !a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
             return 0;
         case WM_SIZE:
-            if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
+            PlaceStatusBar();
             return Default(message, wparam, lparam);
         case WM_CLOSE:
             Ferme();

@@ -120,6 +120,8 @@ private:
     void MakeFonts();
     void LayOutWindow();
     void LayOutControls();
+    // On the client area's bottom edge, below the lowest control, in a size of the default face that fits.
+    void PlaceStatusBar();
     LRESULT OnDpiChanged(int dpi, const RECT& suggested);
 
     // Shared procedure and event handlers, named after the domain.
@@ -178,6 +180,7 @@ private:
 
     std::vector<SubmenuEntry> submenus_;
     UniqueFont default_font_;
+    UniqueFont status_font_;
     UniqueFont serif_975_bold_;
     UniqueFont serif_975_;
     UniqueFont serif_675_bold_;

@@ -1,5 +1,12 @@
 // The screen-proportional layout applied to Principale in the start sequence's order, and the window's fonts
 // and places made again when it moves to a screen of another DPI.
+#include <algorithm>
+#include <cstdlib>
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
 #include "core/layout.hpp"
 #include "core/twips.hpp"
 #include "win/fonts.hpp"
@@ -29,6 +36,16 @@ int DroppedHeight(HWND combo) {
     RECT dropped{};
     SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
     return dropped.bottom - dropped.top;
+}
+
+// The height of a line of text in the font, as the status bar lays it out.
+int TextHeight(HFONT font) {
+    WindowDc screen(nullptr);
+    TEXTMETRICW metrics{};
+    const HGDIOBJ old = SelectObject(screen.get(), font);
+    GetTextMetricsW(screen.get(), &metrics);
+    SelectObject(screen.get(), old);
+    return metrics.tmHeight;
 }
 
 void Move(HWND window, int left, int top, int width, int height) {
@@ -85,6 +102,44 @@ void Principale::LayOutControls() {
         Move(window, layout_.Pixels(place.left), layout_.Pixels(place.top), layout_.Pixels(place.width),
              height);
     }
+    PlaceStatusBar();
+}
+
+void Principale::PlaceStatusBar() {
+    if (status_ == nullptr) return;
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    LONG lowest = 0;
+    for (Control control : kLaidOut) {
+        if (HWND window = ControlWindow(control)) lowest = std::max(lowest, PlaceInParent(window).bottom);
+    }
+    LOGFONTW face{};
+    GetObjectW(default_font_.get(), sizeof face, &face);
+    const int em = std::abs(static_cast<int>(face.lfHeight));
+    // The bar's usual height: its text, the borders of its part and a pixel of air on each side.
+    int borders[3]{};
+    SendMessageW(status_, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+    const int usual = TextHeight(default_font_.get()) + 2 * borders[1] + 4;
+    // The smallest screens leave less room below the layout than that: the bar takes the room there is, and a
+    // smaller size of the same face, rather than cover a control. Below this it would no longer be read.
+    const int smallest = MulDiv(12, dpi_, 96);
+    const int height = std::max(smallest, std::min<int>(usual, client.bottom - lowest));
+    UniqueFont font;
+    for (int size = em; size > MulDiv(8, dpi_, 96); --size) {
+        face.lfHeight = face.lfHeight < 0 ? -size : size;
+        font = UniqueFont(CreateFontIndirectW(&face));
+        if (!font || TextHeight(font.get()) + 2 <= height) break;
+    }
+    if (!font) font = DefaultFont(dpi_);
+    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    // The old font goes only once the bar draws with the new one.
+    status_font_ = std::move(font);
+    SetWindowPos(status_, nullptr, 0, client.bottom - height, client.right, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // A bar that does not size itself lays out its part only when told of it: one part, the whole width.
+    int whole = -1;
+    SendMessageW(status_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&whole));
+    InvalidateRect(status_, nullptr, TRUE);
 }
 
 LRESULT Principale::OnDpiChanged(int dpi, const RECT& suggested) {
@@ -110,7 +165,6 @@ LRESULT Principale::OnDpiChanged(int dpi, const RECT& suggested) {
     set_font(command1_, serif_975_);
     set_font(label1_, serif_12_bold_);
     set_font(label2_, serif_12_bold_);
-    set_font(status_, default_font_);
     set_font(dir1_.hwnd(), serif_975_bold_);
     if (drive1_.hwnd() != nullptr) drive1_.SetFont(serif_975_bold_.get());
     for (PictureBox* column : {&picture1_, &picture2_, &picture3_, &picture4_}) {
@@ -131,8 +185,7 @@ LRESULT Principale::OnDpiChanged(int dpi, const RECT& suggested) {
         Move(control, scale(box.left), scale(box.top), scale(box.right) - scale(box.left),
              scale(box.bottom) - scale(box.top));
     }
-    // The status bar takes its height from its new font, on the client area's bottom edge.
-    if (status_ != nullptr) SendMessageW(status_, WM_SIZE, 0, 0);
+    PlaceStatusBar();
     if (drive1_.hwnd() != nullptr) {
         const RECT box = PlaceInParent(drive1_.hwnd());
         Move(drive1_.hwnd(), scale(box.left), scale(box.top), scale(box.right) - scale(box.left),

@@ -329,7 +329,7 @@ TEST_F(OrvaneExplorer, ARealDragFromAnotherProcessAddsTheFilesWithTheCopyCursor)
     expected.push_back(a);
     EXPECT_EQ(ReadBytes(kListFile), Lines(expected));
     EXPECT_TRUE(Confirmed(window));
-    EXPECT_EQ(TextOf(Control(window, IDC_STATUS)), Said(IDS_ADDED_MANY, {L"151"}));
+    EXPECT_EQ(TextOf(Control(window, IDC_STATUS)), Said(IDS_ADDED_MANY, {std::to_wstring(expected.size())}));
 }
 
 // The window that comes to the front after a hand-over is the one the user can answer: a box or the open-file

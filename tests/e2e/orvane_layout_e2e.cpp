@@ -274,26 +274,22 @@ TEST_F(OrvaneLayout, TheStatusBarAfterAHandOverStandsBelowTheShownControls) {
                 bar.top < bar.bottom)
         << "status bar at " << Describe(bar) << ", client area " << Describe(client) << " on "
         << ScreenName();
-    LONG lowest = 0;
-    for (const Working& c : kWorking) {
-        if (IsWindowVisible(ControlOf(c.id))) lowest = std::max(lowest, PlaceOf(c.id).bottom);
-    }
-    // Where the layout leaves the bar its height, it covers nothing; where not, no more than it lacks.
-    const LONG lacking = std::max(0L, lowest - (client.bottom - (bar.bottom - bar.top)));
+    // The picture is for the eye: the bar paints a moment after it is shown.
+    Sleep(500);
+    Shot(("status-bar-" + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
+          std::to_string(GetSystemMetrics(SM_CYSCREEN)) + "-" + std::to_string(dpi_))
+             .c_str());
+    // Where the layout leaves less than the bar's usual height, it takes what there is, never a control's
+    // pixels, and stays tall enough to be read.
+    EXPECT_GE(bar.bottom - bar.top, MulDiv(12, dpi_, 96))
+        << "status bar at " << Describe(bar) << " on " << ScreenName();
     for (const Working& c : kWorking) {
         if (!IsWindowVisible(ControlOf(c.id))) continue;
         const RECT box = PlaceOf(c.id);
         RECT common{};
-        IntersectRect(&common, &bar, &box);
-        EXPECT_LE(common.bottom - common.top, lacking)
+        EXPECT_FALSE(IntersectRect(&common, &bar, &box))
             << "the status bar at " << Describe(bar) << " covers " << c.name << " at " << Describe(box)
             << " on " << ScreenName();
-    }
-    // Only the smallest screen lacks room, and only a few pixels.
-    if (lacking > 0) {
-        EXPECT_LE(lacking, 8) << ScreenName();
-        EXPECT_LE(GetSystemMetrics(SM_CYSCREEN), 600)
-            << "only the smallest screen lacks room: " << ScreenName();
     }
     DeleteFileW(picture.c_str());
     DeleteFileW(kListFile.c_str());
