@@ -37,10 +37,10 @@ namespace orvane {
 //   Drive1, Dir1   the drive list and folder list   Label2      "Choix du dossier", their title
 //   Label1         the sentence above the columns   Text1       the last file appended in file-by-file mode
 //   CommonDialog1  the open-file dialog of "&Fichier par fichier"
-//   status_        the status bar: how many lines the last drop, hand-over or start with paths wrote
+//   status_        the status bar: a long batch's progress, then how many lines it wrote
 //   nombre, liste  how many names the listing holds, and they; chemin its folder; nom its last path
 //   filtre         the chosen type's pattern list (core/image_types.hpp); h, w, hc, wc the screens, in twips
-//   a_ajouter_     paths from Explorer waiting until no box or dialog of the window is open
+//   a_ajouter_     paths from Explorer waiting until no box or dialog of the window is open and no batch runs
 class Principale final : public Window {
 public:
     // The slideshow list file and Notepad; tests may point them elsewhere.
