@@ -298,4 +298,28 @@ TEST_F(OrvaneAlive, ADropAndAHandOverDuringALongBatchWaitTheirTurn) {
     EXPECT_TRUE(*list == expected) << "the list's last lines: " << list->substr(list->size() - std::min<size_t>(list->size(), 200));
 }
 
+// A close while a dropped batch runs stops it, as Esc would, with nothing of it written; a hand-over the
+// window took meanwhile was promised to its sender, and is written before the window goes.
+TEST_F(OrvaneAlive, ACloseStopsADroppedBatchButNotAHandOverItTook) {
+    const std::wstring c = *folder_ / L"c.bmp";
+    ASSERT_TRUE(WriteBytes(c, ""));
+    // Its drop target is registered by now.
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    DragOutcome outcome;
+    {
+        DragStart start;
+        outcome = DragFiles(std::vector<std::wstring>(12, Ascii()), start.Centre(), CentreOf(window_));
+    }
+    OleUninitialize();
+    ASSERT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << outcome.log;
+    ASSERT_TRUE(WaitUntil([&] { return InProgress(); })) << "no progress shown: " << Utf8(Status().value_or(L"?"));
+    ASSERT_TRUE(HandOver({c}));
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    EXPECT_EQ(process_->WaitExit(), 0u);
+    const std::optional<std::string> list = ReadBytes(kListFile);
+    EXPECT_TRUE(list == InCodePage(c, CP_ACP) + "\r\n") << "the list holds " << (list ? list->size() : 0) << " bytes";
+}
+
 }  // namespace
