@@ -286,7 +286,8 @@ void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPa
 
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page) {
     if (text.empty()) return std::string();
-    // Every ANSI code page of Windows, UTF-8 among them, holds ASCII as itself: most paths need no conversion.
+    // Every ANSI code page of Windows, UTF-8 among them, holds ASCII as itself: most paths need no
+    // conversion.
     if ((code_page == GetACP() || code_page == CP_UTF8) &&
         std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }))
         return std::string(text.begin(), text.end());

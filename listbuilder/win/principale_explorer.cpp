@@ -233,7 +233,8 @@ void Principale::SuisLot(Lot& lot) {
             SetEvent(event);
         });
     } else {
-        // No event to wait on: the batch is read here, the window still as it was before batches had a worker.
+        // No event to wait on: the batch is read here, the window still as it was before batches had a
+        // worker.
         lot.Run();
         return;
     }
@@ -253,8 +254,8 @@ void Principale::SuisLot(Lot& lot) {
                 quit_code = static_cast<int>(message.wParam);
                 continue;
             }
-            const bool ours = message.hwnd != nullptr &&
-                              (message.hwnd == hwnd() || IsChild(hwnd(), message.hwnd) != FALSE);
+            const bool ours =
+                message.hwnd != nullptr && (message.hwnd == hwnd() || IsChild(hwnd(), message.hwnd) != FALSE);
             if (ours && IsKeyboard(message.message)) {
                 if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) lot.stop = true;
                 // Alt+F4 closes, as the close box does.
@@ -310,8 +311,8 @@ void Principale::AjouteLot(Attente batch) {
         lot.refused.insert(lot.refused.end(), lot.result->refused.begin(), lot.result->refused.end());
         code_page = lot.result->code_page;
     } else if ((lot.skipped.Count() > 0 || !lot.refused.empty()) && !IsWindowVisible(text1_)) {
-        // Not over file-by-file mode's Text1, whose bottom edge it would cover on the smallest screens: the box
-        // below says that nothing was added.
+        // Not over file-by-file mode's Text1, whose bottom edge it would cover on the smallest screens: the
+        // box below says that nothing was added.
         TellAdded(0);
     } else if (lot.shown) {
         // The progress it showed is over, and nothing was added.

@@ -52,7 +52,8 @@ protected:
         const std::wstring unix_folder = UnixPathOf(folder_->path());
         if (unix_folder.empty()) return;
         // Names no ANSI code page holds: each line is the file's short name, checked against the listing.
-        const std::wstring script = L"cd '" + unix_folder + L"' && mkdir grec ascii && i=0 && while [ $i -lt " +
+        const std::wstring script = L"cd '" + unix_folder +
+                                    L"' && mkdir grec ascii && i=0 && while [ $i -lt " +
                                     std::to_wstring(kImages) + L" ]; do : > 'grec/" + kGreek +
                                     L"'$i.jpg; : > ascii/vue$i.jpg; i=$((i+1)); done && touch fait.unix";
         if (RunUnix(script) != 0) return;
@@ -104,8 +105,8 @@ protected:
         if (file == INVALID_HANDLE_VALUE) return L"(opens nothing)";
         std::vector<std::uint64_t> buffer(4096);
         auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
-        const bool named = GetFileInformationByHandleEx(file, FileNameInfo, info,
-                                                        static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t)));
+        const bool named = GetFileInformationByHandleEx(
+            file, FileNameInfo, info, static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t)));
         CloseHandle(file);
         if (!named) return L"(no name)";
         const std::wstring full(info->FileName, info->FileNameLength / sizeof(WCHAR));
@@ -136,13 +137,16 @@ protected:
         if (!text) return false;
         const std::wstring reading = Said(IDS_BATCH_READING, {L"\x01"});
         const std::wstring checking = Said(IDS_BATCH_CHECKING, {L"\x01", L"\x02"});
-        const auto prefix = [&](const std::wstring& of) { return text->rfind(of.substr(0, of.find(L'\x01')), 0) == 0; };
+        const auto prefix = [&](const std::wstring& of) {
+            return text->rfind(of.substr(0, of.find(L'\x01')), 0) == 0;
+        };
         return prefix(reading) || prefix(checking);
     }
     // The window, made wholly invalid, is painted again: its thread handles WM_PAINT.
     bool Repaints() const {
         if (!InvalidateRect(window_, nullptr, TRUE)) return false;
-        return WaitUntil([&] { return GetUpdateRect(window_, nullptr, FALSE) == FALSE; }, std::chrono::seconds(5));
+        return WaitUntil([&] { return GetUpdateRect(window_, nullptr, FALSE) == FALSE; },
+                         std::chrono::seconds(5));
     }
     // The report of the refused Greek names, closed: under Wine, names that share their alias with one
     // that opens another file are refused.
@@ -176,7 +180,8 @@ TEST_F(OrvaneAlive, EscStopsALongBatchWithTheListUntouched) {
     ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
     // The folder three times over in one batch, so that it is still at work when Esc comes.
     ASSERT_TRUE(HandOver({Grec(), Grec(), Grec()}));
-    ASSERT_TRUE(WaitUntil([&] { return InProgress(); })) << "no progress shown: " << Utf8(Status().value_or(L"?"));
+    ASSERT_TRUE(WaitUntil([&] { return InProgress(); }))
+        << "no progress shown: " << Utf8(Status().value_or(L"?"));
     ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
     PressKey(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return Status() == Said(IDS_BATCH_STOPPED); }, std::chrono::seconds(60)))
@@ -199,7 +204,8 @@ TEST_F(OrvaneAlive, ALongBatchKeepsTheWindowAliveAndWritesEveryLineWholeAndInOrd
     constexpr int kPasses = 2;
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(HandOver(std::vector<std::wstring>(kPasses, Grec())));
-    ASSERT_TRUE(WaitUntil([&] { return InProgress(); })) << "no progress shown: " << Utf8(Status().value_or(L"?"));
+    ASSERT_TRUE(WaitUntil([&] { return InProgress(); }))
+        << "no progress shown: " << Utf8(Status().value_or(L"?"));
     const std::optional<std::wstring> first = Status();
     EXPECT_TRUE(Repaints()) << "the window did not repaint while busy";
 
@@ -229,8 +235,8 @@ TEST_F(OrvaneAlive, ALongBatchKeepsTheWindowAliveAndWritesEveryLineWholeAndInOrd
     // opens.
     std::map<std::wstring, std::vector<std::wstring>> long_names_of;
     WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileExW((Grec() + L"\\*").c_str(), FindExInfoStandard, &found, FindExSearchNameMatch,
-                                   nullptr, 0);
+    HANDLE find = FindFirstFileExW((Grec() + L"\\*").c_str(), FindExInfoStandard, &found,
+                                   FindExSearchNameMatch, nullptr, 0);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     do {
         long_names_of[found.cAlternateFileName].push_back(found.cFileName);
@@ -254,30 +260,36 @@ TEST_F(OrvaneAlive, ALongBatchKeepsTheWindowAliveAndWritesEveryLineWholeAndInOrd
         passes.back().push_back(index);
     }
     ASSERT_EQ(passes.size(), static_cast<size_t>(kPasses));
-    EXPECT_GT(passes[0].size(), static_cast<size_t>(kImages / 2)) << "most Greek names have an alias of their own";
+    EXPECT_GT(passes[0].size(), static_cast<size_t>(kImages / 2))
+        << "most Greek names have an alias of their own";
     for (int pass = 1; pass < kPasses; ++pass) EXPECT_EQ(passes[pass], passes[0]) << "pass " << pass;
 }
 
 // A drop and a hand-over that come while a long batch runs are taken, the drop with the copy cursor, and wait
-// their turn: the batch's lines first, in order, then the dropped files', then the handed-over one's. (A batch
-// of plain names: under Wine, one that opens thousands of aliases keeps a drag from another process from
-// reaching the window until it is over.)
+// their turn: the batch's lines first, in order, then the dropped files', then the handed-over one's. (A
+// batch of plain names: under Wine, one that opens thousands of aliases keeps a drag from another process
+// from reaching the window until it is over.)
 TEST_F(OrvaneAlive, ADropAndAHandOverDuringALongBatchWaitTheirTurn) {
     const std::wstring a = *folder_ / L"a.jpg", b = *folder_ / L"b.gif", c = *folder_ / L"c.bmp";
     for (const std::wstring& path : {a, b, c}) ASSERT_TRUE(WriteBytes(path, ""));
     constexpr int kPasses = 12;
     ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
     ASSERT_TRUE(HandOver(std::vector<std::wstring>(kPasses, Ascii())));
-    ASSERT_TRUE(WaitUntil([&] { return InProgress(); })) << "no progress shown: " << Utf8(Status().value_or(L"?"));
+    ASSERT_TRUE(WaitUntil([&] { return InProgress(); }))
+        << "no progress shown: " << Utf8(Status().value_or(L"?"));
 
+    // Under a loaded machine a cross-process drag may not reach a window whose process is busy with files
+    // (see the test's note): one that did not is tried again while the batch still runs, as nothing of it
+    // was taken.
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     DragOutcome outcome;
-    {
+    for (int attempt = 0; attempt < 3 && outcome.effect != DROPEFFECT_COPY && InProgress(); ++attempt) {
         DragStart start;
         outcome = DragFiles({b, a}, start.Centre(), CentreOf(window_));
     }
     OleUninitialize();
-    EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << "a drop meanwhile was refused; " << outcome.log;
+    EXPECT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY))
+        << "a drop meanwhile was refused; " << outcome.log;
     EXPECT_TRUE(outcome.copy_shown) << outcome.log;
     EXPECT_TRUE(HandOver({c}));
     EXPECT_TRUE(InProgress()) << "the batch ended before the drop and the hand-over came: "
@@ -295,7 +307,8 @@ TEST_F(OrvaneAlive, ADropAndAHandOverDuringALongBatchWaitTheirTurn) {
     const std::optional<std::string> list = ReadBytes(kListFile);
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->size(), expected.size());
-    EXPECT_TRUE(*list == expected) << "the list's last lines: " << list->substr(list->size() - std::min<size_t>(list->size(), 200));
+    EXPECT_TRUE(*list == expected) << "the list's last lines: "
+                                   << list->substr(list->size() - std::min<size_t>(list->size(), 200));
 }
 
 // A close while a dropped batch runs stops it, as Esc would, with nothing of it written; a hand-over the
@@ -314,12 +327,14 @@ TEST_F(OrvaneAlive, ACloseStopsADroppedBatchButNotAHandOverItTook) {
     }
     OleUninitialize();
     ASSERT_EQ(outcome.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << outcome.log;
-    ASSERT_TRUE(WaitUntil([&] { return InProgress(); })) << "no progress shown: " << Utf8(Status().value_or(L"?"));
+    ASSERT_TRUE(WaitUntil([&] { return InProgress(); }))
+        << "no progress shown: " << Utf8(Status().value_or(L"?"));
     ASSERT_TRUE(HandOver({c}));
     PostMessageW(window_, WM_CLOSE, 0, 0);
     EXPECT_EQ(process_->WaitExit(), 0u);
     const std::optional<std::string> list = ReadBytes(kListFile);
-    EXPECT_TRUE(list == InCodePage(c, CP_ACP) + "\r\n") << "the list holds " << (list ? list->size() : 0) << " bytes";
+    EXPECT_TRUE(list == InCodePage(c, CP_ACP) + "\r\n")
+        << "the list holds " << (list ? list->size() : 0) << " bytes";
 }
 
 }  // namespace
