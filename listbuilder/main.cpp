@@ -15,7 +15,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // report, never the system's box first.
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
     // Screen readers reach the controls' names through COM: the window's thread is an apartment of its own.
-    // The drop target adds OLE to it once the window is on screen.
+    // The drop target adds OLE to it just before the window is shown.
     orvane::Apartment apartment(orvane::Apartment::Kind::kCom);
     // Paths given ("Envoyer vers") go to an Orvane already running, if there is one, and this one ends.
     std::vector<std::wstring> paths = orvane::CommandLinePaths(GetCommandLineW());

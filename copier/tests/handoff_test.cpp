@@ -278,6 +278,17 @@ INSTANTIATE_TEST_SUITE_P(
                              "\xEF\xBB\xBF"
                              "\xC0\xAF",
                              Encoding::Utf8, "", u"", Error::BadText},
+                    // An overlong backslash would end a folder's name where the file names none.
+                    MarkCase{"Utf8OverlongInThreeBytes",
+                             "\xEF\xBB\xBF"
+                             "c:\\img\xE0\x81\x9C"
+                             "a.jpg",
+                             Encoding::Utf8, "", u"", Error::BadText},
+                    MarkCase{"Utf8OverlongInFourBytes",
+                             "\xEF\xBB\xBF"
+                             "c:\\img\xF0\x80\x81\x9C"
+                             "a.jpg",
+                             Encoding::Utf8, "", u"", Error::BadText},
                     MarkCase{"Utf8Surrogate",
                              "\xEF\xBB\xBF"
                              "\xED\xA0\x80",

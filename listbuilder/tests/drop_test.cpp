@@ -426,5 +426,44 @@ TEST_F(OrvaneDrop, AClosingWindowAddsWhatItTookOnceTheBoxClosesAndTakesNoMore) {
     EXPECT_EQ(ReadBytes(list_), Lines({a}));
 }
 
+// Dropped files are copied into the list, never moved or linked: a source that allows neither a copy is
+// answered with no effect over the window, and its drop adds nothing.
+TEST(OrvaneDropTarget, ASourceThatAllowsNoCopyIsAnsweredWithNoEffect) {
+    struct Case {
+        const char* name;
+        DWORD allowed;
+        DWORD answer;
+    };
+    const Case cases[] = {
+        {"move only", DROPEFFECT_MOVE, DROPEFFECT_NONE},
+        {"link only", DROPEFFECT_LINK, DROPEFFECT_NONE},
+        {"move or link", DROPEFFECT_MOVE | DROPEFFECT_LINK, DROPEFFECT_NONE},
+        {"copy only", DROPEFFECT_COPY, DROPEFFECT_COPY},
+        {"copy, move or link", DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, DROPEFFECT_COPY},
+    };
+    IDataObject* data = e2e::NewFileData({L"c:\\images\\a.jpg"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::wstring>> dropped;
+        IDropTarget* target = NewDropTarget(
+            [] { return true; }, [&](std::vector<std::wstring> paths) { dropped.push_back(paths); });
+        ASSERT_NE(target, nullptr);
+        DWORD effect = c.allowed;
+        EXPECT_EQ(target->DragEnter(data, MK_LBUTTON, POINTL{10, 10}, &effect), S_OK);
+        EXPECT_EQ(effect, c.answer) << "on entering";
+        for (LONG x : {11, 12}) {
+            effect = c.allowed;
+            EXPECT_EQ(target->DragOver(MK_LBUTTON, POINTL{x, 10}, &effect), S_OK);
+            EXPECT_EQ(effect, c.answer) << "on a move";
+        }
+        effect = c.allowed;
+        EXPECT_EQ(target->Drop(data, 0, POINTL{12, 10}, &effect), S_OK);
+        EXPECT_EQ(effect, c.answer) << "on the drop";
+        EXPECT_EQ(dropped.size(), c.answer == DROPEFFECT_NONE ? 0u : 1u);
+        target->Release();
+    }
+    data->Release();
+}
+
 }  // namespace
 }  // namespace orvane

@@ -91,10 +91,15 @@ std::vector<std::wstring> DroppedPaths(IDataObject* data) {
     return paths;
 }
 
+IDropTarget* NewDropTarget(std::function<bool()> accepts,
+                           std::function<void(std::vector<std::wstring>)> dropped) {
+    return new (std::nothrow) Target(std::move(accepts), std::move(dropped));
+}
+
 bool DropTarget::Register(HWND window, std::function<bool()> accepts,
                           std::function<void(std::vector<std::wstring>)> dropped) {
     Revoke();
-    Target* target = new (std::nothrow) Target(std::move(accepts), std::move(dropped));
+    IDropTarget* target = NewDropTarget(std::move(accepts), std::move(dropped));
     if (target == nullptr) return false;
     ole_.emplace(Apartment::Kind::kOle);
     // The system holds its own reference while the window is registered.

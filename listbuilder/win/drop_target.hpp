@@ -22,6 +22,11 @@ std::vector<std::wstring> DroppedPaths(IDataObject* data);
 // The paths of an HDROP (CF_HDROP's memory, or WM_DROPFILES' from a program that drops the older way).
 std::vector<std::wstring> DroppedPaths(HDROP drop);
 
+// The drop target that Register gives the system, with one reference for the caller. accepts and dropped as
+// for Register.
+IDropTarget* NewDropTarget(std::function<bool()> accepts,
+                           std::function<void(std::vector<std::wstring>)> dropped);
+
 // Registers window as a drop target until Revoke or the end of the object. accepts says whether a drop may
 // come now (a modal box or dialog open says not); dropped gets the paths, and must not show anything modal
 // itself: the source's DoDragDrop waits until it returns.
@@ -39,8 +44,7 @@ public:
     void Revoke();
 
 private:
-    // OLE only from here on, once the window is on screen: it is not needed sooner, and costs a start its
-    // time.
+    // OLE only from here on: an Orvane that hands its paths over and ends never pays for it.
     std::optional<Apartment> ole_;
     HWND window_ = nullptr;
 };

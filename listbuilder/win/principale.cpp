@@ -106,6 +106,13 @@ void Principale::Load() {
     w = 9600;
     hc = ScreenTwips(GetSystemMetrics(SM_CYSCREEN), dpi_);
     wc = ScreenTwips(GetSystemMetrics(SM_CXSCREEN), dpi_);
+    // Before the window is shown: a window that can be seen takes a drag. What comes before its controls
+    // waits in a_ajouter_. A thread not in OLE takes no OLE drop: then only the older WM_DROPFILES brings
+    // dropped paths, and there is nothing more to do or say.
+    static_cast<void>(drop_target_.Register(
+        hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
+        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths), false); }));
+    DragAcceptFiles(hwnd(), TRUE);
     // Sizes the controls, then gives the window its size and place and shows it.
     LayOutWindow();
     // Blank mode shows none of the working controls, so the window goes on screen first and they are made,
@@ -123,12 +130,8 @@ LRESULT Principale::OnCreateControls() {
     }
     Apply(kLoadHides);
     LayOutControls();
-    // Only once the controls exist, which a drop ends by showing. A thread not in OLE takes no OLE drop: then
-    // only the older WM_DROPFILES brings dropped paths, and there is nothing more to do or say.
-    static_cast<void>(drop_target_.Register(
-        hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
-        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths), false); }));
-    DragAcceptFiles(hwnd(), TRUE);
+    // A drop taken before the controls existed is added now.
+    if (!a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
     return 0;
 }
 
@@ -313,6 +316,13 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
         case WM_ACTIVATE:
             return OnActivate(LOWORD(wparam), HIWORD(wparam) != 0, wparam, lparam);
+        case WM_SIZE:
+            OnSize(wparam);
+            return Default(message, wparam, lparam);
+        case WM_SETFOCUS:
+            // A restored window gets the focus and, as a dialog does, hands it on to the saved control.
+            if (RestoreFocus()) return 0;
+            return Default(message, wparam, lparam);
         case WM_DROPFILES:
             return OnDropFiles(reinterpret_cast<HDROP>(wparam));
         case WM_COPYDATA:
@@ -324,9 +334,6 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             // A box or dialog closed: paths that came meanwhile are added now.
             if (wparam != FALSE && !a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
             return 0;
-        case WM_SIZE:
-            PlaceStatusBar();
-            return Default(message, wparam, lparam);
         case WM_CLOSE:
             Ferme();
             return 0;
@@ -348,19 +355,36 @@ LRESULT Principale::OnActivate(UINT state, bool minimized, WPARAM wparam, LPARAM
     // A window that is not a dialog keeps no focus of its own across a deactivation: a box, a dialog or
     // another program would leave it on the window, and a keyboard user would have to Tab from the start.
     if (state == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        saved_focus_ = focus != nullptr && IsChild(hwnd(), focus) ? focus : nullptr;
+        SaveFocus();
         // The default handling still runs: without it Wine stops bringing another process's OLE drags here.
         return Default(WM_ACTIVATE, wparam, lparam);
     }
     // A minimised window is activated with no control on show: the saved one waits for an activation shown.
     if (minimized) return Default(WM_ACTIVATE, wparam, lparam);
-    HWND saved = std::exchange(saved_focus_, nullptr);
-    if (saved != nullptr && IsChild(hwnd(), saved) && IsWindowVisible(saved) && IsWindowEnabled(saved)) {
-        SetFocus(saved);
-        return 0;
-    }
+    if (RestoreFocus()) return 0;
+    // Given back already (a restore's WM_SETFOCUS comes first): the default would take it to the window.
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(hwnd(), focus)) return 0;
     return Default(WM_ACTIVATE, wparam, lparam);
+}
+
+void Principale::SaveFocus() {
+    HWND focus = GetFocus();
+    saved_focus_ = focus != nullptr && IsChild(hwnd(), focus) ? focus : nullptr;
+}
+
+bool Principale::RestoreFocus() {
+    HWND saved = std::exchange(saved_focus_, nullptr);
+    if (saved == nullptr || !IsChild(hwnd(), saved) || !IsWindowVisible(saved) || !IsWindowEnabled(saved))
+        return false;
+    SetFocus(saved);
+    return true;
+}
+
+void Principale::OnSize(WPARAM kind) {
+    // A window minimised while active may stay active, with no WA_INACTIVE.
+    if (kind == SIZE_MINIMIZED) SaveFocus();
+    PlaceStatusBar();
 }
 
 LRESULT Principale::OnEraseBackground(HDC dc) {

@@ -89,6 +89,9 @@ private:
     LRESULT OnCreateControls();
     LRESULT OnDestroy();
     LRESULT OnActivate(UINT state, bool minimized, WPARAM wparam, LPARAM lparam);
+    void SaveFocus();
+    [[nodiscard]] bool RestoreFocus();
+    void OnSize(WPARAM kind);
     LRESULT OnEraseBackground(HDC dc);
     LRESULT OnInitMenuPopup(HMENU submenu, bool system_menu);
     LRESULT OnCommand(UINT id, UINT code, HWND control);
@@ -170,7 +173,7 @@ private:
     Paths paths_;
     int dpi_ = 96;
     int exit_code_ = 0;
-    // The control that had the focus when the window was last deactivated.
+    // The control that had the focus when the window was last deactivated or minimised.
     HWND saved_focus_ = nullptr;
     // Tells whether a key was pressed in the menu now open.
     HHOOK menu_hook_ = nullptr;

@@ -57,17 +57,26 @@ private:
 class Source final : public orvane::ComObject<IDropSource> {
 public:
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
-        if (escape) return DRAGDROP_S_CANCEL;
+        if (escape || give_up) return DRAGDROP_S_CANCEL;
         return (keys & MK_LBUTTON) == 0 ? DRAGDROP_S_DROP : S_OK;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
         shown = effect;
+        if (effect == DROPEFFECT_COPY) copied = true;
+        ++feedbacks;
         started = true;
         return DRAGDROP_S_USEDEFAULTCURSORS;
     }
     std::atomic<DWORD> shown{DROPEFFECT_NONE};
+    std::atomic<bool> copied{false};
+    std::atomic<int> feedbacks{0};
     std::atomic<bool> started{false};
+    std::atomic<bool> give_up{
+        false};  // a release this thread never read: end the drag rather than wait for ever
 };
+
+// Answers over the target that make a refusal: far more than a target slow to take a drag gives first.
+constexpr int kRefusals = 20;
 
 LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window, message, wparam, lparam);
@@ -90,6 +99,10 @@ HGLOBAL NewHdrop(const std::vector<std::wstring>& paths) {
     }
     GlobalUnlock(memory);
     return memory;
+}
+
+IDataObject* NewFileData(const std::vector<std::wstring>& paths) {
+    return new FileData(paths);
 }
 
 DragStart::DragStart() {
@@ -116,30 +129,38 @@ POINT DragStart::Centre() const {
     return CentreOf(window_);
 }
 
-DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT to) {
+DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT to, DragEnd end) {
     DragOutcome outcome;
     if (!MoveTo(from)) {
         outcome.log = "the pointer did not reach the drag's start";
         return outcome;
     }
     SendButton(MOUSEEVENTF_LEFTDOWN);
-    // The press is seen once this thread's input has been read: pump while waiting.
-    const bool pressed = WaitUntil([] {
+    // DoDragDrop reads the buttons from this thread's own key state, which shows the press only once the
+    // thread has read it from its input, a while after the system's state does on a busy machine: a drag
+    // begun before that ends at once as a drop where it began. And the moves and the release reach the drag's
+    // capture once this thread is the foreground one, as a press in Explorer makes Explorer. Pump while
+    // waiting; asking for the foreground again is harmless.
+    HWND start = GetAncestor(WindowFromPoint(from), GA_ROOT);
+    const bool pressed = WaitUntil([&] {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        return ButtonDown();
+        if (GetForegroundWindow() != start) SetForegroundWindow(start);
+        return (GetKeyState(VK_LBUTTON) & 0x8000) != 0 && GetForegroundWindow() == start;
     });
     if (!pressed) {
         SendButton(MOUSEEVENTF_LEFTUP);
-        outcome.log = "the left button was pressed but not seen down";
+        outcome.log = "the left button was pressed but not seen down by this thread at the front";
         return outcome;
     }
 
-    auto* data = new FileData(paths);
+    IDataObject* data = NewFileData(paths);
     auto* source = new Source;
     std::atomic<bool> copy_shown{false};
     std::atomic<bool> none_at_start{false};
     std::string mover_log;
+    std::atomic<bool> drag_returned{false};
+    std::atomic<bool> ended_early{false};
     std::thread mover([&] {
         // The drag starts over the starting window, which takes no drop: the pointer shows so there (its
         // first answer can still come from where the pointer was before), then it goes to the target in a
@@ -156,21 +177,35 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
             MoveTo(POINT{from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
         // The target answers on moves: a pointer that rests may be nudged, which is harmless.
         bool nudge = false;
-        copy_shown = WaitUntil([&] {
-            if (source->shown == DROPEFFECT_COPY) return true;
+        const int asked = source->feedbacks;
+        WaitUntil([&] {
+            if (source->copied || drag_returned) return true;
             nudge = !nudge;
             MoveTo(POINT{to.x + (nudge ? 1 : 0), to.y});
-            return source->shown == DROPEFFECT_COPY;
+            // A refusal is no event to wait for: many answers over the target, none of them a copy, are one.
+            return source->copied || (end == DragEnd::kRefused && source->feedbacks >= asked + kRefusals);
         });
-        if (!copy_shown) mover_log += "the pointer over the target never showed the copy cursor; ";
+        copy_shown = source->copied.load();
+        if (!copy_shown)
+            mover_log += "the pointer over the target never showed the copy cursor, in " +
+                         std::to_string(source->feedbacks - asked) + " answers after " +
+                         std::to_string(asked) + (drag_returned ? " (DoDragDrop had returned already)" : "") +
+                         "; ";
+        ended_early = drag_returned.load();
         SendButton(MOUSEEVENTF_LEFTUP);
+        if (!WaitUntil([&] { return drag_returned.load(); })) {
+            mover_log += "the drag did not end on the release, so it was cancelled; ";
+            source->give_up = true;
+        }
     });
     DWORD effect = DROPEFFECT_NONE;
     outcome.result = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+    drag_returned = true;
     mover.join();
     outcome.effect = effect;
     outcome.copy_shown = copy_shown;
     outcome.none_at_start = none_at_start;
+    outcome.ended_early = ended_early;
     outcome.log = mover_log + "DoDragDrop returned 0x" +
                   [&] {
                       char text[16];

@@ -525,4 +525,58 @@ TEST_F(OrvaneExplorer, ASecondOrvaneOpensItsOwnWindowSoonWhenTheFirstNeverComesU
     }
 }
 
+// Programs that drop files the older way drop only on a window that says it takes them, and it does from the
+// moment it can be seen.
+TEST_F(OrvaneExplorer, TheWindowTakesDropsTheOlderWayFromTheMomentItIsSeen) {
+    first_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({})));
+    HWND window = WaitForWindow(first_->id(), kClass);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0) << "as soon as it can be seen";
+    ASSERT_TRUE(Settled(window));
+    EXPECT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0) << "once started";
+}
+
+TEST_F(OrvaneExplorer, ARealDragWhileABoxIsOpenIsRefusedAndAddsNothingLater) {
+    const std::wstring a = Make(L"a.jpg"), b = Make(L"b.jpg"), notes = Make(L"notes.txt");
+    // Started with a note alone: the box that says it was skipped stays open over the window.
+    HWND window = Start(first_, {notes});
+    ASSERT_NE(window, nullptr);
+    HWND box = WaitForWindow(first_->id(), L"#32770");
+    ASSERT_NE(box, nullptr);
+    RECT place{}, box_place{};
+    GetWindowRect(window, &place);
+    GetWindowRect(box, &box_place);
+    // A point of the window that the box does not cover.
+    const POINT point{place.left + 40, place.bottom - 40};
+    ASSERT_FALSE(PtInRect(&box_place, point));
+    ASSERT_EQ(GetAncestor(WindowFromPoint(point), GA_ROOT), window);
+
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    DragOutcome refused;
+    {
+        DragStart start;
+        refused = DragFiles({a}, start.Centre(), point, DragEnd::kRefused);
+    }
+    EXPECT_FALSE(refused.ended_early) << refused.log;
+    EXPECT_FALSE(refused.copy_shown) << refused.log;
+    EXPECT_EQ(refused.effect, static_cast<DWORD>(DROPEFFECT_NONE)) << refused.log;
+    EXPECT_TRUE(IsWindow(box));
+    EXPECT_EQ(ReadBytes(kListFile), std::nullopt) << "added while the box was open";
+
+    // Once the box is closed the same place takes a drag, and only that drag's file is added.
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    ASSERT_TRUE(Settled(window));
+    DragOutcome taken;
+    {
+        DragStart start;
+        taken = DragFiles({b}, start.Centre(), point);
+    }
+    OleUninitialize();
+    EXPECT_TRUE(taken.copy_shown) << taken.log;
+    EXPECT_EQ(taken.effect, static_cast<DWORD>(DROPEFFECT_COPY)) << taken.log;
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(kListFile) == Lines({b}); }))
+        << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
+}
+
 }  // namespace

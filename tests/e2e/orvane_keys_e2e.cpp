@@ -1,9 +1,12 @@
 // Orvane with the keyboard alone, as a screen-reader user moves: Tab and Shift+Tab round every mode with
 // the focus read after each key, a confirmation box that takes no typing and keeps no Tab, the focus given
-// back after a box and after another window had the activation, and the focus rectangle of a column.
+// back after a box, after another window had the activation and after the window was minimised, and the
+// focus rectangle of a column.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "orvane_app.hpp"
@@ -149,23 +152,51 @@ TEST_F(OrvaneKeys, TheFocusComesBackAfterABoxClosedByEnter) {
     EXPECT_TRUE(Reaches(kFolder));
 }
 
-TEST_F(OrvaneKeys, TheFocusComesBackAfterAnotherWindowWasActive) {
+// The window loses the activation and gets it back, each way from outside, with the focus on one control and
+// then on another.
+TEST_F(OrvaneKeys, TheFocusComesBackAfterTheWindowWasAway) {
     Do(Move::OpenDossier);
     ASSERT_TRUE(Reaches(kFolder));
-    for (int id : {IDC_DIR1, IDC_PICTURE3}) {
-        HWND control = ControlOf(id);
-        ASSERT_TRUE(TabTo(window_, control));
-        // Another program's window takes the activation, then this one gets it back.
-        std::optional<Process> other(Process::Start(WinPath(ORVANE_EXE), L"Orvane.exe"));
-        HWND other_window = WaitForWindow(other->id(), kClass, Caption().c_str());
-        ASSERT_NE(other_window, nullptr);
-        ASSERT_TRUE(BringToFront(other_window));
-        ASSERT_FALSE(IsFront(window_));
-        ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
-        EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == control; }))
-            << "back from another window, id " << id << ": " << InputState(window_);
-        PostMessageW(other_window, WM_CLOSE, 0, 0);
-        EXPECT_EQ(other->WaitExit(), 0u);
+    std::optional<Process> other;
+    struct Away {
+        const char* name;
+        std::function<void()> go;
+    };
+    const Away aways[] = {
+        {"another window was active",
+         [&] {
+             // Another program's window takes the activation, then this one gets it back.
+             other.emplace(Process::Start(WinPath(ORVANE_EXE), L"Orvane.exe"));
+             HWND other_window = WaitForWindow(other->id(), kClass, Caption().c_str());
+             ASSERT_NE(other_window, nullptr);
+             ASSERT_TRUE(BringToFront(other_window));
+             ASSERT_FALSE(IsFront(window_));
+         }},
+        {"the window was minimised and restored",
+         [&] {
+             // As the taskbar does it, from another program.
+             ShowWindow(window_, SW_MINIMIZE);
+             ASSERT_TRUE(WaitUntil([&] { return IsIconic(window_) != FALSE; })) << InputState(window_);
+             ShowWindow(window_, SW_RESTORE);
+             ASSERT_TRUE(WaitUntil([&] { return IsIconic(window_) == FALSE; })) << InputState(window_);
+         }},
+    };
+    for (const Away& away : aways) {
+        for (int id : {IDC_DIR1, IDC_PICTURE3}) {
+            SCOPED_TRACE(away.name);
+            HWND control = ControlOf(id);
+            ASSERT_TRUE(TabTo(window_, control));
+            away.go();
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
+            EXPECT_TRUE(WaitUntil([&] { return FocusOf(window_) == control; }))
+                << "back, id " << id << ": " << InputState(window_);
+            if (other) {
+                PostMessageW(FindWindowOf(other->id(), kClass), WM_CLOSE, 0, 0);
+                EXPECT_EQ(other->WaitExit(), 0u);
+                other.reset();
+            }
+        }
     }
 }
 

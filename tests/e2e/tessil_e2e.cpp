@@ -153,6 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EmptyHandOff", "", false, 2, L"tempo.txt"},
         FailureCase{"BlankFirstLine", "\r\nc:\\windows\\temp\\tessil-e2e\\photo.jpg\r\n", false, 2,
                     L"tempo.txt"},
+        // An overlong backslash (E0 81 9C) behind a UTF-8 mark is no character at all.
+        FailureCase{"OverlongUtf8",
+                    "\xEF\xBB\xBF"
+                    "c:\\windows\\temp\\tessil-e2e\xE0\x81\x9C"
+                    "photo.jpg",
+                    false, 2, L"tempo.txt"},
         FailureCase{"MissingSource", "c:\\windows\\temp\\tessil-e2e\\absent.jpg", false, 3, L"absent.jpg"},
         FailureCase{"ReadOnlyTarget", "c:\\windows\\temp\\tessil-e2e\\photo.jpg", true, 4, L"tempo.jpg"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
