@@ -17,10 +17,12 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "driver.hpp"
 #include "median.hpp"
 #include "res/resource.h"
 #include "win/apartment.hpp"
@@ -96,7 +98,8 @@ std::wstring Upper(std::wstring text) {
     return text;
 }
 
-double BareGreek(const std::wstring& folder) {
+// only: the names whose lines are written (folder mode's listing); all of the folder's when null.
+double BareGreek(const std::wstring& folder, const std::set<std::wstring>* only = nullptr) {
     const auto start = Clock::now();
     wchar_t short_folder[MAX_PATH];
     const DWORD length = GetShortPathNameW(folder.c_str(), short_folder, MAX_PATH);
@@ -130,7 +133,7 @@ double BareGreek(const std::wstring& folder) {
     std::map<std::wstring, std::uint64_t> opened;
     std::string bytes;
     for (const Entry& entry : entries) {
-        if (entry.alias.empty()) continue;
+        if (entry.alias.empty() || (only != nullptr && only->count(entry.name) == 0)) continue;
         const std::wstring key = Upper(entry.alias);
         if (bearers[key] > 1) {
             auto it = opened.find(key);
@@ -174,7 +177,10 @@ public:
         stop_ = true;
         thread_.join();
     }
-    void Arm(DWORD expected_bytes) {
+    // confirmation: the end waits for the window's confirmation too, which folder mode shows only after its
+    // box of refused paths; without it the end is the moment the list holds all its bytes.
+    void Arm(DWORD expected_bytes, bool confirmation = true) {
+        confirmation_ = confirmation;
         expected_ = expected_bytes;
         done_ = false;
     }
@@ -196,7 +202,7 @@ private:
     void Run() {
         while (!stop_) {
             WIN32_FILE_ATTRIBUTE_DATA list{};
-            if (!done_ && expected_ != 0 && IsWindowVisible(text2_) &&
+            if (!done_ && expected_ != 0 && (!confirmation_ || IsWindowVisible(text2_)) &&
                 GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list) &&
                 list.nFileSizeLow == expected_) {
                 done_at_ = Clock::now();
@@ -214,6 +220,7 @@ private:
     const HWND text2_;
     std::atomic<bool> stop_{false};
     std::atomic<DWORD> expected_{0};
+    std::atomic<bool> confirmation_{true};
     std::atomic<bool> done_{false};
     std::atomic<Clock::time_point> done_at_{};
     std::thread thread_;
@@ -259,6 +266,21 @@ SIZE_T PeakGrowth(orvane::Principale& principale, const std::wstring& folder) {
     return peak - before;
 }
 
+// The UTF-16 bytes of the names a reading of the folder gives: each file's long name and its short one.
+std::size_t NamesBytes(const std::wstring& folder) {
+    std::size_t bytes = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoStandard, &found,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            bytes += (wcslen(found.cFileName) + wcslen(found.cAlternateFileName)) * sizeof(wchar_t);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return bytes;
+}
+
 std::vector<std::string> SortedLines(const std::wstring& path) {
     std::vector<std::string> lines;
     HANDLE file =
@@ -272,6 +294,113 @@ std::vector<std::string> SortedLines(const std::wstring& path) {
         lines.push_back(bytes.substr(at, end - at));
     std::sort(lines.begin(), lines.end());
     return lines;
+}
+
+// Folder mode's "&Confirmer" on a folder of 100,000 Greek names, as the user gets there: the folder opened
+// from Dir1 with "Jpeg", then the button pressed.
+const std::wstring kConfirmFolder = L"grec-confirmer";
+
+// Opens the Dir1 entry as Enter does; the window lists the folder before the call returns.
+bool OpenInDir1(HWND dir1, const std::wstring& name) {
+    const LRESULT count = SendMessageW(dir1, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        if (e2e::ListBoxEntry(dir1, i) != name) continue;
+        SendMessageW(dir1, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        SendMessageW(dir1, WM_KEYDOWN, VK_RETURN, 0);
+        return true;
+    }
+    return false;
+}
+
+// The names the four columns show, as folder mode listed them.
+std::set<std::wstring> ListedNames(HWND window) {
+    std::set<std::wstring> names;
+    for (int id : {IDC_PICTURE1, IDC_PICTURE2, IDC_PICTURE3, IDC_PICTURE4}) {
+        HWND column = GetDlgItem(window, id);
+        std::wstring text(static_cast<size_t>(GetWindowTextLengthW(column)) + 1, L'\0');
+        text.resize(static_cast<size_t>(GetWindowTextW(column, text.data(), static_cast<int>(text.size()))));
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find(L"\r\n", at);
+            if (end == std::wstring::npos) end = text.size();
+            std::wstring line = text.substr(at, end - at);
+            line.erase(0, std::min(line.find_first_not_of(L' '), line.size()));
+            if (!line.empty()) names.insert(line);
+            at = end + 2;
+        }
+    }
+    return names;
+}
+
+// From the press of "&Confirmer" until the list holds its lines, in seconds (expected_bytes 0: until the
+// handler returns). The box of refused paths that follows is the user's time, and is closed.
+double Confirm(HWND window, DWORD expected_bytes = 0) {
+    DeleteFileW(kList.c_str());
+    watcher->Arm(expected_bytes, false);
+    HWND command1 = GetDlgItem(window, IDC_COMMAND1);
+    const auto start = Clock::now();
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_COMMAND1, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(command1));
+    Clock::time_point end = Clock::now();
+    if (expected_bytes != 0) {
+        while (!watcher->Done()) Sleep(1);
+        end = std::min(end, *watcher->Done());
+    }
+    Pump();
+    return std::chrono::duration<double>(end - start).count();
+}
+
+// Folder mode's "&Confirmer" against its floor: the folder listed with its aliases, each shared alias among
+// the listed names opened once, their lines written and flushed. Prints the figures; false when it could
+// not run or wrote other lines.
+bool ConfirmBench(HWND window) {
+    HWND dir1 = GetDlgItem(window, IDC_DIR1);
+    SendMessageW(window, WM_COMMAND, IDM_JPEGIM, 0);
+    Pump();
+    const std::wstring base = e2e::ListBoxEntry(dir1, SendMessageW(dir1, LB_GETCURSEL, 0, 0));
+    const std::wstring folder = kBase + L"\\" + kConfirmFolder;
+    // Opened afresh before each press: a confirmed listing is not confirmed twice.
+    const auto open = [&] { return OpenInDir1(dir1, base) && OpenInDir1(dir1, kConfirmFolder); };
+    if (!open()) {
+        std::fprintf(stderr, "no folder %ls in Dir1\n", folder.c_str());
+        return false;
+    }
+    Pump();
+    const std::set<std::wstring> names = ListedNames(window);
+    Confirm(window);
+    BareGreek(folder, &names);
+    const std::vector<std::string> lines = SortedLines(kList);
+    if (names.size() != 100 || lines.empty() || lines != SortedLines(kBareList)) {
+        std::fprintf(stderr,
+                     "\"&Confirmer\" of %zu names did not write the floor's %zu lines (it wrote %zu)\n",
+                     names.size(), SortedLines(kBareList).size(), lines.size());
+        return false;
+    }
+    WIN32_FILE_ATTRIBUTE_DATA list{};
+    GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list);
+    std::vector<double> confirm_times, bare_times, ratios;
+    constexpr int kConfirmRounds = 5;
+    for (int round = 0; round < kConfirmRounds; ++round) {
+        if (!open()) return false;
+        Pump();
+        double c = 0, b = 0;
+        // Alternate which goes first, so a drift in the machine's speed weighs on both alike.
+        if (round % 2 == 0) {
+            c = Confirm(window, list.nFileSizeLow);
+            b = BareGreek(folder, &names);
+        } else {
+            b = BareGreek(folder, &names);
+            c = Confirm(window, list.nFileSizeLow);
+        }
+        confirm_times.push_back(c);
+        bare_times.push_back(b);
+        ratios.push_back(c / b);
+    }
+    std::printf(
+        "  \"&Confirmer\" of %zu Greek names in a folder of 100,000: %zu lines, %8.1f ms, floor %8.1f ms, "
+        "ratio %.2f (target <= 1.2, %d rounds)\n",
+        names.size(), lines.size(), Median(confirm_times) * 1000, Median(bare_times) * 1000, Median(ratios),
+        kConfirmRounds);
+    return true;
 }
 
 struct Row {
@@ -291,6 +420,8 @@ int wmain(int argc, wchar_t** argv) {
         const int size = _wtoi(argv[i]);
         if (size > 0 && std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
     }
+    // Dir1 starts in the benchmark's folder, where folder mode finds the folder it confirms.
+    SetCurrentDirectoryW(kBase.c_str());
     orvane::Apartment ole(orvane::Apartment::Kind::kOle);
     orvane::Principale principale({kList, L"c:\\windows\\notepad.exe", kList});
     if (principale.Create()) {
@@ -350,16 +481,26 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("  %-5s %6d %6zu %10.1f %10.1f %11.2f %10.2f\n", row.kind, row.files, row.lines,
                     row.drop_ms, row.bare_ms, row.ratio, row.bare_ms * 1000 / row.files);
 
-    const std::wstring folder = kBase + L"\\ascii-10000";
-    const SIZE_T growth = PeakGrowth(principale, folder);
-    WIN32_FILE_ATTRIBUTE_DATA list{};
-    GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list);
+    // The bound: the growth of private bytes during a drop, above what the idle window held just before it,
+    // at most three times the UTF-16 bytes of the names read from the folder, plus 1 MiB.
     std::printf(
-        "  peak private bytes of the drop of 10,000 ASCII files: %zu KiB; the lines: %lu KiB (%.1f per "
-        "byte)\n",
-        static_cast<size_t>(growth / 1024), list.nFileSizeLow / 1024,
-        static_cast<double>(growth) / static_cast<double>(std::max<DWORD>(list.nFileSizeLow, 1)));
+        "  peak private bytes of a drop above the idle window's, against 3 x the names' UTF-16 + 1 MiB:\n");
+    for (const bool greek : {false, true}) {
+        const std::wstring folder = kBase + (greek ? L"\\grec-10000" : L"\\ascii-10000");
+        const std::size_t names = NamesBytes(folder);
+        const SIZE_T growth = PeakGrowth(principale, folder);
+        WIN32_FILE_ATTRIBUTE_DATA list{};
+        GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list);
+        const double bound = 3.0 * static_cast<double>(names) + 1024 * 1024;
+        std::printf(
+            "  %-5s 10,000 files: growth %zu KiB; names %zu KiB, bound %.0f KiB (growth/bound %.2f); lines "
+            "%lu KiB (%.1f per byte)\n",
+            greek ? "Greek" : "ASCII", static_cast<size_t>(growth / 1024), names / 1024, bound / 1024,
+            static_cast<double>(growth) / bound, list.nFileSizeLow / 1024,
+            static_cast<double>(growth) / static_cast<double>(std::max<DWORD>(list.nFileSizeLow, 1)));
+    }
+    const bool confirmed = ConfirmBench(principale.hwnd());
     DeleteFileW(kList.c_str());
     DeleteFileW(kBareList.c_str());
-    return 0;
+    return confirmed ? 0 : 1;
 }

@@ -77,12 +77,7 @@ double BareEnumeration(const std::wstring& folder, int& entries) {
 }
 
 std::wstring EntryText(HWND list, LRESULT index) {
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR) return L"";
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return text.substr(std::min(text.find_first_not_of(L' '), text.size()));
+    return e2e::ListBoxEntry(list, index);
 }
 
 LRESULT IndexOf(HWND list, const std::wstring& name) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace orvane {
 
@@ -175,6 +176,45 @@ int CompareLevel(std::wstring_view a, std::wstring_view b, Level level) {
     }
 }
 
+// The first level of the order as one string, compared code unit by code unit: each unit its kind above its
+// symbol or letter, a number its kind above its length and then its digits. Made once for each name of a
+// large sort, where reading both names unit by unit at each comparison would take most of the time.
+std::u32string PrimaryKey(std::wstring_view name) {
+    std::u32string key;
+    key.reserve(name.size());
+    Units units(name);
+    Unit unit;
+    while (units.Next(unit)) {
+        const char32_t kind = static_cast<char32_t>(unit.kind + 1) << 28;
+        if (unit.kind == Unit::kNumber) {
+            key += kind | static_cast<char32_t>(unit.digits.size());
+            for (const wchar_t digit : unit.digits) key += static_cast<char32_t>(digit);
+        } else {
+            key += kind | unit.primary;
+        }
+    }
+    return key;
+}
+
+// Sorts names in Explorer's order, each name's first level made once.
+void SortExplorer(std::vector<std::wstring>& names) {
+    struct Keyed {
+        std::u32string key;
+        std::wstring* name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(names.size());
+    for (std::wstring& name : names) keyed.push_back({PrimaryKey(name), &name});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (const int order = a.key.compare(b.key); order != 0) return order < 0;
+        return ExplorerLess(*a.name, *b.name);
+    });
+    std::vector<std::wstring> sorted;
+    sorted.reserve(names.size());
+    for (Keyed& entry : keyed) sorted.push_back(std::move(*entry.name));
+    names = std::move(sorted);
+}
+
 }  // namespace
 
 int CompareExplorer(std::wstring_view a, std::wstring_view b) {
@@ -201,9 +241,14 @@ void BestNames::Offer(std::wstring_view name) {
 }
 
 std::vector<std::wstring> BestNames::Sorted() const {
-    std::vector<std::wstring> names = heap_;
+    return BestNames(*this).TakeSorted();
+}
+
+std::vector<std::wstring> BestNames::TakeSorted() && {
+    std::vector<std::wstring> names = std::move(heap_);
+    heap_.clear();
     if (names.size() < capacity_) {
-        std::sort(names.begin(), names.end(), ExplorerLess);
+        SortExplorer(names);
     } else {
         std::sort_heap(names.begin(), names.end(), ExplorerLess);
     }

@@ -35,6 +35,8 @@ public:
     std::size_t Offered() const { return offered_; }
     // The kept names, in Explorer's order.
     std::vector<std::wstring> Sorted() const;
+    // The same, taken out, for a caller done with the reading: no copy of them is made.
+    std::vector<std::wstring> TakeSorted() &&;
 
 private:
     std::size_t capacity_ = kListingCapacity;

@@ -465,5 +465,28 @@ TEST(OrvaneDropTarget, ASourceThatAllowsNoCopyIsAnsweredWithNoEffect) {
     data->Release();
 }
 
+// The paths given at start ("Envoyer vers"), read as the system splits a command line; a line with nothing
+// after the program's name, however that name is written, gives none.
+TEST(OrvaneCommandLine, GivesThePathsAfterTheProgramsName) {
+    struct Case {
+        const wchar_t* line;
+        std::vector<std::wstring> paths;
+    };
+    const Case cases[] = {
+        {L"orvane.exe", {}},
+        {L"\"c:\\program files\\orvane\\orvane.exe\"", {}},
+        {L"\"c:\\program files\\orvane\\orvane.exe\"  \t ", {}},
+        {L"orvane.exe \t", {}},
+        {L"\"c:\\program files\\orvane\\orvane.exe\" c:\\a.jpg", {L"c:\\a.jpg"}},
+        {L"orvane.exe\tc:\\a.jpg", {L"c:\\a.jpg"}},
+        {L"orvane.exe \"d:\\été à Rhodes\\Ωμέγα b.gif\" e:\\x.png",
+         {L"d:\\été à Rhodes\\Ωμέγα b.gif", L"e:\\x.png"}},
+        {L"c:\\orvane\\orvane.exe \"\"", {L""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CommandLinePaths(c.line), c.paths) << c.line;
+    }
+}
+
 }  // namespace
 }  // namespace orvane

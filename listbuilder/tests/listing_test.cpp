@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,6 +117,61 @@ TEST(OrvaneBestNames, KeepsTheFirstHundredInOrderWhateverTheOrderOffered) {
             ASSERT_EQ(kept.size(), c.kept) << c.offered;
             for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], Numbered(static_cast<int>(i) + 1));
         }
+    }
+}
+
+// A whole folder kept (a drop) comes out in the order every pair of its names compares in, whatever the order
+// offered: numbers against symbols and letters, numbers of other lengths, leading zeros, accents, case,
+// double letters, Greek and Cyrillic capitals, one name the beginning of another.
+TEST(OrvaneBestNames, AWholeFolderKeptIsInExplorersOrder) {
+    const std::vector<std::wstring> folder = {L"img2.jpg",
+                                              L"img10.jpg",
+                                              L"img010.jpg",
+                                              L"IMG2.jpg",
+                                              L"img2a.jpg",
+                                              L"img.jpg",
+                                              L"img",
+                                              L"_img.jpg",
+                                              L"~a.jpg",
+                                              L"1.jpg",
+                                              L"01.jpg",
+                                              L"001.jpg",
+                                              L"10.jpg",
+                                              L"9.jpg",
+                                              L"été.jpg",
+                                              L"ete.jpg",
+                                              L"Été.jpg",
+                                              L"etf.jpg",
+                                              L"æble.jpg",
+                                              L"aeble.jpg",
+                                              L"Æble.jpg",
+                                              L"straße.gif",
+                                              L"strasse.gif",
+                                              L"Ωμέγα.jpg",
+                                              L"ωμέγα.jpg",
+                                              L"άλφα.jpg",
+                                              L"Ёлка.png",
+                                              L"ёлка.png",
+                                              L"елка.png",
+                                              L"a b.jpg",
+                                              L"a-b.jpg",
+                                              L"ab.jpg",
+                                              L"a.jpg",
+                                              L"A.jpg",
+                                              L"þorn.jpg",
+                                              L"zeta.jpg",
+                                              L"x99999999999999999999.jpg",
+                                              L"x100000000000000000000.jpg",
+                                              L"x9.jpg"};
+    std::vector<std::wstring> expected = folder;
+    std::sort(expected.begin(), expected.end(), ExplorerLess);
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::vector<std::wstring> offered = folder;
+        std::mt19937 shuffle(seed);
+        std::shuffle(offered.begin(), offered.end(), shuffle);
+        BestNames best(SIZE_MAX);
+        for (const std::wstring& name : offered) best.Offer(name);
+        EXPECT_EQ(std::move(best).TakeSorted(), expected) << seed;
     }
 }
 

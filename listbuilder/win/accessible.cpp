@@ -8,11 +8,26 @@
 #include <atomic>
 #include <memory>
 
+#include "win/late_bound.hpp"
+
 namespace orvane {
 
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x0A11;
+
+// oleacc and oleaut32 serve only a screen reader, so they are loaded at its first question.
+constexpr wchar_t kOleAcc[] = L"oleacc.dll";
+constexpr wchar_t kOleAut[] = L"oleaut32.dll";
+
+void InitVariant(VARIANT* variant) {
+    static const auto init = LateBound<decltype(VariantInit)>(kOleAut, "VariantInit");
+    if (init != nullptr) {
+        init(variant);
+    } else {
+        variant->vt = VT_EMPTY;
+    }
+}
 
 struct Naming {
     long role;
@@ -71,15 +86,16 @@ public:
         if (result == nullptr) return E_POINTER;
         // The child is optional and defaults to the object itself.
         VARIANT child;
-        VariantInit(&child);
+        InitVariant(&child);
         child.vt = VT_I4;
         child.lVal = CHILDID_SELF;
+        static const auto change = LateBound<decltype(VariantChangeType)>(kOleAut, "VariantChangeType");
         if (parameters->cArgs == 1 && parameters->rgvarg[0].vt != VT_ERROR &&
-            FAILED(VariantChangeType(&child, &parameters->rgvarg[0], 0, VT_I4))) {
+            (change == nullptr || FAILED(change(&child, &parameters->rgvarg[0], 0, VT_I4)))) {
             if (argument != nullptr) *argument = 0;
             return DISP_E_TYPEMISMATCH;
         }
-        VariantInit(result);
+        InitVariant(result);
         if (id == DISPID_ACC_ROLE) return get_accRole(child, result);
         BSTR name = nullptr;
         const HRESULT hr = get_accName(child, &name);
@@ -100,13 +116,14 @@ public:
             *name = nullptr;
             return S_FALSE;
         }
-        *name = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        static const auto allocate = LateBound<decltype(SysAllocStringLen)>(kOleAut, "SysAllocStringLen");
+        *name = allocate != nullptr ? allocate(text.data(), static_cast<UINT>(text.size())) : nullptr;
         return *name != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     STDMETHODIMP get_accRole(VARIANT child, VARIANT* role) override {
         if (!IsSelf(child) || !naming_->name) return standard_->get_accRole(child, role);
         if (role == nullptr) return E_POINTER;
-        VariantInit(role);
+        InitVariant(role);
         role->vt = VT_I4;
         role->lVal = naming_->role;
         return S_OK;
@@ -183,13 +200,17 @@ LRESULT CALLBACK NamingSubclass(HWND window, UINT message, WPARAM wparam, LPARAM
         case WM_GETOBJECT: {
             // Only the client area is ours to name; the object ids come as a DWORD in lparam.
             if (static_cast<LONG>(static_cast<DWORD>(lparam)) != OBJID_CLIENT) break;
+            static const auto standard_object =
+                LateBound<decltype(CreateStdAccessibleObject)>(kOleAcc, "CreateStdAccessibleObject");
+            static const auto to_result =
+                LateBound<decltype(LresultFromObject)>(kOleAcc, "LresultFromObject");
             IAccessible* standard = nullptr;
-            if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
-                                                 reinterpret_cast<void**>(&standard))))
+            if (standard_object == nullptr || to_result == nullptr ||
+                FAILED(standard_object(window, OBJID_CLIENT, IID_IAccessible,
+                                       reinterpret_cast<void**>(&standard))))
                 break;
             auto* named = new NamedAccessible(standard, window, *naming);
-            const LRESULT result =
-                LresultFromObject(IID_IAccessible, wparam, static_cast<IAccessible*>(named));
+            const LRESULT result = to_result(IID_IAccessible, wparam, static_cast<IAccessible*>(named));
             named->Release();
             // A failure leaves the client the platform's own object.
             if (result > 0) return result;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "win/late_bound.hpp"
 #include "win/texts.hpp"
 
 namespace orvane {
@@ -16,8 +17,16 @@ namespace {
 constexpr DWORD kFileNameSize = 32768;
 
 [[nodiscard]] BOOL SystemDialog(OPENFILENAMEW& dialog, DWORD& extended_error) {
-    const BOOL picked = GetOpenFileNameW(&dialog);
-    extended_error = picked ? 0 : CommDlgExtendedError();
+    static const auto open = LateBound<decltype(GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    static const auto error =
+        LateBound<decltype(CommDlgExtendedError)>(L"comdlg32.dll", "CommDlgExtendedError");
+    // Without its DLL the dialog cannot start: said as the dialog says it of itself.
+    if (open == nullptr || error == nullptr) {
+        extended_error = CDERR_INITIALIZATION;
+        return FALSE;
+    }
+    const BOOL picked = open(&dialog);
+    extended_error = picked ? 0 : error();
     return picked;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "win/com_object.hpp"
+#include "win/late_bound.hpp"
 
 namespace orvane {
 
@@ -69,13 +70,15 @@ private:
 std::vector<std::wstring> DroppedPaths(HDROP drop) {
     std::vector<std::wstring> paths;
     // DragQueryFileW reads the DROPFILES whether the source wrote wide or ANSI names.
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    static const auto query = LateBound<decltype(DragQueryFileW)>(L"shell32.dll", "DragQueryFileW");
+    if (query == nullptr) return paths;
+    const UINT count = query(drop, 0xFFFFFFFF, nullptr, 0);
     paths.reserve(count);
     for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        const UINT length = query(drop, i, nullptr, 0);
         if (length == 0) continue;
         std::wstring path(length, L'\0');
-        if (DragQueryFileW(drop, i, path.data(), length + 1) == length) paths.push_back(std::move(path));
+        if (query(drop, i, path.data(), length + 1) == length) paths.push_back(std::move(path));
     }
     return paths;
 }

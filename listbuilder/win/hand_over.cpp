@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/dropped.hpp"
+#include "win/late_bound.hpp"
 #include "win/principale_class.hpp"
 
 namespace orvane {
@@ -22,13 +23,31 @@ constexpr DWORD kWindowWait = 5000;
 // A window that is up answers at once, but one busy adding a large folder answers once it is done.
 constexpr UINT kAnswerWait = 15000;
 
+// Whether anything follows the program's name, read as CommandLineToArgvW reads it: within quotes up to the
+// next quote, otherwise up to the first space or tab.
+bool HasArguments(const wchar_t* command_line) {
+    const wchar_t* at = command_line;
+    if (*at == L'"') {
+        ++at;
+        while (*at != L'\0' && *at != L'"') ++at;
+        if (*at == L'"') ++at;
+    } else {
+        while (*at != L'\0' && *at != L' ' && *at != L'\t') ++at;
+    }
+    while (*at == L' ' || *at == L'\t') ++at;
+    return *at != L'\0';
+}
+
 }  // namespace
 
 std::vector<std::wstring> CommandLinePaths(const wchar_t* command_line) {
     std::vector<std::wstring> paths;
+    // A start with no paths, the usual one, needs no shell32.
+    if (!HasArguments(command_line)) return paths;
+    static const auto split = LateBound<decltype(CommandLineToArgvW)>(L"shell32.dll", "CommandLineToArgvW");
+    if (split == nullptr) return paths;
     int count = 0;
-    std::unique_ptr<wchar_t*, decltype(&LocalFree)> arguments(CommandLineToArgvW(command_line, &count),
-                                                              &LocalFree);
+    std::unique_ptr<wchar_t*, decltype(&LocalFree)> arguments(split(command_line, &count), &LocalFree);
     if (!arguments) return paths;
     for (int i = 1; i < count; ++i) paths.emplace_back(arguments.get()[i]);
     return paths;

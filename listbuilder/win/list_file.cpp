@@ -3,6 +3,7 @@
 #include "win/list_file.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/list_lines.hpp"
 #include "core/listing.hpp"
@@ -184,12 +185,15 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
 }
 
-[[nodiscard]] AppendResult Append(const std::wstring& list_path, std::span<const Candidate> candidates,
+// The candidates are taken, and let go once encoded.
+[[nodiscard]] AppendResult Append(const std::wstring& list_path, std::vector<Candidate> candidates,
                                   const AppendSettings& settings) {
     AppendResult result;
     result.code_page = ActualCodePage(settings.code_page);
     EncodedLines encoded = Encode(candidates, result.code_page, settings.progress);
-    if (settings.progress && !settings.progress(candidates.size(), candidates.size())) {
+    const size_t candidate_count = candidates.size();
+    std::vector<Candidate>().swap(candidates);
+    if (settings.progress && !settings.progress(candidate_count, candidate_count)) {
         result.stopped = true;
         return result;
     }
@@ -230,6 +234,7 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
         return result;
     }
     std::string bytes = BuildAppendBytes(encoded.lines, *tail);
+    std::vector<std::string>().swap(encoded.lines);
     if (bytes.empty()) return result;
 
     const WriteStep& write = settings.write ? settings.write : WriteStep(WriteFileStep);
@@ -329,7 +334,7 @@ AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wst
     std::vector<Candidate> candidates;
     candidates.reserve(paths.size());
     for (const std::wstring& path : paths) candidates.push_back({path, PathFaultOf(path)});
-    return Append(list_path, candidates, settings);
+    return Append(list_path, std::move(candidates), settings);
 }
 
 AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
@@ -339,29 +344,33 @@ AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wst
     return AppendLines(list_path, paths, settings);
 }
 
-AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEntry> entries,
+AppendResult AppendEntries(const std::wstring& list_path, std::vector<ListEntry> entries,
                            const AppendSettings& settings) {
     std::vector<Candidate> candidates;
     candidates.reserve(entries.size());
-    const std::wstring* folder = nullptr;
+    std::wstring_view folder;
     PathFault folder_fault = PathFault::kNone;
-    for (const ListEntry& entry : entries) {
-        if (entry.folder.empty()) {
-            candidates.push_back({entry.name, PathFaultOf(entry.name)});
+    for (ListEntry& entry : entries) {
+        // Let go as its path is made: at no time are the names held twice.
+        ListEntry taken = std::exchange(entry, {});
+        if (taken.folder.empty()) {
+            const PathFault fault = PathFaultOf(taken.name);
+            candidates.push_back({std::move(taken.name), fault});
             continue;
         }
-        if (folder == nullptr || *folder != entry.folder) {
-            folder = &entry.folder;
-            folder_fault = FolderFaultOf(entry.folder);
+        if (folder.empty() || folder != taken.folder) {
+            folder = taken.folder;
+            folder_fault = FolderFaultOf(taken.folder);
         }
-        const PathFault name_fault = FileNameFault(entry.name);
+        const PathFault name_fault = FileNameFault(taken.name);
         // A character fault is the reason even when the folder's name ends in a dot.
         const PathFault fault = name_fault == PathFault::kCharacter || folder_fault == PathFault::kNone
                                     ? name_fault
                                     : folder_fault;
-        candidates.push_back({PathIn(entry.folder, entry.name), fault});
+        candidates.push_back({PathIn(taken.folder, taken.name), fault});
     }
-    return Append(list_path, candidates, settings);
+    std::vector<ListEntry>().swap(entries);
+    return Append(list_path, std::move(candidates), settings);
 }
 
 AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& folder,
@@ -369,7 +378,7 @@ AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& fo
     std::vector<ListEntry> entries;
     entries.reserve(names.size());
     for (const std::wstring& name : names) entries.push_back({folder, name});
-    return AppendEntries(list_path, entries, settings);
+    return AppendEntries(list_path, std::move(entries), settings);
 }
 
 Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths, UINT code_page) {

@@ -82,11 +82,13 @@ struct AppendSettings {
                                          const AppendSettings& settings = {});
 
 // One line of a mixed append: a name in a folder, checked as a name, or a full path when folder is empty.
+// The entries are taken: each is let go as its path is made, so a large drop holds no second copy of them.
+// The folder is the caller's, for as long as the call: the lines of one folder share it.
 struct ListEntry {
-    std::wstring folder;
+    std::wstring_view folder;
     std::wstring name;
 };
-[[nodiscard]] AppendResult AppendEntries(const std::wstring& list_path, std::span<const ListEntry> entries,
+[[nodiscard]] AppendResult AppendEntries(const std::wstring& list_path, std::vector<ListEntry> entries,
                                          const AppendSettings& settings = {});
 
 // Why an append would refuse the full path for its names alone, whatever the code page; nothing when it would

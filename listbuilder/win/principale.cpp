@@ -91,9 +91,10 @@ std::optional<Failure> Principale::Create() {
     HMENU menu = LoadMenuBar(instance);
     if (menu == nullptr) return Failure{ResourceString(IDS_START_FAILED), L"", GetLastError(), L""};
     submenus_ = SubmenuEntries(menu);
-    // Created hidden; the start sequence shows it. WS_EX_CONTROLPARENT lets the dialog manager tab through.
+    // Created hidden; the start sequence shows it. WS_EX_CONTROLPARENT lets the dialog manager tab through;
+    // WS_EX_ACCEPTFILES takes the older WM_DROPFILES from the moment the window is seen, without shell32.
     if (auto failure = Window::Create(
-            WS_EX_CONTROLPARENT, kPrincipaleClass, ResourceString(IDS_CAPTION).c_str(),
+            WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kPrincipaleClass, ResourceString(IDS_CAPTION).c_str(),
             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, StoredPlace(870, 1620, 9180, 6690), nullptr, menu)) {
         DestroyMenu(menu);
         return failure;
@@ -112,7 +113,6 @@ void Principale::Load() {
     static_cast<void>(drop_target_.Register(
         hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
         [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths), false); }));
-    DragAcceptFiles(hwnd(), TRUE);
     // Sizes the controls, then gives the window its size and place and shows it.
     LayOutWindow();
     // Blank mode shows none of the working controls, so the window goes on screen first and they are made,

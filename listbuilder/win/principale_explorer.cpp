@@ -13,6 +13,7 @@
 #include "win/drop_target.hpp"
 #include "win/folder_read.hpp"
 #include "win/hand_over.hpp"
+#include "win/late_bound.hpp"
 #include "win/list_file.hpp"
 #include "win/principale.hpp"
 #include "win/texts.hpp"
@@ -167,10 +168,11 @@ void Principale::Lot::Run() {
             continue;
         }
         // Each name is checked as a name, as folder mode does: one holding a backslash is no folder of it.
-        for (const std::wstring& name : files.names.Sorted()) lines.push_back({step.path, name});
+        std::vector<std::wstring> names = std::move(files.names).TakeSorted();
+        lines.reserve(lines.size() + names.size() + plan.steps.size());
+        for (std::wstring& name : names) lines.push_back({step.path, std::move(name)});
         read = lines.size();
     }
-    std::vector<DropStep>().swap(plan.steps);
     skipped = std::move(plan.skipped);
     // Nothing to add leaves the list file as it was.
     if (lines.empty()) return;
@@ -181,9 +183,11 @@ void Principale::Lot::Run() {
         checked = done;
         return !stop;
     };
-    result = AppendEntries(list_file, lines, settings);
+    const size_t count = lines.size();
+    // The lines of a folder name it from its step, which lives until the append is made.
+    result = AppendEntries(list_file, std::move(lines), settings);
     stopped = result->stopped;
-    written = lines.size() - result->refused.size();
+    written = count - result->refused.size();
 }
 
 void Principale::AjouteChemins(std::vector<std::wstring> paths, bool promised) {
@@ -341,7 +345,8 @@ void Principale::TellAdded(size_t written) {
 LRESULT Principale::OnDropFiles(HDROP drop) {
     // A program that drops files the older way, without OLE: the same paths, the same rules.
     std::vector<std::wstring> paths = DroppedPaths(drop);
-    DragFinish(drop);
+    static const auto finish = LateBound<decltype(DragFinish)>(L"shell32.dll", "DragFinish");
+    if (finish != nullptr) finish(drop);
     if (!paths.empty()) AjouteChemins(std::move(paths));
     return 0;
 }

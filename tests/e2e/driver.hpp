@@ -58,6 +58,8 @@ inline std::string Utf8(const std::wstring& text) {
 
 // The text of a window of another process (WM_GETTEXT, which also reads an EDIT).
 std::wstring TextOf(HWND window);
+// The text of a list box's entry, without the spaces it is drawn after; empty when there is none.
+std::wstring ListBoxEntry(HWND list, LRESULT index);
 
 // The texts of every child of a given class, joined with '\n' ("Static" gives a message box's message).
 std::wstring ChildTexts(HWND parent, const wchar_t* class_name);
