@@ -24,15 +24,45 @@ bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds limi
     return true;
 }
 
+namespace {
+
+// Every program a test starts, and what they start in turn, ends with the test's process: a test that the
+// runner kills for running too long would otherwise leave an Orvane behind, to take the hand-overs of every
+// test after it. The system closes the job's one handle as this process ends, however it ends.
+HANDLE TestsJob() {
+    static const HANDLE job = [] {
+        HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (made != nullptr &&
+            !SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            CloseHandle(made);
+            made = nullptr;
+        }
+        if (made == nullptr)
+            std::fprintf(stderr, "no job for the programs started (error %lu): a killed test may leave them\n",
+                         GetLastError());
+        return made;
+    }();
+    return job;
+}
+
+}  // namespace
+
 Process Process::Start(const std::wstring& exe, const std::wstring& command_line) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     std::vector<wchar_t> line(command_line.begin(), command_line.end());
     line.push_back(L'\0');
-    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    // Suspended until it is in the job, so that nothing it starts escapes it.
+    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                        &si, &pi)) {
         return Process(nullptr, 0);
     }
+    if (HANDLE job = TestsJob(); job != nullptr && !AssignProcessToJobObject(job, pi.hProcess))
+        std::fprintf(stderr, "a started program is in no job (error %lu)\n", GetLastError());
+    ResumeThread(pi.hThread);
     CloseHandle(pi.hThread);
     return Process(pi.hProcess, pi.dwProcessId);
 }

@@ -29,61 +29,61 @@ folder() { mkdir -p "$work/$1/sources.list.d"; }
 
 folder one-line
 cat >"$work/one-line/sources.list" <<'X'
-# deb http://commented.example/debian trixie main
-deb-src http://source.example/debian trixie main
-deb http://other.example/apt stable main
-deb [arch=amd64 signed-by=/usr/share/keyrings/x.gpg] http://mirror.example/debian/ trixie main
-deb http://later.example/debian trixie main
+# deb file:/srv/commented/debian trixie main
+deb-src file:/srv/source/debian trixie main
+deb file:/srv/other/apt stable main
+deb [arch=amd64 signed-by=/usr/share/keyrings/x.gpg] file:/srv/mirror/debian/ trixie main
+deb file:/srv/later/debian trixie main
 X
-case_ one-line http://mirror.example/debian
+case_ one-line file:/srv/mirror/debian
 
 folder spaced-options
-echo 'deb [ arch=i386 ] https://mirror.example/pub/debian trixie main  # a comment' \
+echo 'deb [ arch=i386 ] file:/srv/mirror/pub/debian trixie main  # a comment' \
   >"$work/spaced-options/sources.list"
-case_ spaced-options https://mirror.example/pub/debian
+case_ spaced-options file:/srv/mirror/pub/debian
 
 # The security archive and a third party come first: neither is the Debian archive.
 folder deb822
 cat >"$work/deb822/sources.list.d/debian.sources" <<'X'
 Types: deb
-URIs: http://mirror.example/debian-security
+URIs: file:/srv/mirror/debian-security
 Suites: trixie-security
 Components: main
 
 Types: deb-src
-URIs: http://source.example/debian
+URIs: file:/srv/source/debian
 Suites: trixie
 
 Types: deb
-URIs: http://disabled.example/debian
+URIs: file:/srv/disabled/debian
 Suites: trixie
 Enabled: no
 
 Types: deb-src deb
 # a comment line inside a stanza
-uris: http://other.example/apt
- http://mirror.example/debian
+uris: file:/srv/other/apt
+ file:/srv/mirror/debian
 Suites: trixie
 X
-case_ deb822 http://mirror.example/debian
+case_ deb822 file:/srv/mirror/debian
 
 # sources.list first, then sources.list.d in the order of its names, whatever their format.
 folder order
-echo 'deb http://third.example/debian trixie main' >"$work/order/sources.list.d/b.list"
-printf 'Types: deb\nURIs: http://second.example/debian\n' >"$work/order/sources.list.d/a.sources"
-echo 'deb http://other.example/apt stable main' >"$work/order/sources.list"
-echo 'deb http://ignored.example/debian trixie main' >"$work/order/sources.list.d/c.list.save"
-case_ order http://second.example/debian
+echo 'deb file:/srv/third/debian trixie main' >"$work/order/sources.list.d/b.list"
+printf 'Types: deb\nURIs: file:/srv/second/debian\n' >"$work/order/sources.list.d/a.sources"
+echo 'deb file:/srv/other/apt stable main' >"$work/order/sources.list"
+echo 'deb file:/srv/ignored/debian trixie main' >"$work/order/sources.list.d/c.list.save"
+case_ order file:/srv/second/debian
 
 # A stanza that ends its file, with no blank line after it, then a one-line file.
 folder last-stanza
-printf 'Types: deb\nURIs: http://other.example/apt\n\nTypes: deb\nURIs: file:/srv/debian\n' \
+printf 'Types: deb\nURIs: file:/srv/other/apt\n\nTypes: deb\nURIs: file:/srv/debian\n' \
   >"$work/last-stanza/sources.list.d/a.sources"
-echo 'deb http://later.example/debian trixie main' >"$work/last-stanza/sources.list.d/b.list"
+echo 'deb file:/srv/later/debian trixie main' >"$work/last-stanza/sources.list.d/b.list"
 case_ last-stanza file:/srv/debian
 
 folder none
-echo 'deb http://other.example/apt stable main' >"$work/none/sources.list"
+echo 'deb file:/srv/other/apt stable main' >"$work/none/sources.list"
 printf 'Types: deb\nURIs: cdrom:/debian\n' >"$work/none/sources.list.d/a.sources"
 case_ none ""
 
