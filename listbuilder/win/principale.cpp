@@ -114,7 +114,7 @@ void Principale::Load() {
     // dropped paths, and there is nothing more to do or say.
     static_cast<void>(drop_target_.Register(
         hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
-        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths), false); }));
+        [this](std::vector<std::wstring> paths, POINT) { AjouteChemins(std::move(paths), false); }));
     // Sizes the controls, then gives the window its size and place and shows it.
     LayOutWindow();
     // Blank mode shows none of the working controls, so the window goes on screen first and they are made,

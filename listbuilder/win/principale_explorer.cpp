@@ -14,7 +14,6 @@
 #include "win/dropped_lines.hpp"
 #include "win/folder_read.hpp"
 #include "win/hand_over.hpp"
-#include "win/late_bound.hpp"
 #include "win/list_file.hpp"
 #include "win/principale.hpp"
 #include "win/texts.hpp"
@@ -247,8 +246,7 @@ void Principale::TellAdded(size_t written) {
 LRESULT Principale::OnDropFiles(HDROP drop) {
     // A program that drops files the older way, without OLE: the same paths, the same rules.
     std::vector<std::wstring> paths = DroppedPaths(drop);
-    static const auto finish = LateBound<decltype(DragFinish)>(L"shell32.dll", "DragFinish");
-    if (finish != nullptr) finish(drop);
+    FinishDrop(drop);
     if (!paths.empty()) AjouteChemins(std::move(paths));
     return 0;
 }
