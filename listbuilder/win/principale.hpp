@@ -122,7 +122,10 @@ private:
     // and places again when the window moves to a screen of another DPI.
     void MakeFonts();
     void LayOutWindow();
+    // Block 3 from the drive list made: the list moved to its place, the others' places set in layout_.
     void LayOutControls();
+    // A control's place from block 3, in pixels.
+    RECT LaidOut(Control control) const;
     // On the client area's bottom edge, below the lowest control, in a size of the default face that fits.
     void PlaceStatusBar();
     LRESULT OnDpiChanged(int dpi, const RECT& suggested);
