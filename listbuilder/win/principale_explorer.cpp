@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 #include "core/dropped.hpp"
 #include "core/listing.hpp"
@@ -42,6 +41,10 @@ struct Principale::Lot {
     bool shown = false;  // whether the window showed its progress
 
     void Run();
+    static DWORD WINAPI Work(void* lot) {
+        static_cast<Lot*>(lot)->Run();
+        return 0;
+    }
 };
 
 namespace {
@@ -49,6 +52,7 @@ namespace {
 // Longer than this, a batch says how far it has come: a quick one looks as it always did.
 constexpr DWORD kProgressDelayMs = 200;
 constexpr DWORD kProgressEveryMs = 100;
+constexpr SIZE_T kWorkerStack = 1024 * 1024;
 
 bool IsKeyboard(UINT message) {
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
@@ -129,16 +133,13 @@ void Principale::Ferme() {
 }
 
 void Principale::SuisLot(Lot& lot) {
-    UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    std::thread worker;
-    if (done) {
-        worker = std::thread([&lot, event = done.get()] {
-            lot.Run();
-            SetEvent(event);
-        });
-    } else {
-        // No event to wait on: the batch is read here, the window still as it was before batches had a
-        // worker.
+    // The worker's handle is signalled when it ends. Its stack is reserved at half the program's default: the
+    // reading keeps its data on the heap, and where a system commits a thread's whole stack (Wine does), the
+    // drop's memory counts all of it.
+    UniqueHandle done(
+        CreateThread(nullptr, kWorkerStack, &Lot::Work, &lot, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!done) {
+        // No thread: the batch is read here, the window still as it was before batches had a worker.
         lot.Run();
         return;
     }
@@ -185,7 +186,6 @@ void Principale::SuisLot(Lot& lot) {
             lot.shown = true;
         }
     }
-    worker.join();
     lot_ = nullptr;
     if (quit) PostQuitMessage(quit_code);
 }
