@@ -104,6 +104,11 @@
 #define IDS_ADDED_NONE 390
 #define IDS_ADDED_ONE 391
 #define IDS_ADDED_MANY 392
+// A long batch's progress; %1 how many images were found so far, or checked of %2.
+#define IDS_BATCH_READING 393
+#define IDS_BATCH_CHECKING 394
+#define IDS_BATCH_STOPPING 395
+#define IDS_BATCH_STOPPED 396
 
 // The frame of every box, and Notepad's failure.
 #define IDS_TITLE 310

@@ -427,7 +427,8 @@ TEST_F(OrvaneDrop, AClosingWindowAddsWhatItTookOnceTheBoxClosesAndTakesNoMore) {
 }
 
 // Dropped files are copied into the list, never moved or linked: a source that allows neither a copy is
-// answered with no effect over the window, and its drop adds nothing.
+// answered with no effect over the window, and its drop adds nothing. A drop taken hands on the point the
+// source let it go at, where the list window puts its rows.
 TEST(OrvaneDropTarget, ASourceThatAllowsNoCopyIsAnsweredWithNoEffect) {
     struct Case {
         const char* name;
@@ -445,8 +446,12 @@ TEST(OrvaneDropTarget, ASourceThatAllowsNoCopyIsAnsweredWithNoEffect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::vector<std::wstring>> dropped;
-        IDropTarget* target = NewDropTarget(
-            [] { return true; }, [&](std::vector<std::wstring> paths) { dropped.push_back(paths); });
+        POINT at{-1, -1};
+        IDropTarget* target = NewDropTarget([] { return true; },
+                                            [&](std::vector<std::wstring> paths, POINT point) {
+                                                dropped.push_back(paths);
+                                                at = point;
+                                            });
         ASSERT_NE(target, nullptr);
         DWORD effect = c.allowed;
         EXPECT_EQ(target->DragEnter(data, MK_LBUTTON, POINTL{10, 10}, &effect), S_OK);
@@ -460,6 +465,9 @@ TEST(OrvaneDropTarget, ASourceThatAllowsNoCopyIsAnsweredWithNoEffect) {
         EXPECT_EQ(target->Drop(data, 0, POINTL{12, 10}, &effect), S_OK);
         EXPECT_EQ(effect, c.answer) << "on the drop";
         EXPECT_EQ(dropped.size(), c.answer == DROPEFFECT_NONE ? 0u : 1u);
+        if (!dropped.empty()) {
+            EXPECT_TRUE(at.x == 12 && at.y == 10) << "dropped at " << at.x << "," << at.y;
+        }
         target->Release();
     }
     data->Release();

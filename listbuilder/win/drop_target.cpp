@@ -19,7 +19,7 @@ FORMATETC HdropFormat() {
 
 class Target final : public ComObject<IDropTarget> {
 public:
-    Target(std::function<bool()> accepts, std::function<void(std::vector<std::wstring>)> dropped)
+    Target(std::function<bool()> accepts, DroppedFiles dropped)
         : accepts_(std::move(accepts)), dropped_(std::move(dropped)) {}
 
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
@@ -32,7 +32,7 @@ public:
         has_files_ = false;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL point, DWORD* effect) override {
         const HRESULT answer = Answer(effect);
         if (*effect != DROPEFFECT_NONE) {
             // No exception may cross into OLE: a drop that cannot be read is a drop of nothing.
@@ -41,7 +41,7 @@ public:
                 if (paths.empty()) {
                     *effect = DROPEFFECT_NONE;
                 } else {
-                    dropped_(std::move(paths));
+                    dropped_(std::move(paths), POINT{point.x, point.y});
                 }
             } catch (...) {
                 *effect = DROPEFFECT_NONE;
@@ -62,7 +62,7 @@ private:
 
     bool has_files_ = false;
     std::function<bool()> accepts_;
-    std::function<void(std::vector<std::wstring>)> dropped_;
+    DroppedFiles dropped_;
 };
 
 }  // namespace
@@ -83,6 +83,18 @@ std::vector<std::wstring> DroppedPaths(HDROP drop) {
     return paths;
 }
 
+POINT DroppedPoint(HDROP drop) {
+    POINT point{};
+    static const auto query = LateBound<decltype(DragQueryPoint)>(L"shell32.dll", "DragQueryPoint");
+    if (query != nullptr) query(drop, &point);
+    return point;
+}
+
+void FinishDrop(HDROP drop) {
+    static const auto finish = LateBound<decltype(DragFinish)>(L"shell32.dll", "DragFinish");
+    if (finish != nullptr) finish(drop);
+}
+
 std::vector<std::wstring> DroppedPaths(IDataObject* data) {
     std::vector<std::wstring> paths;
     FORMATETC format = HdropFormat();
@@ -94,13 +106,11 @@ std::vector<std::wstring> DroppedPaths(IDataObject* data) {
     return paths;
 }
 
-IDropTarget* NewDropTarget(std::function<bool()> accepts,
-                           std::function<void(std::vector<std::wstring>)> dropped) {
+IDropTarget* NewDropTarget(std::function<bool()> accepts, DroppedFiles dropped) {
     return new (std::nothrow) Target(std::move(accepts), std::move(dropped));
 }
 
-bool DropTarget::Register(HWND window, std::function<bool()> accepts,
-                          std::function<void(std::vector<std::wstring>)> dropped) {
+bool DropTarget::Register(HWND window, std::function<bool()> accepts, DroppedFiles dropped) {
     Revoke();
     IDropTarget* target = NewDropTarget(std::move(accepts), std::move(dropped));
     if (target == nullptr) return false;

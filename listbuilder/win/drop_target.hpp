@@ -21,11 +21,18 @@ namespace orvane {
 std::vector<std::wstring> DroppedPaths(IDataObject* data);
 // The paths of an HDROP (CF_HDROP's memory, or WM_DROPFILES' from a program that drops the older way).
 std::vector<std::wstring> DroppedPaths(HDROP drop);
+// Where a WM_DROPFILES drop was let go, in the client area of the window it came to.
+POINT DroppedPoint(HDROP drop);
+// Lets a WM_DROPFILES drop's memory go, once its paths and point are read.
+void FinishDrop(HDROP drop);
+
+// What a drop hands on: the paths, and the screen point where the source let them go (the drag's own, which
+// the pointer may have left by the time the target reads it).
+using DroppedFiles = std::function<void(std::vector<std::wstring> paths, POINT screen)>;
 
 // The drop target that Register gives the system, with one reference for the caller. accepts and dropped as
 // for Register.
-IDropTarget* NewDropTarget(std::function<bool()> accepts,
-                           std::function<void(std::vector<std::wstring>)> dropped);
+IDropTarget* NewDropTarget(std::function<bool()> accepts, DroppedFiles dropped);
 
 // Registers window as a drop target until Revoke or the end of the object. accepts says whether a drop may
 // come now (a modal box or dialog open says not); dropped gets the paths, and must not show anything modal
@@ -39,8 +46,7 @@ public:
 
     // Enters OLE on the calling thread for as long as the window is registered. False when OLE or the system
     // refuses: the window then takes no drop.
-    [[nodiscard]] bool Register(HWND window, std::function<bool()> accepts,
-                                std::function<void(std::vector<std::wstring>)> dropped);
+    [[nodiscard]] bool Register(HWND window, std::function<bool()> accepts, DroppedFiles dropped);
     void Revoke();
 
 private:

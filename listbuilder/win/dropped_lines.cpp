@@ -71,13 +71,25 @@ Failure RefusedReport(const std::vector<RefusedPath>& refused, UINT code_page) {
     return RefusedPathsFailure(named, code_page);
 }
 
-DroppedLines LinesOfDrop(std::vector<std::wstring> paths) {
+namespace {
+
+DroppedLines Stopped() {
+    DroppedLines lines;
+    lines.stopped = true;
+    return lines;
+}
+
+}  // namespace
+
+DroppedLines LinesOfDrop(std::vector<std::wstring> paths, const DropProgress& going_on) {
     std::vector<DroppedItem> items;
     items.reserve(paths.size());
     // Paths refused for a name as they were given, by the append's own check. The file system is not asked of
     // them: it would answer for the namesake ("photos." is read as "photos"), or for nothing.
     std::vector<RefusedPath> refused;
+    const auto stopped = [&](std::size_t lines) { return going_on && !going_on(lines); };
     for (std::wstring& path : paths) {
+        if (stopped(0)) return Stopped();
         // A path of the wrong shape is not asked of the file system: a device would be opened.
         if (ShapeProblem(path)) {
             items.push_back({std::move(path), PathKind::kMissing});
@@ -96,6 +108,7 @@ DroppedLines LinesOfDrop(std::vector<std::wstring> paths) {
     std::vector<ListEntry> lines;
     lines.reserve(plan.steps.size());
     for (DropStep& step : plan.steps) {
+        if (stopped(lines.size())) return Stopped();
         if (step.kind == DropStep::kFile) {
             lines.push_back({{}, std::move(step.path)});
             continue;
@@ -112,6 +125,7 @@ DroppedLines LinesOfDrop(std::vector<std::wstring> paths) {
         lines.reserve(lines.size() + names.size() + plan.steps.size());
         for (std::wstring& name : names) lines.push_back({step.path, std::move(name)});
     }
+    if (stopped(lines.size())) return Stopped();
     return {std::move(lines), std::move(refused), std::move(plan.skipped), std::move(plan.steps)};
 }
 

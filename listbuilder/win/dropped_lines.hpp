@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,12 @@ struct DroppedLines {
     // The folders the lines name: a line's folder is a view of its step's path, so these live as long as the
     // lines do (a move of the vector keeps its elements in place).
     std::vector<DropStep> steps;
+    // The reading was stopped: nothing else here is to be used.
+    bool stopped = false;
 };
-DroppedLines LinesOfDrop(std::vector<std::wstring> paths);
+// Called as the lines grow, with their count so far; an answer of false stops the reading.
+using DropProgress = std::function<bool(std::size_t lines)>;
+DroppedLines LinesOfDrop(std::vector<std::wstring> paths, const DropProgress& going_on = {});
 
 // Each line as one full path.
 std::vector<std::wstring> FullPaths(const std::vector<ListEntry>& lines);

@@ -14,6 +14,8 @@ namespace {
 
 // Large enough that a folder of thousands of entries comes in a few calls.
 constexpr std::size_t kListingBuffer = 64 * 1024;
+// How many paths are checked between two words to the caller's progress.
+constexpr std::size_t kPathsPerProgress = 64;
 
 struct FileId {
     DWORD volume;
@@ -69,10 +71,15 @@ struct FolderPaths {
 // The lines of the paths of one folder that the code page cannot hold as they are: each the path's short
 // name, as GetShortPathNameW gives it (the folder's short path, the file's short name), where that opens the
 // very same file.
-void FolderLines(const FolderPaths& group, std::span<const std::wstring* const> paths, UINT code_page,
-                 std::vector<std::optional<std::string>>& lines) {
+// False when progress asked to stop.
+bool FolderLines(const FolderPaths& group, std::span<const std::wstring* const> paths, UINT code_page,
+                 std::vector<std::optional<std::string>>& lines, const CheckProgress& progress,
+                 std::size_t& checked, std::size_t of) {
     const std::optional<std::wstring> folder = ShortFolder(group.folder, code_page);
-    if (!folder) return;
+    if (!folder) {
+        checked += group.paths.size();
+        return !progress || progress(checked, of);
+    }
     std::vector<WantedName> wanted;
     wanted.reserve(group.paths.size());
     for (const std::size_t i : group.paths) wanted.push_back({Split(*paths[i]).second, false});
@@ -86,6 +93,8 @@ void FolderLines(const FolderPaths& group, std::span<const std::wstring* const> 
     std::vector<std::optional<FileId>> opened(plan.groups.size());
     std::vector<bool> done(plan.groups.size(), false);
     for (std::size_t k = 0; k < wanted.size(); ++k) {
+        // Asked now and then: an open under Wine scans the folder, and a big one takes minutes.
+        if (progress && ++checked % kPathsPerProgress == 0 && !progress(checked, of)) return false;
         const AliasChoice& choice = plan.choices[k];
         std::wstring name;
         switch (choice.way) {
@@ -113,6 +122,7 @@ void FolderLines(const FolderPaths& group, std::span<const std::wstring* const> 
         }
         if (!name.empty()) lines[group.paths[k]] = InCodePageExact(PathIn(*folder, name), code_page);
     }
+    return !progress || progress(checked, of);
 }
 
 }  // namespace
@@ -152,7 +162,8 @@ DWORD ListFolder(const std::wstring& folder, FolderListing& listing) {
     return error == ERROR_NO_MORE_FILES ? 0 : error;
 }
 
-std::vector<std::optional<std::string>> LinesFor(std::span<const std::wstring* const> paths, UINT code_page) {
+std::vector<std::optional<std::string>> LinesFor(std::span<const std::wstring* const> paths, UINT code_page,
+                                                 const CheckProgress& progress) {
     std::vector<std::optional<std::string>> lines(paths.size());
     std::vector<FolderPaths> folders;
     std::unordered_map<std::wstring, std::size_t> folder_of;
@@ -165,7 +176,12 @@ std::vector<std::optional<std::string>> LinesFor(std::span<const std::wstring* c
         if (fresh) folders.push_back({std::move(folder), {}});
         folders[it->second].paths.push_back(i);
     }
-    for (const FolderPaths& group : folders) FolderLines(group, paths, code_page, lines);
+    std::size_t of = 0;
+    for (const FolderPaths& group : folders) of += group.paths.size();
+    std::size_t checked = 0;
+    for (const FolderPaths& group : folders) {
+        if (!FolderLines(group, paths, code_page, lines, progress, checked, of)) break;
+    }
     return lines;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/aliases.hpp"
+#include "win/list_file.hpp"
 
 namespace orvane {
 
@@ -29,7 +30,9 @@ bool SameFile(const std::wstring& a, const std::wstring& b);
 
 // For each full path: the bytes in code_page of the path itself, or of one that opens the very same file
 // (its folder's and its name's short names), or nothing when there is none. Paths of one folder are checked
-// from one listing of it, taken now.
-std::vector<std::optional<std::string>> LinesFor(std::span<const std::wstring* const> paths, UINT code_page);
+// from one listing of it, taken now. progress hears of the paths that needed their folder's listing; once it
+// says to stop, the paths not yet checked are left without a line.
+std::vector<std::optional<std::string>> LinesFor(std::span<const std::wstring* const> paths, UINT code_page,
+                                                 const CheckProgress& progress = {});
 
 }  // namespace orvane

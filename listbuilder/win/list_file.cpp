@@ -49,11 +49,11 @@ RefusedPath::Why WhyOf(PathFault fault) {
 
 // A path is written as it is, or as its short name when that stands for the very same file; otherwise it is
 // refused rather than written as a line that names another file, or none.
-EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page) {
+EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page, const CheckProgress& progress) {
     std::vector<const std::wstring*> sound;
     for (const Candidate& candidate : candidates)
         if (candidate.fault == PathFault::kNone) sound.push_back(&candidate.path);
-    std::vector<std::optional<std::string>> bytes = LinesFor(sound, code_page);
+    std::vector<std::optional<std::string>> bytes = LinesFor(sound, code_page, progress);
     EncodedLines encoded;
     std::size_t next = 0;
     for (const Candidate& candidate : candidates) {
@@ -190,8 +190,13 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
                                   const AppendSettings& settings) {
     AppendResult result;
     result.code_page = ActualCodePage(settings.code_page);
-    EncodedLines encoded = Encode(candidates, result.code_page);
+    EncodedLines encoded = Encode(candidates, result.code_page, settings.progress);
+    const size_t candidate_count = candidates.size();
     std::vector<Candidate>().swap(candidates);
+    if (settings.progress && !settings.progress(candidate_count, candidate_count)) {
+        result.stopped = true;
+        return result;
+    }
     result.refused = std::move(encoded.refused);
     // A failure is about the paths that were to be written; the refused ones have a report of their own.
     const size_t path_count = encoded.lines.size();
@@ -301,7 +306,8 @@ std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_pag
 
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page) {
     if (text.empty()) return std::string();
-    // Every ANSI code page of Windows, UTF-8 among them, holds ASCII as itself: most paths need no conversion.
+    // Every ANSI code page of Windows, UTF-8 among them, holds ASCII as itself: most paths need no
+    // conversion.
     if ((code_page == GetACP() || code_page == CP_UTF8) &&
         std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }))
         return std::string(text.begin(), text.end());

@@ -35,6 +35,10 @@ struct RefusedPath {
     bool operator==(const RefusedPath&) const = default;
 };
 
+// How many of the paths an append checks against the file system are checked, of how many; false stops the
+// append before anything is written.
+using CheckProgress = std::function<bool(std::size_t checked, std::size_t of)>;
+
 struct AppendResult {
     // Set when the operation failed; the file then holds what it held before the operation, unless the
     // failure says that it may hold a partial line.
@@ -43,6 +47,8 @@ struct AppendResult {
     std::vector<RefusedPath> refused;
     // The code page the lines were written in (GetACP() for CP_ACP), which a refusal for it names.
     UINT code_page = 0;
+    // Stopped by AppendSettings::progress before the list was opened: nothing was written.
+    bool stopped = false;
 };
 
 // The write step of an append, in WriteFile's shape, its flush, and the cut-back after a failed write or
@@ -58,6 +64,9 @@ struct AppendSettings {
     UINT code_page = CP_ACP;
     // How long a list file that another program holds is waited for before the append reports it.
     DWORD busy_wait_ms = 2000;
+    // Told as the paths are checked, and once more just before the list is opened, the last moment at which
+    // a stop leaves it untouched.
+    CheckProgress progress;
 };
 
 // One append operation: one open, the lines (each a full path, written with CR LF), one close. Creates the

@@ -114,7 +114,7 @@ void Principale::Load() {
     // dropped paths, and there is nothing more to do or say.
     static_cast<void>(drop_target_.Register(
         hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
-        [this](std::vector<std::wstring> paths) { AjouteChemins(std::move(paths)); }));
+        [this](std::vector<std::wstring> paths, POINT) { AjouteChemins(std::move(paths), false); }));
     // Sizes the controls, then gives the window its size and place and shows it.
     LayOutWindow();
     // Blank mode shows none of the working controls, so the window goes on screen first and they are made,
@@ -131,7 +131,6 @@ LRESULT Principale::OnCreateControls() {
         return 0;
     }
     Apply(kLoadHides);
-    LayOutControls();
     // A drop taken before the controls existed is added now.
     if (!a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
     return 0;
@@ -144,41 +143,42 @@ RECT Principale::StoredPlace(int left, int top, int width, int height) const {
 }
 
 std::optional<Failure> Principale::CreateControls() {
-    // The controls are created in the order the window stores them; ArrangeTabOrder then sets the tab order.
+    // Block 3 of the layout needs the drive list's own height, which follows its font: the list is made
+    // first, and every other control straight in its place, so that none is made and then moved at start.
+    // ArrangeTabOrder then sets the tab order.
+    if (auto f = drive1_.Create(hwnd(), IDC_DRIVE1, StoredPlace(240, 550, 1935, 360),
+                                Look{kDrive1Back, kDrive1Text, serif_975_bold_.get()}))
+        return f;
+    LayOutControls();
     // Read-only: the box says what happened and takes no typing, so every confirmation reads the same.
-    if (auto f = CreateEdit(text2_, IDC_TEXT2, IDS_TEXT2, ES_MULTILINE | ES_READONLY,
-                            StoredPlace(8280, 600, 1092, 612), serif_975_bold_.get()))
+    if (auto f = CreateEdit(text2_, IDC_TEXT2, IDS_TEXT2, ES_MULTILINE | ES_READONLY, LaidOut(Control::Text2),
+                            serif_975_bold_.get()))
         return f;
     SetWindowSubclass(text2_, Text2Subclass, 0, 0);
+    // Not laid out: hidden for good, it only holds names.
     if (auto f = file1_.Create(hwnd(), IDC_FILE1, StoredPlace(2520, 960, 975, 60))) return f;
     SendMessageW(file1_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(default_font_.get()), FALSE);
-    if (auto f = CreateCommand1(StoredPlace(8280, 120, 1092, 372))) return f;
+    if (auto f = CreateCommand1(LaidOut(Control::Command1))) return f;
     const Look column{kPictureBack, kPictureText, serif_675_bold_.get()};
-    if (auto f = picture4_.Create(hwnd(), IDC_PICTURE4, StoredPlace(7800, 1320, 1620, 5172), column))
-        return f;
-    if (auto f = picture3_.Create(hwnd(), IDC_PICTURE3, StoredPlace(6120, 1320, 1596, 5172), column))
-        return f;
-    if (auto f = picture2_.Create(hwnd(), IDC_PICTURE2, StoredPlace(4440, 1320, 1596, 5172), column))
-        return f;
-    if (auto f = picture1_.Create(hwnd(), IDC_PICTURE1, StoredPlace(2760, 1320, 1596, 5172), column))
-        return f;
-    if (auto f = dir1_.Create(hwnd(), IDC_DIR1, StoredPlace(240, 960, 1932, 5568),
+    if (auto f = picture4_.Create(hwnd(), IDC_PICTURE4, LaidOut(Control::Picture4), column)) return f;
+    if (auto f = picture3_.Create(hwnd(), IDC_PICTURE3, LaidOut(Control::Picture3), column)) return f;
+    if (auto f = picture2_.Create(hwnd(), IDC_PICTURE2, LaidOut(Control::Picture2), column)) return f;
+    if (auto f = picture1_.Create(hwnd(), IDC_PICTURE1, LaidOut(Control::Picture1), column)) return f;
+    if (auto f = dir1_.Create(hwnd(), IDC_DIR1, LaidOut(Control::Dir1),
                               Look{kDir1Back, kDir1Text, serif_975_bold_.get()}))
         return f;
     dir1_.GatherFiles(&filtre);
     dir1_.OnChange([this] { Dir1_Change(); });
-    if (auto f = drive1_.Create(hwnd(), IDC_DRIVE1, StoredPlace(240, 550, 1935, 360),
-                                Look{kDrive1Back, kDrive1Text, serif_975_bold_.get()}))
+    if (auto f =
+            CreateEdit(text1_, IDC_TEXT1, 0, ES_AUTOHSCROLL, LaidOut(Control::Text1), default_font_.get()))
         return f;
-    if (auto f = CreateEdit(text1_, IDC_TEXT1, 0, ES_AUTOHSCROLL, StoredPlace(720, 3360, 5412, 288),
-                            default_font_.get()))
+    if (auto f =
+            CreateStatic(label2_, IDC_LABEL2, IDS_LABEL2, LaidOut(Control::Label2), serif_12_bold_.get()))
         return f;
-    if (auto f = CreateStatic(label2_, IDC_LABEL2, IDS_LABEL2, StoredPlace(240, 120, 1932, 372),
-                              serif_12_bold_.get()))
+    if (auto f =
+            CreateStatic(label1_, IDC_LABEL1, IDS_LABEL1, LaidOut(Control::Label1), serif_12_bold_.get()))
         return f;
-    if (auto f = CreateStatic(label1_, IDC_LABEL1, IDS_LABEL1, StoredPlace(2760, 120, 5292, 1092),
-                              serif_12_bold_.get()))
-        return f;
+    // Below the lowest control, which is in its place by now.
     if (auto f = CreateStatusBar()) return f;
     ArrangeTabOrder();
     NameControls();
@@ -285,6 +285,7 @@ void Principale::Apply(std::span<const VisibilityStep> steps) {
 }
 
 LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (lot_ != nullptr && BusyRefuses(message, wparam, lparam)) return 0;
     switch (message) {
         case WM_ERASEBKGND:
             return OnEraseBackground(reinterpret_cast<HDC>(wparam));

@@ -37,10 +37,10 @@ namespace orvane {
 //   Drive1, Dir1   the drive list and folder list   Label2      "Choix du dossier", their title
 //   Label1         the sentence above the columns   Text1       the last file appended in file-by-file mode
 //   CommonDialog1  the open-file dialog of "&Fichier par fichier"
-//   status_        the status bar: how many lines the last drop, hand-over or start with paths wrote
+//   status_        the status bar: a long batch's progress, then how many lines it wrote
 //   nombre, liste  how many names the listing holds, and they; chemin its folder; nom its last path
 //   filtre         the chosen type's pattern list (core/image_types.hpp); h, w, hc, wc the screens, in twips
-//   a_ajouter_     paths from Explorer waiting until no box or dialog of the window is open
+//   a_ajouter_     paths from Explorer waiting until no box or dialog of the window is open and no batch runs
 class Principale final : public Window {
 public:
     // The slideshow list file and Notepad; tests may point them elsewhere.
@@ -73,8 +73,9 @@ public:
 
     // Paths from Explorer (principale_explorer.cpp): dropped on the window, given on the command line or
     // handed over by another Orvane. Each batch becomes one append, made once no box or dialog of the window
-    // is open.
-    void AjouteChemins(std::vector<std::wstring> paths);
+    // is open and the batch before it is done. promised: the giver was told they would be added, so a close
+    // does not stop them (a drop is the user's own, which the close stops).
+    void AjouteChemins(std::vector<std::wstring> paths, bool promised = true);
 
 private:
     struct Command {
@@ -121,7 +122,10 @@ private:
     // and places again when the window moves to a screen of another DPI.
     void MakeFonts();
     void LayOutWindow();
+    // Block 3 from the drive list made: the list moved to its place, the others' places set in layout_.
     void LayOutControls();
+    // A control's place from block 3, in pixels.
+    RECT LaidOut(Control control) const;
     // On the client area's bottom edge, below the lowest control, in a size of the default face that fits.
     void PlaceStatusBar();
     LRESULT OnDpiChanged(int dpi, const RECT& suggested);
@@ -149,8 +153,18 @@ private:
     // Explorer's paths (principale_explorer.cpp). Well above the messages principale.cpp numbers from WM_APP
     // + 1.
     static constexpr UINT kAddPending = WM_APP + 0x100;
+    struct Lot;
+    struct Attente {
+        std::vector<std::wstring> paths;
+        bool promised;
+    };
     void AjouteEnAttente();
-    void AjouteLot(std::vector<std::wstring> paths);
+    void AjouteLot(Attente batch);
+    // Waits for the batch's worker, painting, showing its progress and taking Esc to stop it.
+    void SuisLot(Lot& lot);
+    // While a batch runs: whether the message is one the window must not act on (a command could start
+    // another append, or end the program under it).
+    static bool BusyRefuses(UINT message, WPARAM wparam, LPARAM lparam);
     // Says in the status bar how many lines a batch wrote; any later mode change hides it again.
     void TellAdded(size_t written);
     // Every way the window closes: the batches already taken are added first.
@@ -199,7 +213,9 @@ private:
     PictureBox picture3_;
     PictureBox picture4_;
     CommonDialog common_dialog1_;
-    std::deque<std::vector<std::wstring>> a_ajouter_;
+    std::deque<Attente> a_ajouter_;
+    // The batch being read and written, while its worker runs; the window then takes no input that appends.
+    Lot* lot_ = nullptr;
     // Set once the window has begun to close: it takes no more hand-overs, and goes once a_ajouter_ is added.
     bool fermeture_ = false;
     DropTarget drop_target_;

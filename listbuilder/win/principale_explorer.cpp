@@ -2,33 +2,113 @@
 // command line ("Envoyer vers") or by another Orvane. Each batch is chosen and ordered by PlanDrop, a folder
 // listed whole by the reading folder mode uses, and all its lines written in one append operation.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #include "core/dropped.hpp"
+#include "core/listing.hpp"
+#include "core/patterns.hpp"
 #include "res/resource.h"
 #include "win/drop_target.hpp"
 #include "win/dropped_lines.hpp"
+#include "win/folder_read.hpp"
 #include "win/hand_over.hpp"
-#include "win/late_bound.hpp"
 #include "win/list_file.hpp"
 #include "win/principale.hpp"
 #include "win/texts.hpp"
-#include "win/wait_cursor.hpp"
+#include "win/unique_handle.hpp"
 
 namespace orvane {
 
-void Principale::AjouteChemins(std::vector<std::wstring> paths) {
-    a_ajouter_.push_back(std::move(paths));
+// A batch between the window and its worker. The worker owns paths and what it makes of them until done is
+// set; the window reads the counts as they change and sets stop.
+struct Principale::Lot {
+    std::vector<std::wstring> paths;
+    std::wstring list_file;
+    bool promised = false;
+
+    std::atomic<bool> stop{false};
+    std::atomic<std::size_t> read{0};     // lines found so far, folders read whole
+    std::atomic<std::size_t> checked{0};  // names checked against their folder's listing
+    std::atomic<std::size_t> of{0};       // names that need it; 0 while the folders are read
+
+    // What the worker leaves for the window.
+    SkipReport skipped;
+    std::vector<RefusedPath> refused;
+    std::optional<AppendResult> result;  // none when there was nothing to add
+    std::size_t written = 0;
+    bool stopped = false;
+    bool shown = false;  // whether the window showed its progress
+
+    void Run();
+    static DWORD WINAPI Work(void* lot) {
+        static_cast<Lot*>(lot)->Run();
+        return 0;
+    }
+};
+
+namespace {
+
+// Longer than this, a batch says how far it has come: a quick one looks as it always did.
+constexpr DWORD kProgressDelayMs = 200;
+constexpr DWORD kProgressEveryMs = 100;
+constexpr SIZE_T kWorkerStack = 1024 * 1024;
+
+bool IsKeyboard(UINT message) {
+    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
+}
+
+// A press in the client area, or on the menu bar or the system menu, which could start a command.
+bool IsCommandingMouse(const MSG& message) {
+    if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) return true;
+    if (message.message < WM_NCMOUSEMOVE || message.message > WM_NCMBUTTONDBLCLK) return false;
+    return message.wParam == HTMENU || message.wParam == HTSYSMENU || message.wParam == HTCLIENT;
+}
+
+}  // namespace
+
+void Principale::Lot::Run() {
+    // The folders are read whole before anything is written; a stop meanwhile leaves the list untouched.
+    DroppedLines dropped = LinesOfDrop(std::move(paths), [this](std::size_t lines) {
+        read = lines;
+        return !stop;
+    });
+    if (dropped.stopped) {
+        stopped = true;
+        return;
+    }
+    refused = std::move(dropped.refused);
+    skipped = std::move(dropped.skipped);
+    // Nothing to add leaves the list file as it was.
+    if (dropped.lines.empty()) return;
+
+    AppendSettings settings;
+    settings.progress = [this](std::size_t done, std::size_t total) {
+        of = total;
+        checked = done;
+        return !stop;
+    };
+    const size_t count = dropped.lines.size();
+    // The lines of a folder name it from its step, which dropped keeps until the append is made.
+    result = AppendEntries(list_file, std::move(dropped.lines), settings);
+    stopped = result->stopped;
+    written = count - result->refused.size();
+}
+
+void Principale::AjouteChemins(std::vector<std::wstring> paths, bool promised) {
+    a_ajouter_.push_back({std::move(paths), promised});
     PostMessageW(hwnd(), kAddPending, 0, 0);
 }
 
 void Principale::AjouteEnAttente() {
+    // A batch is running: this one waits for it, and the running one's end brings the queue back here.
+    if (lot_ != nullptr) return;
     // A box or a dialog of the window is open (file-by-file mode's, a report): no other handler runs until it
     // closes, and WM_ENABLE then brings the batches back here; before the controls exist, OnCreateControls.
     while (!a_ajouter_.empty() && text2_ != nullptr && IsWindowEnabled(hwnd())) {
-        std::vector<std::wstring> paths = std::move(a_ajouter_.front());
+        Attente batch = std::move(a_ajouter_.front());
         a_ajouter_.pop_front();
-        AjouteLot(std::move(paths));
+        AjouteLot(std::move(batch));
     }
     // A close that came meanwhile waited for these; a box a batch showed is closed by now.
     if (fermeture_ && a_ajouter_.empty() && hwnd() != nullptr && IsWindowEnabled(hwnd()))
@@ -38,7 +118,13 @@ void Principale::AjouteEnAttente() {
 void Principale::Ferme() {
     fermeture_ = true;
     // Paths the window answered it took are added before it goes; with a box or a dialog open, once that has
-    // closed. The window stays until then, as the user could not tell which were written otherwise.
+    // closed. The window stays until then, as the user could not tell which were written otherwise. Drops
+    // are the user's own, which a close stops as Esc does.
+    std::erase_if(a_ajouter_, [](const Attente& batch) { return !batch.promised; });
+    if (lot_ != nullptr) {
+        if (!lot_->promised) lot_->stop = true;
+        return;
+    }
     if (a_ajouter_.empty()) {
         DestroyWindow(hwnd());
         return;
@@ -46,39 +132,106 @@ void Principale::Ferme() {
     AjouteEnAttente();
 }
 
-void Principale::AjouteLot(std::vector<std::wstring> paths) {
-    WaitCursor wait;
-    DroppedLines dropped = LinesOfDrop(std::move(paths));
-    std::vector<ListEntry>& lines = dropped.lines;
-    std::vector<RefusedPath>& refused = dropped.refused;
+void Principale::SuisLot(Lot& lot) {
+    // The worker's handle is signalled when it ends. Its stack is reserved at half the program's default: the
+    // reading keeps its data on the heap, and where a system commits a thread's whole stack (Wine does), the
+    // drop's memory counts all of it.
+    UniqueHandle done(
+        CreateThread(nullptr, kWorkerStack, &Lot::Work, &lot, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!done) {
+        // No thread: the batch is read here, the window still as it was before batches had a worker.
+        lot.Run();
+        return;
+    }
+    lot_ = &lot;
+    const ULONGLONG start = GetTickCount64();
+    bool quit = false;
+    int quit_code = 0;
+    for (;;) {
+        HANDLE event = done.get();
+        const DWORD woken =
+            MsgWaitForMultipleObjectsEx(1, &event, kProgressEveryMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woken == WAIT_OBJECT_0) break;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quit = true;
+                quit_code = static_cast<int>(message.wParam);
+                continue;
+            }
+            const bool ours =
+                message.hwnd != nullptr && (message.hwnd == hwnd() || IsChild(hwnd(), message.hwnd) != FALSE);
+            if (ours && IsKeyboard(message.message)) {
+                if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) lot.stop = true;
+                // Alt+F4 closes, as the close box does.
+                if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4)
+                    PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+                continue;
+            }
+            if (ours && IsCommandingMouse(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (GetTickCount64() - start >= kProgressDelayMs && status_ != nullptr) {
+            const std::size_t of = lot.of;
+            const std::wstring text =
+                lot.stop ? ResourceString(IDS_BATCH_STOPPING)
+                : of == 0
+                    ? ResourceString(IDS_BATCH_READING, {std::to_wstring(lot.read)})
+                    : ResourceString(IDS_BATCH_CHECKING, {std::to_wstring(lot.checked), std::to_wstring(of)});
+            wchar_t shown[256] = L"";
+            GetWindowTextW(status_, shown, 256);
+            if (text != shown) SetWindowTextW(status_, text.c_str());
+            ShowWindow(status_, SW_SHOWNA);
+            lot.shown = true;
+        }
+    }
+    lot_ = nullptr;
+    if (quit) PostQuitMessage(quit_code);
+}
+
+void Principale::AjouteLot(Attente batch) {
+    Lot lot;
+    lot.paths = std::move(batch.paths);
+    lot.list_file = paths_.list_file;
+    lot.promised = batch.promised;
+    SuisLot(lot);
+    if (lot.stopped) {
+        SetWindowTextW(status_, ResourceString(IDS_BATCH_STOPPED).c_str());
+        ShowWindow(status_, SW_SHOWNA);
+        return;
+    }
 
     // Only the append refuses for the code page, and names the one it wrote in.
     UINT code_page = GetACP();
-    // Nothing to add leaves the list file and the window as they were.
-    if (!lines.empty()) {
-        const size_t count = lines.size();
-        // The lines of a folder name it from its step, which lives until the append is made.
-        const AppendResult result = AppendEntries(paths_.list_file, std::move(lines));
-        std::vector<DropStep>().swap(dropped.steps);
-        const size_t written = count - result.refused.size();
-        if (result.failure) {
-            ReportFailure(hwnd(), *result.failure);
+    if (lot.result) {
+        if (lot.result->failure) {
+            ReportFailure(hwnd(), *lot.result->failure);
             return;
         }
         Apply(kDropConfirmed);
-        TellAdded(written);
+        TellAdded(lot.written);
         UpdateWindow(hwnd());
-        refused.insert(refused.end(), result.refused.begin(), result.refused.end());
-        code_page = result.code_page;
-    } else if ((dropped.skipped.Count() > 0 || !refused.empty()) && !IsWindowVisible(text1_)) {
-        // Not over file-by-file mode's Text1, whose bottom edge it would cover on the smallest screens: the box
-        // below says that nothing was added.
+        lot.refused.insert(lot.refused.end(), lot.result->refused.begin(), lot.result->refused.end());
+        code_page = lot.result->code_page;
+    } else if ((lot.skipped.Count() > 0 || !lot.refused.empty()) && !IsWindowVisible(text1_)) {
+        // Not over file-by-file mode's Text1, whose bottom edge it would cover on the smallest screens: the
+        // box below says that nothing was added.
+        TellAdded(0);
+    } else if (lot.shown) {
+        // The progress it showed is over, and nothing was added.
         TellAdded(0);
     }
-    if (!refused.empty()) ReportFailure(hwnd(), RefusedReport(refused, code_page));
-    if (dropped.skipped.Count() > 0)
-        MessageBoxW(hwnd(), SkippedText(dropped.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
+    if (!lot.refused.empty()) ReportFailure(hwnd(), RefusedReport(lot.refused, code_page));
+    if (lot.skipped.Count() > 0)
+        MessageBoxW(hwnd(), SkippedText(lot.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
                     MB_OK | MB_ICONWARNING);
+}
+
+bool Principale::BusyRefuses(UINT message, WPARAM wparam, LPARAM) {
+    if (message == WM_COMMAND) return true;
+    const WPARAM command = wparam & 0xFFF0;
+    return message == WM_SYSCOMMAND && (command == SC_KEYMENU || command == SC_MOUSEMENU);
 }
 
 void Principale::TellAdded(size_t written) {
@@ -93,8 +246,7 @@ void Principale::TellAdded(size_t written) {
 LRESULT Principale::OnDropFiles(HDROP drop) {
     // A program that drops files the older way, without OLE: the same paths, the same rules.
     std::vector<std::wstring> paths = DroppedPaths(drop);
-    static const auto finish = LateBound<decltype(DragFinish)>(L"shell32.dll", "DragFinish");
-    if (finish != nullptr) finish(drop);
+    FinishDrop(drop);
     if (!paths.empty()) AjouteChemins(std::move(paths));
     return 0;
 }

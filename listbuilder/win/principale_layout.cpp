@@ -94,15 +94,15 @@ void Principale::LayOutControls() {
     GetClientRect(hwnd(), &client);
     PlaceControls(layout_, layout_.Twips(drive.bottom - drive.top),
                   layout_.Twips(client.bottom - client.top));
+    const RECT place = LaidOut(Control::Drive1);
+    Move(drive1_.hwnd(), place.left, place.top, place.right - place.left, DroppedHeight(drive1_.hwnd()));
+}
 
-    for (Control control : kLaidOut) {
-        const Place& place = layout_.Of(control);
-        HWND window = ControlWindow(control);
-        const int height = control == Control::Drive1 ? DroppedHeight(window) : layout_.Pixels(place.height);
-        Move(window, layout_.Pixels(place.left), layout_.Pixels(place.top), layout_.Pixels(place.width),
-             height);
-    }
-    PlaceStatusBar();
+RECT Principale::LaidOut(Control control) const {
+    const Place& place = layout_.Of(control);
+    const int left = layout_.Pixels(place.left);
+    const int top = layout_.Pixels(place.top);
+    return RECT{left, top, left + layout_.Pixels(place.width), top + layout_.Pixels(place.height)};
 }
 
 void Principale::PlaceStatusBar() {

@@ -94,7 +94,7 @@ add_library(e2e_drag STATIC drag_files.cpp)
 target_link_libraries(e2e_drag PUBLIC e2e_driver ole32 shell32 uuid)
 target_include_directories(e2e_drag PRIVATE ${PROJECT_SOURCE_DIR}/listbuilder)
 
-add_executable(orvane_explorer_e2e orvane_explorer_e2e.cpp orvane_open_dialog.cpp)
+add_executable(orvane_explorer_e2e orvane_alive_e2e.cpp orvane_explorer_e2e.cpp orvane_open_dialog.cpp)
 target_link_libraries(orvane_explorer_e2e PRIVATE e2e_drag orvane_texts orvane_core GTest::gtest_main)
 target_include_directories(orvane_explorer_e2e PRIVATE ${ORVANE_E2E_INCLUDES})
 target_compile_definitions(orvane_explorer_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>")

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 #include <oleacc.h>
+#include <windowsx.h>
 
 #include <utility>
 
@@ -103,8 +104,9 @@ void Liste::RunModal(HWND owner) {
         GetWindowRect(owner, &owner_place);
         const RECT place{owner_place.left + 20, owner_place.top + 20, owner_place.left + 20 + width,
                          owner_place.top + 20 + height};
-        failure = Create(WS_EX_CONTROLPARENT, kListeClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place,
-                         owner, nullptr);
+        // WS_EX_ACCEPTFILES takes the older WM_DROPFILES without linking shell32, which the start would load.
+        failure = Create(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kListeClass, L"",
+                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place, owner, nullptr);
     }
     if (!failure) failure = CreateControls();
     if (failure) {
@@ -116,8 +118,10 @@ void Liste::RunModal(HWND owner) {
     // On the rows themselves: OLE looks for the target under the pointer, not at its parents, under Wine.
     static_cast<void>(drop_target_.Register(
         view_, [this] { return IsWindowEnabled(hwnd()) != FALSE && !checking_; },
-        [this](std::vector<std::wstring> paths) { QueueDrop(std::move(paths)); }));
-    DragAcceptFiles(hwnd(), TRUE);
+        [this](std::vector<std::wstring> paths, POINT screen) {
+            ScreenToClient(hwnd(), &screen);
+            QueueDrop(std::move(paths), screen);
+        }));
     Load();
     LayOut();
     EnableWindow(owner, FALSE);
@@ -255,17 +259,19 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;
         case WM_LBUTTONUP:
-            if (dragging_) EndRowDrag(true);
+            // Under the capture, the release's own point, in the client area.
+            if (dragging_) EndRowDrag(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
             return 0;
         case WM_CAPTURECHANGED:
-            if (dragging_) EndRowDrag(false);
+            if (dragging_) EndRowDrag(std::nullopt);
             return 0;
         case WM_DROPFILES: {
             // A program that drops files the older way, without OLE: the same paths, the same rules.
             const auto drop = reinterpret_cast<HDROP>(wparam);
             std::vector<std::wstring> paths = DroppedPaths(drop);
-            DragFinish(drop);
-            if (!paths.empty()) QueueDrop(std::move(paths));
+            const POINT at = DroppedPoint(drop);
+            FinishDrop(drop);
+            if (!paths.empty()) QueueDrop(std::move(paths), at);
             return 0;
         }
         case kDropPending:

@@ -39,13 +39,14 @@ private:
     // A drag of rows in the view (liste_commands.cpp): from LVN_BEGINDRAG to the button's release, under the
     // window's capture.
     void BeginRowDrag();
-    void EndRowDrag(bool drop);
+    // released: where the button was let go, in the client area; none when the drag was cancelled.
+    void EndRowDrag(std::optional<POINT> released);
     // The row before which rows dropped at this point of the client area go (size() past the last).
     size_t InsertionRow(POINT client) const;
     // Paths from Explorer, put in where the pointer let them go, by the rules of a drop on the main window.
     // The drop itself only queues them: its source waits for it, and the insertion may show a box.
     static constexpr UINT kDropPending = WM_APP + 0x200;
-    void QueueDrop(std::vector<std::wstring> paths);
+    void QueueDrop(std::vector<std::wstring> paths, POINT client);
     void InsertDropped();
 
     // The commands, each named after its button.

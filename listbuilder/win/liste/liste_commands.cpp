@@ -148,13 +148,11 @@ size_t Liste::InsertionRow(POINT client) const {
     return static_cast<size_t>(row) + (in_view.y >= (bounds.top + bounds.bottom) / 2 ? 1 : 0);
 }
 
-void Liste::EndRowDrag(bool drop) {
+void Liste::EndRowDrag(std::optional<POINT> released) {
     dragging_ = false;
     if (GetCapture() == hwnd()) ReleaseCapture();
-    if (!drop) return;
-    POINT point{};
-    GetCursorPos(&point);
-    ScreenToClient(hwnd(), &point);
+    if (!released) return;
+    const POINT point = *released;
     RECT view_place{};
     GetWindowRect(view_, &view_place);
     MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&view_place), 2);
@@ -164,11 +162,8 @@ void Liste::EndRowDrag(bool drop) {
     Refresh(list_.MoveTo(selection, InsertionRow(point)));
 }
 
-void Liste::QueueDrop(std::vector<std::wstring> paths) {
-    POINT point{};
-    GetCursorPos(&point);
-    ScreenToClient(hwnd(), &point);
-    drops_.push_back({InsertionRow(point), std::move(paths)});
+void Liste::QueueDrop(std::vector<std::wstring> paths, POINT client) {
+    drops_.push_back({InsertionRow(client), std::move(paths)});
     PostMessageW(hwnd(), kDropPending, 0, 0);
 }
 
