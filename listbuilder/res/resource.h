@@ -205,3 +205,9 @@
 #define IDS_LISTE_ANSWER_GO_ON 769
 #define IDS_LISTE_UNWRITABLE 770
 #define IDS_LISTE_ANSWER_WITHOUT 771
+// What a preview or a thumbnail shows instead of a picture, or says of it (%1 the format found).
+#define IDS_PICTURE_UNSUPPORTED 800
+#define IDS_PICTURE_UNOPENABLE 801
+#define IDS_PICTURE_UNREADABLE 802
+#define IDS_PICTURE_INCOMPLETE 803
+#define IDS_PICTURE_MISNAMED 804
