@@ -205,12 +205,6 @@
 #define IDS_LISTE_ANSWER_GO_ON 769
 #define IDS_LISTE_UNWRITABLE 770
 #define IDS_LISTE_ANSWER_WITHOUT 771
-// What a preview or a thumbnail shows instead of a picture, or says of it (%1 the format found).
-#define IDS_PICTURE_UNSUPPORTED 800
-#define IDS_PICTURE_UNOPENABLE 801
-#define IDS_PICTURE_UNREADABLE 802
-#define IDS_PICTURE_INCOMPLETE 803
-#define IDS_PICTURE_MISNAMED 804
 // The list window's preview pane and thumbnails: the pane, the toggle, what the pane says and screen readers
 // hear (%1 the file name, %2 × %3 its pixels, or %2 why nothing is shown), a file's size, a thumbnail's label.
 #define IDC_LISTE_PREVIEW 850
@@ -227,3 +221,10 @@
 #define IDS_APERCU_MEGABYTES 869
 #define IDS_APERCU_GIGABYTES 870
 #define IDS_LISTE_THUMBNAIL_LABEL 871
+// What a preview or a thumbnail shows instead of a picture, or says of it (%1 the format found).
+#define IDS_PICTURE_UNSUPPORTED 800
+#define IDS_PICTURE_UNOPENABLE 801
+#define IDS_PICTURE_UNREADABLE 802
+#define IDS_PICTURE_INCOMPLETE 803
+#define IDS_PICTURE_MISNAMED 804
+#define IDS_PICTURE_DECODER_FAILED 805

@@ -99,6 +99,8 @@ public:
     std::vector<PictureResult> TakeResults();
     // What the cache holds now, in Picture::Bytes.
     std::size_t CacheBytes() const;
+    // Why WIC could not be had on the worker, once it tried: its types then come out kUnreadable.
+    std::optional<Failure> DecoderFailure() const;
 
 private:
     struct Request {
@@ -116,6 +118,7 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     bool posted_ = false;  // kPicturesReady is on its way and the results not taken yet
+    std::optional<Failure> decoder_failure_;
     std::optional<Request> preview_;
     std::deque<Request> thumbnails_;
     std::vector<PictureResult> results_;
