@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -173,6 +174,17 @@ protected:
         }
         ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
     }
+    // The toggle's access key, until the view shows the thumbnails (or the rows): an Alt sent as the window
+    // settles can be lost under Wine, and a toggle that did arrive is seen long before the next try.
+    testing::AssertionResult Toggle(int view) const {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            PressAltKey('G');
+            if (WaitUntil([&] { return SendMessageW(view_, LVM_GETVIEW, 0, 0) == view; }, 3s))
+                return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "the toggle's access key did not change the view: "
+                                           << InputState(liste_);
+    }
     LRESULT Focused() const {
         return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED);
     }
@@ -300,6 +312,103 @@ TEST_F(OrvaneApercu, EachPictureThatCannotBeShownAsNamedSaysWhy) {
     // The PNG is shown all the same.
     EXPECT_TRUE(WaitUntil([&] { return QuartersIn(CaptureScreen(ClientOnScreen(pane_)), 12).box.right > 0; }))
         << "the PNG named .jpg is not shown";
+}
+
+// The rows as thumbnails, reached by the toggle's access key: each drawn from its picture and labelled with
+// its number and name; a move, a removal, an undo and a drag by the mouse work there as in the rows, and the
+// preview follows the selection; the toggle again brings the rows back, in the order left.
+TEST_F(OrvaneApercu, ThumbnailsAreReachedByKeysAndTheCommandsWorkInThem) {
+    const std::string jpeg = Quarters(GUID_ContainerFormatJpeg);
+    ASSERT_FALSE(jpeg.empty());
+    const std::vector<std::wstring> names = {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"};
+    for (const std::wstring& name : names) WriteFileBytes(folder_ / name, jpeg);
+    ListFiles(names);
+    Open();
+    if (HasFatalFailure()) return;
+    const HWND toggle = Control(liste_, IDC_LISTE_THUMBNAILS);
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(Toggle(LV_VIEW_ICON));
+    EXPECT_EQ(SendMessageW(toggle, BM_GETCHECK, 0, 0), BST_CHECKED) << "the toggle does not show it is on";
+    std::vector<std::wstring> labels;
+    for (size_t i = 0; i < names.size(); ++i) labels.push_back(Said(IDS_LISTE_THUMBNAIL_LABEL, {std::to_wstring(i + 1), names[i]}));
+    EXPECT_EQ(ListViewTexts(view_, 0), labels);
+    for (size_t row = 0; row < names.size(); ++row)
+        EXPECT_TRUE(WaitUntil([&] {
+            const Seen seen = QuartersIn(CaptureScreen(ListViewRow(view_, row)), 40);
+            return seen.box.right > 0 && Near(seen.centres[0], kQuarters[0], 40) &&
+                   Near(seen.centres[3], kQuarters[3], 40);
+        })) << "no thumbnail of quarters drawn for row " << row;
+
+    const auto shows = [&](const std::vector<std::wstring>& expected) {
+        std::vector<std::wstring> seen;
+        if (WaitUntil([&] { return (seen = ListViewTexts(view_, 1)) == expected; })) return testing::AssertionSuccess();
+        std::string text;
+        for (const std::wstring& name : seen) text += " [" + Utf8(name) + "]";
+        return testing::AssertionFailure() << "the thumbnails show" << text;
+    };
+    PressWith(VK_MENU, VK_DOWN, true);
+    ASSERT_TRUE(shows({L"b.jpg", L"a.jpg", L"c.jpg", L"d.jpg"})) << "after Alt+Down";
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"a.jpg", std::to_wstring(kWidth), std::to_wstring(kHeight)})));
+    PressKey(VK_DELETE, true);
+    ASSERT_TRUE(shows({L"b.jpg", L"c.jpg", L"d.jpg"})) << "after Del";
+    PressWith(VK_CONTROL, 'Z');
+    ASSERT_TRUE(shows({L"b.jpg", L"a.jpg", L"c.jpg", L"d.jpg"})) << "after Ctrl+Z";
+
+    // The first thumbnail dragged onto the right half of the third goes after it.
+    Sleep(GetDoubleClickTime() + 100);
+    const RECT from = ListViewRow(view_, 0);
+    const RECT onto = ListViewRow(view_, 2);
+    const POINT start{(from.left + from.right) / 2, (from.top + from.bottom) / 2};
+    const POINT end{onto.right - (onto.right - onto.left) / 5, (onto.top + onto.bottom) / 2};
+    ASSERT_TRUE(MoveTo(start));
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 8; ++step)
+        ASSERT_TRUE(MoveTo({start.x + (end.x - start.x) * step / 8, start.y + (end.y - start.y) * step / 8}));
+    Sleep(100);
+    SendButton(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(shows({L"a.jpg", L"c.jpg", L"b.jpg", L"d.jpg"})) << "after a drag onto the third's right half";
+
+    ASSERT_TRUE(BringToFront(liste_));
+    ASSERT_TRUE(Toggle(LV_VIEW_DETAILS)) << "the rows did not come back";
+    EXPECT_EQ(SendMessageW(toggle, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(ListViewTexts(view_, 0), (std::vector<std::wstring>{L"1", L"2", L"3", L"4"}));
+    EXPECT_TRUE(shows({L"a.jpg", L"c.jpg", L"b.jpg", L"d.jpg"}));
+}
+
+// A folder of 3,000 pictures as thumbnails: paging through them, every key is answered (the selection moves)
+// within a bound far above a keystroke's, however many thumbnails are still to decode.
+TEST_F(OrvaneApercu, KeysAreAnsweredAtOnceWhileThousandsOfThumbnailsLoad) {
+    constexpr size_t kPictures = 3000;
+    const std::string jpeg = orvane::test::EncodeQuarters(GUID_ContainerFormatJpeg, 3000, 2000).value_or("");
+    ASSERT_FALSE(jpeg.empty());
+    const std::wstring first = folder_ / L"p0000.jpg";
+    WriteFileBytes(first, jpeg);
+    std::vector<std::wstring> names{L"p0000.jpg"};
+    for (size_t i = 1; i < kPictures; ++i) {
+        wchar_t name[16];
+        swprintf(name, std::size(name), L"p%04u.jpg", static_cast<unsigned>(i));
+        ASSERT_TRUE(CopyFileW(first.c_str(), (folder_ / name).c_str(), FALSE));
+        names.push_back(name);
+    }
+    ListFiles(names);
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Toggle(LV_VIEW_ICON));
+    constexpr auto kBound = 2s;
+    std::chrono::steady_clock::duration slowest{};
+    for (int press = 0; press < 30; ++press) {
+        const LRESULT before = Focused();
+        const auto sent = std::chrono::steady_clock::now();
+        PressKey(VK_NEXT, true);
+        ASSERT_TRUE(WaitUntil([&] { return Focused() != before; }, kBound))
+            << "Page Down " << press + 1 << " was not answered within " << kBound.count() << " s";
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - sent);
+    }
+    const LRESULT last = Focused();
+    EXPECT_GT(last, 30) << "paging did not go down the thumbnails";
+    std::printf("slowest answer to Page Down among 30 while thumbnails load: %lld ms (row %ld reached)\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()),
+                static_cast<long>(last));
 }
 
 }  // namespace
