@@ -346,8 +346,8 @@ LRESULT Liste::OnNotify(NMHDR& header) {
     if (header.code == LVN_GETDISPINFOW) OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));
     if (header.code == LVN_BEGINDRAG) BeginRowDrag();
     if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED) QueueSelectionChanged();
-    if (header.code == NM_CUSTOMDRAW && thumbnails_ && pictures_)
-        return pictures_->CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(header));
+    if (header.code == NM_CUSTOMDRAW && pictures_)
+        return pictures_->CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(header), thumbnails_);
     return 0;
 }
 

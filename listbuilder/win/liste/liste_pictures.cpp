@@ -234,6 +234,18 @@ struct ListePictures::Parts {
         const auto side = static_cast<std::uint32_t>(MulDiv(kThumbnailSide, dpi, 96));
         return {side, side};
     }
+    void Want(std::size_t row, const std::wstring& path) {
+        if (std::find(wanted.begin(), wanted.end(), std::make_pair(row, path)) == wanted.end())
+            wanted.emplace_back(row, path);
+    }
+    // Whether nothing is left to decode of a path: its thumbnail is there, or its picture has none to give, or
+    // (for the state column alone) its state is known.
+    bool Done(const std::wstring& path, bool thumbnails) {
+        if (const auto found = known.find(path);
+            found != known.end() && (!thumbnails || !HasPixels(found->second.state)))
+            return true;
+        return worker.Thumbnail(path, ThumbnailBox()) != nullptr;
+    }
     void AskPreview() {
         if (!pane.shown().path || preview_box.width == 0 || preview_box.height == 0) {
             worker.DropPreview();
@@ -309,13 +321,18 @@ int ListePictures::ThumbnailSide() const {
     return static_cast<int>(parts_->ThumbnailBox().width);
 }
 
-LRESULT ListePictures::CustomDraw(NMLVCUSTOMDRAW& draw) {
+LRESULT ListePictures::CustomDraw(NMLVCUSTOMDRAW& draw, bool thumbnails) {
     HWND view = draw.nmcd.hdr.hwndFrom;
     switch (draw.nmcd.dwDrawStage) {
         case CDDS_PREPAINT:
             return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
         case CDDS_ITEMPREPAINT:
-            return CDRF_NOTIFYPOSTPAINT;
+            if (thumbnails) return CDRF_NOTIFYPOSTPAINT;
+            // A row whose picture is known already needs nothing more.
+            if (const auto path = parts_->path_of_row(static_cast<std::size_t>(draw.nmcd.dwItemSpec));
+                path && !parts_->known.contains(*path))
+                parts_->Want(static_cast<std::size_t>(draw.nmcd.dwItemSpec), *path);
+            return CDRF_DODEFAULT;
         case CDDS_ITEMPOSTPAINT: {
             const auto row = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
             const std::optional<std::wstring> path = parts_->path_of_row(row);
@@ -342,9 +359,7 @@ LRESULT ListePictures::CustomDraw(NMLVCUSTOMDRAW& draw) {
                 DrawTextW(draw.nmcd.hdc, text.c_str(), -1, &icon, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
                 return CDRF_DODEFAULT;
             }
-            auto& wanted = parts_->wanted;
-            if (std::find(wanted.begin(), wanted.end(), std::make_pair(row, *path)) == wanted.end())
-                wanted.emplace_back(row, *path);
+            parts_->Want(row, *path);
             return CDRF_DODEFAULT;
         }
         case CDDS_POSTPAINT: {
@@ -359,8 +374,7 @@ LRESULT ListePictures::CustomDraw(NMLVCUSTOMDRAW& draw) {
                 RECT common{};
                 return SendMessageW(view, LVM_GETITEMRECT, row.first, reinterpret_cast<LPARAM>(&bounds)) ==
                            FALSE ||
-                       IntersectRect(&common, &bounds, &client) == FALSE ||
-                       parts_->worker.Thumbnail(row.second, parts_->ThumbnailBox()) != nullptr;
+                       IntersectRect(&common, &bounds, &client) == FALSE || parts_->Done(row.second, thumbnails);
             });
             for (const auto& row : wanted) paths.push_back(row.second);
             parts_->worker.WantThumbnails(std::move(paths), parts_->ThumbnailBox());

@@ -43,9 +43,10 @@ public:
 
     // The side of a thumbnail's square, in pixels at the window's DPI.
     int ThumbnailSide() const;
-    // NM_CUSTOMDRAW of the rows in icon view: each row drawn gets its thumbnail, and the rows shown are those
-    // whose thumbnails are asked for.
-    LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
+    // NM_CUSTOMDRAW of the rows: the rows drawn are those whose thumbnails are asked for, and in icon view each
+    // gets its thumbnail drawn. In the rows' own view the thumbnails only tell the state column what each
+    // picture is.
+    LRESULT CustomDraw(NMLVCUSTOMDRAW& draw, bool thumbnails);
     // The rows have changed (moved, removed, put in): the rows last shown are no longer known.
     void ForgetShown();
 
