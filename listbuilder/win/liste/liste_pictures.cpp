@@ -175,6 +175,7 @@ private:
         const RECT area = PictureArea();
         std::wstring middle;  // said in the picture's place
         std::wstring under[2];
+        LONG under_top = area.bottom;  // just under the picture, which is centred in its area
         if (!shown_.path) {
             middle = ResourceString(IDS_APERCU_NONE);
         } else if (!shown_.picture) {
@@ -184,6 +185,8 @@ private:
             const std::wstring state = StateTextOf({picture.state, picture.found});
             if (HasPixels(picture.state)) {
                 DrawPicture(dc, area, picture);
+                under_top = std::min<LONG>(
+                    area.bottom, area.top + (area.bottom - area.top + static_cast<LONG>(picture.drawn.height)) / 2);
                 under[0] = ResourceString(IDS_APERCU_PIXELS, {std::to_wstring(picture.pixels.width),
                                                               std::to_wstring(picture.pixels.height)});
                 const SizeText size = FileSizeText(picture.file_bytes);
@@ -201,7 +204,7 @@ private:
             box.top += std::max<LONG>(0, (area.bottom - area.top - height) / 2);
             DrawTextW(dc, middle.c_str(), -1, &box, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
         }
-        RECT line{area.left, area.bottom + MulDiv(6, dpi_, 96), area.right, 0};
+        RECT line{area.left, under_top + MulDiv(6, dpi_, 96), area.right, 0};
         for (const std::wstring& text : under) {
             line.bottom = line.top + LineHeight();
             DrawTextW(dc, text.c_str(), -1, &line, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
