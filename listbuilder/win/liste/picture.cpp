@@ -212,24 +212,31 @@ bool DecodeWic(IWICImagingFactory* factory, const FileBytes& file, PictureFormat
     if (target != picture.pixels && DecoderScaled(factory, frame.get(), picture.pixels, target, scaled.out())) {
         source = scaled.get();
     }
-    // Premultiplied before scaling, so that transparent pixels lend no colour to their neighbours.
-    Com<IWICFormatConverter> converter;
-    if (FAILED(factory->CreateFormatConverter(converter.out())) ||
-        FAILED(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
-                                     WICBitmapPaletteTypeCustom))) {
-        return false;
-    }
-    IWICBitmapSource* last = converter.get();
-    Com<IWICBitmapScaler> scaler;
+    // Pixels that may be transparent are premultiplied before scaling, so that they lend no colour to their
+    // neighbours; a JPEG's, always opaque, after it, so that only the pixels kept are converted.
+    const bool opaque = format == PictureFormat::kJpeg;
     UINT source_w = 0, source_h = 0;
-    if (FAILED(converter->GetSize(&source_w, &source_h))) return false;
-    if (source_w != target.width || source_h != target.height) {
+    if (FAILED(source->GetSize(&source_w, &source_h))) return false;
+    Com<IWICBitmapScaler> scaler;
+    Com<IWICFormatConverter> converter;
+    const auto scale = [&](IWICBitmapSource* from) -> IWICBitmapSource* {
+        if (from == nullptr || (source_w == target.width && source_h == target.height)) return from;
         if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
-            FAILED(scaler->Initialize(converter.get(), target.width, target.height, WICBitmapInterpolationModeFant))) {
-            return false;
+            FAILED(scaler->Initialize(from, target.width, target.height, WICBitmapInterpolationModeFant))) {
+            return nullptr;
         }
-        last = scaler.get();
-    }
+        return scaler.get();
+    };
+    const auto convert = [&](IWICBitmapSource* from) -> IWICBitmapSource* {
+        if (from == nullptr || FAILED(factory->CreateFormatConverter(converter.out())) ||
+            FAILED(converter->Initialize(from, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
+                                         WICBitmapPaletteTypeCustom))) {
+            return nullptr;
+        }
+        return converter.get();
+    };
+    IWICBitmapSource* last = opaque ? convert(scale(source)) : scale(convert(source));
+    if (last == nullptr) return false;
     void* bits = nullptr;
     UniqueBitmap bitmap = NewDib(target, bits);
     if (!bitmap) return false;
