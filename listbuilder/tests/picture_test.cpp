@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -321,6 +324,117 @@ TEST_F(PictureWorking, OnlyTheNewestRequestsAreDecodedThePreviewFirst) {
     EXPECT_EQ(worker.Thumbnail(folder_ / L"d.jpg", {48, 48}), nullptr) << "another box is another thumbnail";
     EXPECT_EQ(worker.Thumbnail(folder_ / L"a.jpg", {96, 96}), nullptr) << "a was no longer wanted";
     EXPECT_EQ(worker.Thumbnail(folder_ / L"p2.jpg", {160, 160}), nullptr);
+}
+
+// A stand-in decode that holds each request until the test opens it, and says which it has begun.
+class Gate {
+public:
+    PictureWorker::Decode Decode() {
+        return [this](PictureDecoder&, const std::wstring& path, PixelSize box) {
+            std::unique_lock lock(mutex_);
+            begun_.push_back(path);
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+            Picture picture;
+            picture.state = PictureState::kUnsupported;
+            picture.drawn = box;
+            return picture;
+        };
+    }
+    // Until n requests have begun; false after ten seconds.
+    bool WaitBegun(std::size_t n) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return begun_.size() >= n; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    std::vector<std::wstring> Begun() {
+        std::lock_guard lock(mutex_);
+        return begun_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::wstring> begun_;
+    bool open_ = false;
+};
+
+TEST_F(PictureWorking, WhatIsAskedWhileADecodeIsUnderWay) {
+    using Names = std::vector<std::wstring>;
+    struct Case {
+        const char* what;
+        // Asked before the first decode begins, then while it is under way.
+        std::function<void(PictureWorker&)> first, meanwhile;
+        Names results, decoded;  // after a last preview "fin", which comes last of all
+    };
+    const Case cases[] = {
+        {"another preview: the one under way is dropped",
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) { w.WantPreview(L"b.jpg", {10, 10}); },
+         {L"b.jpg", L"fin"},
+         {L"a.jpg", L"b.jpg", L"fin"}},
+        {"the same preview at another size",
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {20, 20}); },
+         {L"a.jpg", L"fin"},
+         {L"a.jpg", L"a.jpg", L"fin"}},
+        {"the same preview again: decoded once",
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         {L"a.jpg", L"fin"},
+         {L"a.jpg", L"fin"}},
+        {"no preview: none comes",
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) {
+             w.DropPreview();
+             w.WantThumbnails({L"t.jpg"}, {10, 10});
+         },
+         {L"t.jpg", L"fin"},
+         {L"a.jpg", L"t.jpg", L"fin"}},
+        {"no preview, then the one under way again: it comes",
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) {
+             w.DropPreview();
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         {L"a.jpg", L"fin"},
+         {L"a.jpg", L"a.jpg", L"fin"}},
+        {"the thumbnail under way asked again: decoded once",
+         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
+         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
+         {L"t.jpg", L"u.jpg", L"fin"},
+         {L"t.jpg", L"u.jpg", L"fin"}},
+        {"thumbnails of other rows: the one under way is still cached",
+         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
+         [](PictureWorker& w) { w.WantThumbnails({L"v.jpg"}, {10, 10}); },
+         {L"t.jpg", L"v.jpg", L"fin"},
+         {L"t.jpg", L"v.jpg", L"fin"}},
+        {"a preview goes before the thumbnails still asked",
+         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         {L"t.jpg", L"a.jpg", L"u.jpg", L"fin"},
+         {L"t.jpg", L"a.jpg", L"u.jpg", L"fin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Gate gate;
+        PictureWorker worker(window_, kThumbnailCacheBytes, gate.Decode());
+        ASSERT_FALSE(worker.Start().has_value());
+        c.first(worker);
+        ASSERT_TRUE(gate.WaitBegun(1));
+        c.meanwhile(worker);
+        gate.Open();
+        // Thumbnails asked last are decoded before "fin" only if asked before it: wait for them first.
+        std::vector<PictureResult> results = Wait(worker, c.results.size() - 1);
+        worker.WantPreview(L"fin", {10, 10});
+        for (PictureResult& result : Wait(worker, 1)) results.push_back(std::move(result));
+        EXPECT_EQ(Paths(results), c.results);
+        EXPECT_EQ(gate.Begun(), c.decoded);
+    }
 }
 
 TEST_F(PictureWorking, TheCacheKeepsTheMostRecentWithinItsBytes) {
