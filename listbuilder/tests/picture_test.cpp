@@ -205,20 +205,29 @@ TEST_F(PictureDecoding, ScaledToTheBoxWithItsProportions) {
 }
 
 TEST_F(PictureDecoding, TransparentPixelsArePremultiplied) {
-    // Transparent pixels carry no colour, so AlphaBlend lets what is behind them show.
-    std::string bytes = test::IconFile(1, {32});
-    // Make the top half's alpha 0: the DIB is bottom-up, after the directory and the 40-byte header.
-    const std::size_t pixels = 6 + 16 + 40;
-    for (std::uint32_t row = 16; row < 32; ++row) {
-        for (std::uint32_t x = 0; x < 32; ++x) bytes[pixels + (std::size_t{row} * 32 + x) * 4 + 3] = 0;
+    // Transparent pixels carry no colour, so AlphaBlend lets what is behind them show: through WIC for an icon,
+    // through DrawIconEx for a cursor.
+    for (std::uint16_t type : {1, 2}) {
+        SCOPED_TRACE(type == 1 ? "icon" : "cursor");
+        std::string bytes = test::IconFile(type, {32});
+        // The top half's alpha 0, half alpha for one row: the DIB is bottom-up, after the directory and its
+        // 40-byte header.
+        const std::size_t pixels = 6 + 16 + 40;
+        for (std::uint32_t row = 16; row < 32; ++row) {
+            for (std::uint32_t x = 0; x < 32; ++x) {
+                bytes[pixels + (std::size_t{row} * 32 + x) * 4 + 3] = row == 16 ? '\x80' : '\0';
+            }
+        }
+        const Picture picture = decoder_.Decode(Put(type == 1 ? L"demi.ico" : L"demi.cur", bytes), {32, 32});
+        ASSERT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kShown));
+        const Pixel top = PixelAt(picture, 8, 8), bottom = PixelAt(picture, 8, 24), half = PixelAt(picture, 8, 15);
+        EXPECT_EQ(top.a, 0);
+        EXPECT_EQ(top.r + top.g + top.b, 0);
+        EXPECT_EQ(bottom.a, 255);
+        EXPECT_EQ(bottom.b, kQuarters[2].b);
+        EXPECT_NEAR(half.a, 0x80, 2);
+        EXPECT_NEAR(half.r, kQuarters[0].r * 0x80 / 255, 2) << "premultiplied";
     }
-    const Picture picture = decoder_.Decode(Put(L"demi.ico", bytes), {32, 32});
-    ASSERT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kShown));
-    const Pixel top = PixelAt(picture, 8, 8), bottom = PixelAt(picture, 8, 24);
-    EXPECT_EQ(top.a, 0);
-    EXPECT_EQ(top.r + top.g + top.b, 0);
-    EXPECT_EQ(bottom.a, 255);
-    EXPECT_EQ(bottom.b, kQuarters[2].b);
 }
 
 TEST_F(PictureDecoding, DrawnCentredInTheBox) {

@@ -95,7 +95,7 @@ public:
     // No preview is wanted any more (no row selected): none comes, not even the one under way.
     void DropPreview();
     // The thumbnails of the rows shown, in order: they replace those asked before and not yet decoded. One in
-    // the cache at this box, or under way, is not decoded again; every one asked and decoded is cached.
+    // the cache at this box, or under way, is not decoded again; each one decoded is cached.
     void WantThumbnails(std::vector<std::wstring> paths, PixelSize box);
 
     // A thumbnail from the cache (and marked as used), or null: not decoded yet, or dropped from the cache.

@@ -59,13 +59,8 @@ void PictureWorker::WantThumbnails(std::vector<std::wstring> paths, PixelSize bo
     {
         std::lock_guard lock(mutex_);
         thumbnails_.clear();
-        const std::optional<std::wstring> decoding =
-            under_way_ && under_way_->use == PictureUse::kThumbnail
-                ? std::optional(CacheKey(under_way_->path, under_way_->box))
-                : std::nullopt;
         for (std::wstring& path : paths) {
-            const std::wstring key = CacheKey(path, box);
-            if (cache_.contains(key) || key == decoding) continue;
+            if (cache_.contains(CacheKey(path, box))) continue;
             thumbnails_.push_back(Request{PictureUse::kThumbnail, std::move(path), box});
         }
     }
@@ -113,6 +108,7 @@ std::optional<PictureWorker::Request> PictureWorker::Next() {
         }
         Request next = std::move(thumbnails_.front());
         thumbnails_.pop_front();
+        // Cached since it was asked: the one under way when the rows shown were asked again, or a path twice.
         if (cache_.contains(CacheKey(next.path, next.box))) continue;
         under_way_ = next;
         return next;
