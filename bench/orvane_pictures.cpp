@@ -15,6 +15,7 @@
 
 #include "median.hpp"
 #include "private_bytes.hpp"
+#include "tests/list_test_files.hpp"
 #include "tests/picture_fixtures.hpp"
 #include "win/apartment.hpp"
 #include "win/liste/picture.hpp"
@@ -34,16 +35,6 @@ double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-bool Write(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    CloseHandle(file);
-    return ok;
-}
-
 std::wstring PicturePath(int i) {
     return kBase + L"\\photo " + std::to_wstring(i) + L".jpg";
 }
@@ -53,29 +44,29 @@ std::wstring PicturePath(int i) {
 double BareDecode(const std::vector<std::wstring>& paths, orvane::PixelSize box, std::size_t& decoded) {
     const auto start = Clock::now();
     decoded = 0;
-    orvane::test::Released<IWICImagingFactory> factory;
+    orvane::ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(&factory.p)))) {
+                                factory.void_out()))) {
         return 0;
     }
     std::vector<BYTE> pixels;
     for (const std::wstring& path : paths) {
-        orvane::test::Released<IWICBitmapDecoder> decoder;
-        orvane::test::Released<IWICBitmapFrameDecode> frame;
-        orvane::test::Released<IWICBitmapScaler> scaler;
-        orvane::test::Released<IWICFormatConverter> converter;
+        orvane::ComPtr<IWICBitmapDecoder> decoder;
+        orvane::ComPtr<IWICBitmapFrameDecode> frame;
+        orvane::ComPtr<IWICBitmapScaler> scaler;
+        orvane::ComPtr<IWICFormatConverter> converter;
         UINT w = 0, h = 0;
         if (FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
-                                                      WICDecodeMetadataCacheOnDemand, &decoder.p)) ||
-            FAILED(decoder->GetFrame(0, &frame.p)) || FAILED(frame->GetSize(&w, &h))) {
+                                                      WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+            FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&w, &h))) {
             continue;
         }
         const orvane::PixelSize fitted = orvane::FitInBox({w, h}, box);
         pixels.resize(std::size_t{fitted.width} * fitted.height * 4);
-        if (FAILED(factory->CreateBitmapScaler(&scaler.p)) ||
-            FAILED(scaler->Initialize(frame.p, fitted.width, fitted.height, WICBitmapInterpolationModeFant)) ||
-            FAILED(factory->CreateFormatConverter(&converter.p)) ||
-            FAILED(converter->Initialize(scaler.p, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
+        if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
+            FAILED(scaler->Initialize(frame.get(), fitted.width, fitted.height, WICBitmapInterpolationModeFant)) ||
+            FAILED(factory->CreateFormatConverter(converter.out())) ||
+            FAILED(converter->Initialize(scaler.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
                                          WICBitmapPaletteTypeCustom)) ||
             FAILED(converter->CopyPixels(nullptr, fitted.width * 4, static_cast<UINT>(pixels.size()), pixels.data()))) {
             continue;
@@ -138,7 +129,7 @@ int wmain() {
     for (int i = 0; i < kPictures; ++i) {
         paths.push_back(PicturePath(i));
         if (GetFileAttributesW(paths.back().c_str()) == INVALID_FILE_ATTRIBUTES &&
-            !Write(paths.back(), variants[static_cast<std::size_t>(i) % variants.size()])) {
+            !orvane::test::WriteBytes(paths.back(), variants[static_cast<std::size_t>(i) % variants.size()])) {
             std::printf("cannot write the pictures in %ls\n", kBase.c_str());
             return 1;
         }
@@ -146,7 +137,7 @@ int wmain() {
     const std::wstring large = kBase + L"\\24 mégapixels.jpg";
     if (GetFileAttributesW(large.c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::optional<std::string> bytes = orvane::test::EncodeQuarters(GUID_ContainerFormatJpeg, 6000, 4000);
-        if (!bytes || !Write(large, *bytes)) {
+        if (!bytes || !orvane::test::WriteBytes(large, *bytes)) {
             std::printf("cannot write the 24-megapixel picture\n");
             return 1;
         }

@@ -117,6 +117,7 @@ TEST_F(PictureDecoding, EachFileShowsItsPictureOrWhyNot) {
         {L"quarts.ico", test::IconFile(1, {16, 32}), PictureState::kShown, PictureFormat::kIco, {32, 32}, 0},
         {L"quarts.cur", test::IconFile(2, {32}), PictureState::kShown, PictureFormat::kCur, {32, 32}, 0},
         {L"quarts.wmf", test::MetafileOfQuarters(64, 48, true), PictureState::kShown, PictureFormat::kWmf, {64, 48}, 0},
+        {L"simple.wmf", test::MetafileOfQuarters(64, 48, false), PictureState::kShown, PictureFormat::kWmf, {64, 48}, 0},
         // The player goes by the name; the preview by the content, and says so.
         {L"png.jpg", png, PictureState::kMisnamed, PictureFormat::kPng, {64, 48}, 0},
         {L"jpeg.gif", jpeg, PictureState::kMisnamed, PictureFormat::kJpeg, {64, 48}, 40},
@@ -228,6 +229,16 @@ TEST_F(PictureDecoding, TransparentPixelsArePremultiplied) {
         EXPECT_NEAR(half.a, 0x80, 2);
         EXPECT_NEAR(half.r, kQuarters[0].r * 0x80 / 255, 2) << "premultiplied";
     }
+}
+
+TEST_F(PictureDecoding, WhatAMetafileLeavesUndrawnIsTransparent) {
+    const Picture picture = decoder_.Decode(Put(L"moitie.wmf", test::MetafileOfQuarters(64, 48, true, 2)), {64, 48});
+    ASSERT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kShown));
+    const Pixel drawn = PixelAt(picture, 16, 12), undrawn = PixelAt(picture, 16, 36);
+    EXPECT_EQ(drawn.a, 255);
+    EXPECT_EQ(drawn.r, kQuarters[0].r);
+    EXPECT_EQ(undrawn.a, 0);
+    EXPECT_EQ(undrawn.r + undrawn.g + undrawn.b, 0);
 }
 
 TEST_F(PictureDecoding, DrawnCentredInTheBox) {
