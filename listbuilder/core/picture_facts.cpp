@@ -112,6 +112,26 @@ bool JpegEnded(std::span<const std::uint8_t> tail) {
     return end >= 2 && tail[end - 2] == 0xFF && tail[end - 1] == 0xD9;
 }
 
+std::optional<PixelSize> MetafileWindowExtent(std::span<const std::uint8_t> metafile) {
+    constexpr std::uint16_t kSetWindowExt = 0x020C, kEnd = 0x0000;
+    if (metafile.size() < 18) return std::nullopt;
+    // The header's size is in words; each record's too, its own six bytes of size and function included.
+    std::size_t at = std::size_t{Word(metafile, 2)} * 2;
+    while (at + 6 <= metafile.size()) {
+        const std::uint32_t words = Word(metafile, at) | std::uint32_t{Word(metafile, at + 2)} << 16;
+        const std::uint16_t function = Word(metafile, at + 4);
+        if (function == kEnd || words < 3 || words > (metafile.size() - at) / 2) return std::nullopt;
+        if (function == kSetWindowExt && words >= 5) {
+            const auto y = static_cast<std::int16_t>(Word(metafile, at + 6));
+            const auto x = static_cast<std::int16_t>(Word(metafile, at + 8));
+            if (x == 0 || y == 0) return std::nullopt;
+            return PixelSize{static_cast<std::uint32_t>(x < 0 ? -x : x), static_cast<std::uint32_t>(y < 0 ? -y : y)};
+        }
+        at += std::size_t{words} * 2;
+    }
+    return std::nullopt;
+}
+
 PixelSize FitInBox(PixelSize picture, PixelSize box) {
     if (picture.width == 0 || picture.height == 0 || box.width == 0 || box.height == 0) return {};
     if (picture.width <= box.width && picture.height <= box.height) return picture;

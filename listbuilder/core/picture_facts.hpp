@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,12 @@
 #include <vector>
 
 namespace orvane {
+
+struct PixelSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
 
 // A format as the content says it, whatever the name says.
 enum class PictureFormat : std::uint8_t { kUnknown, kBmp, kGif, kJpeg, kTiff, kPng, kIco, kCur, kWmf };
@@ -47,11 +54,11 @@ inline constexpr std::size_t kJpegTailBytes = 64;
 // cut short without an error, filling the rest with grey, so this is how a cut is seen.
 bool JpegEnded(std::span<const std::uint8_t> tail);
 
-struct PixelSize {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    bool operator==(const PixelSize&) const = default;
-};
+
+// The extent of the window that a metafile's records set first (SetWindowExt, its sign dropped), read from the
+// metafile header on: the picture's size in logical units when the file has no placeable header to say it.
+// Nothing when no record sets it or the records run past the bytes.
+std::optional<PixelSize> MetafileWindowExtent(std::span<const std::uint8_t> metafile);
 
 // The largest size with the picture's proportions that fits in box, never larger than the picture itself
 // (a small picture is shown at its own size), and at least 1 × 1 for a picture that has pixels.

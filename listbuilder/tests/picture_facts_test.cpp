@@ -154,6 +154,57 @@ TEST(PictureJpegEnd, TheEndMarkerLastOrBeforePaddingOnly) {
     for (const Case& c : cases) EXPECT_EQ(JpegEnded(c.tail), c.ended) << c.what;
 }
 
+// A metafile's header (9 words), then records of (size in words, function, parameters).
+Bytes Metafile(std::initializer_list<std::vector<std::uint16_t>> records) {
+    Bytes bytes = {1, 0, 9, 0, 0, 3};
+    bytes.resize(18, 0);
+    for (const std::vector<std::uint16_t>& record : records) {
+        const std::size_t words = record.size() + 2;  // the size's own two words; record[0] is the function
+        for (std::uint16_t w : {static_cast<std::uint16_t>(words), std::uint16_t{0}}) {
+            bytes.push_back(static_cast<std::uint8_t>(w));
+            bytes.push_back(static_cast<std::uint8_t>(w >> 8));
+        }
+        for (std::uint16_t w : record) {
+            bytes.push_back(static_cast<std::uint8_t>(w));
+            bytes.push_back(static_cast<std::uint8_t>(w >> 8));
+        }
+    }
+    return bytes;
+}
+
+TEST(PictureMetafile, ThePicturesSizeIsTheWindowItsRecordsSet) {
+    const std::vector<std::uint16_t> map_mode = {0x0103, 8}, window_org = {0x020B, 0, 0}, end = {0x0000};
+    const std::vector<std::uint16_t> window_ext = {0x020C, 48, 64};  // y, then x
+    const Bytes usual = Metafile({map_mode, window_org, window_ext, end});
+    struct Case {
+        const char* what;
+        Bytes metafile;
+        std::optional<PixelSize> extent;
+    };
+    const Case cases[] = {
+        {"after other records", usual, PixelSize{64, 48}},
+        {"first", Metafile({window_ext, end}), PixelSize{64, 48}},
+        {"the first of two", Metafile({window_ext, {0x020C, 10, 10}, end}), PixelSize{64, 48}},
+        {"flipped", Metafile({{0x020C, static_cast<std::uint16_t>(-48), static_cast<std::uint16_t>(-64)}, end}),
+         PixelSize{64, 48}},
+        {"none before the end", Metafile({map_mode, end, window_ext}), std::nullopt},
+        {"none at all", Metafile({map_mode}), std::nullopt},
+        {"of no size", Metafile({{0x020C, 0, 64}, end}), std::nullopt},
+        {"cut within it", Bytes(usual.begin(), usual.end() - 8), std::nullopt},
+        {"a record of too few words", [&] { Bytes b = Metafile({map_mode, window_ext}); b[18] = 2; return b; }(),
+         std::nullopt},
+        {"a record longer than the file", [&] { Bytes b = Metafile({map_mode, window_ext}); b[20] = 1; return b; }(),
+         std::nullopt},
+        {"only a header", Bytes(usual.begin(), usual.begin() + 18), std::nullopt},
+        {"shorter than a header", Bytes(usual.begin(), usual.begin() + 10), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PixelSize> extent = MetafileWindowExtent(c.metafile);
+        EXPECT_EQ(extent.value_or(PixelSize{}), c.extent.value_or(PixelSize{})) << c.what;
+        EXPECT_EQ(extent.has_value(), c.extent.has_value()) << c.what;
+    }
+}
+
 TEST(PictureFit, ProportionsKeptNeverEnlarged) {
     struct Case {
         PixelSize picture, box, fitted;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "win/com_ptr.hpp"
+
 namespace orvane::test {
 
 struct Rgb {
@@ -26,33 +28,20 @@ inline Rgb QuarterAt(std::uint32_t x, std::uint32_t y, std::uint32_t width, std:
     return kQuarters[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
 }
 
-// Releases a COM interface at the end of its scope.
-template <class Interface>
-struct Released {
-    Interface* p = nullptr;
-    Released() = default;
-    Released(const Released&) = delete;
-    Released& operator=(const Released&) = delete;
-    ~Released() {
-        if (p != nullptr) p->Release();
-    }
-    Interface* operator->() const { return p; }
-};
-
 // The four quarters encoded by WIC in container's format (GIF: 8 bits with a palette of the four colours; the
 // others 24-bit BGR), or nothing when an encoder refuses.
 inline std::optional<std::string> EncodeQuarters(const GUID& container, std::uint32_t width, std::uint32_t height) {
-    Released<IWICImagingFactory> factory;
-    Released<IStream> stream;
-    Released<IWICBitmapEncoder> encoder;
-    Released<IWICBitmapFrameEncode> frame;
-    Released<IPropertyBag2> options;
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IStream> stream;
+    ComPtr<IWICBitmapEncoder> encoder;
+    ComPtr<IWICBitmapFrameEncode> frame;
+    ComPtr<IPropertyBag2> options;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(&factory.p))) ||
-        FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream.p)) ||
-        FAILED(factory->CreateEncoder(container, nullptr, &encoder.p)) ||
-        FAILED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) ||
-        FAILED(encoder->CreateNewFrame(&frame.p, &options.p)) || FAILED(frame->Initialize(options.p)) ||
+                                factory.void_out())) ||
+        FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.out())) ||
+        FAILED(factory->CreateEncoder(container, nullptr, encoder.out())) ||
+        FAILED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) ||
+        FAILED(encoder->CreateNewFrame(frame.out(), options.out())) || FAILED(frame->Initialize(options.get())) ||
         FAILED(frame->SetSize(width, height))) {
         return std::nullopt;
     }
@@ -77,13 +66,13 @@ inline std::optional<std::string> EncodeQuarters(const GUID& container, std::uin
         }
     }
     if (indexed) {
-        Released<IWICPalette> palette;
+        ComPtr<IWICPalette> palette;
         WICColor colours[4];
         for (int i = 0; i < 4; ++i) {
             colours[i] = 0xFF000000u | kQuarters[i].r << 16 | kQuarters[i].g << 8 | kQuarters[i].b;
         }
-        if (FAILED(factory->CreatePalette(&palette.p)) || FAILED(palette->InitializeCustom(colours, 4)) ||
-            FAILED(frame->SetPalette(palette.p))) {
+        if (FAILED(factory->CreatePalette(palette.out())) || FAILED(palette->InitializeCustom(colours, 4)) ||
+            FAILED(frame->SetPalette(palette.get()))) {
             return std::nullopt;
         }
     }
@@ -92,7 +81,7 @@ inline std::optional<std::string> EncodeQuarters(const GUID& container, std::uin
         return std::nullopt;
     }
     HGLOBAL memory = nullptr;
-    if (FAILED(GetHGlobalFromStream(stream.p, &memory))) return std::nullopt;
+    if (FAILED(GetHGlobalFromStream(stream.get(), &memory))) return std::nullopt;
     STATSTG stat{};
     if (FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return std::nullopt;
     const void* data = GlobalLock(memory);
@@ -176,13 +165,13 @@ inline std::string TargaFile(std::uint16_t width, std::uint16_t height) {
     return bytes;
 }
 
-// A metafile of the four quarters as filled rectangles in logical units of a width × height picture, with the
-// placeable header (bounds, 96 units an inch, checksum) when placeable, else as GDI writes it on disk.
-inline std::string MetafileOfQuarters(std::int16_t width, std::int16_t height, bool placeable) {
+// A metafile of the first `quarters` of the four as filled rectangles in logical units of a width × height
+// picture, with the placeable header (bounds, 96 units an inch, checksum) when placeable, else as GDI writes it.
+inline std::string MetafileOfQuarters(std::int16_t width, std::int16_t height, bool placeable, int quarters = 4) {
     HDC recorder = CreateMetaFileW(nullptr);
     if (recorder == nullptr) return {};
     SetWindowExtEx(recorder, width, height, nullptr);
-    for (int quarter = 0; quarter < 4; ++quarter) {
+    for (int quarter = 0; quarter < quarters; ++quarter) {
         const RECT part{quarter % 2 == 0 ? 0 : width / 2, quarter < 2 ? 0 : height / 2,
                         quarter % 2 == 0 ? width / 2 : width, quarter < 2 ? height / 2 : height};
         HBRUSH brush = CreateSolidBrush(RGB(kQuarters[quarter].r, kQuarters[quarter].g, kQuarters[quarter].b));

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -114,6 +117,7 @@ TEST_F(PictureDecoding, EachFileShowsItsPictureOrWhyNot) {
         {L"quarts.ico", test::IconFile(1, {16, 32}), PictureState::kShown, PictureFormat::kIco, {32, 32}, 0},
         {L"quarts.cur", test::IconFile(2, {32}), PictureState::kShown, PictureFormat::kCur, {32, 32}, 0},
         {L"quarts.wmf", test::MetafileOfQuarters(64, 48, true), PictureState::kShown, PictureFormat::kWmf, {64, 48}, 0},
+        {L"simple.wmf", test::MetafileOfQuarters(64, 48, false), PictureState::kShown, PictureFormat::kWmf, {64, 48}, 0},
         // The player goes by the name; the preview by the content, and says so.
         {L"png.jpg", png, PictureState::kMisnamed, PictureFormat::kPng, {64, 48}, 0},
         {L"jpeg.gif", jpeg, PictureState::kMisnamed, PictureFormat::kJpeg, {64, 48}, 40},
@@ -202,20 +206,39 @@ TEST_F(PictureDecoding, ScaledToTheBoxWithItsProportions) {
 }
 
 TEST_F(PictureDecoding, TransparentPixelsArePremultiplied) {
-    // Transparent pixels carry no colour, so AlphaBlend lets what is behind them show.
-    std::string bytes = test::IconFile(1, {32});
-    // Make the top half's alpha 0: the DIB is bottom-up, after the directory and the 40-byte header.
-    const std::size_t pixels = 6 + 16 + 40;
-    for (std::uint32_t row = 16; row < 32; ++row) {
-        for (std::uint32_t x = 0; x < 32; ++x) bytes[pixels + (std::size_t{row} * 32 + x) * 4 + 3] = 0;
+    // Transparent pixels carry no colour, so AlphaBlend lets what is behind them show: through WIC for an icon,
+    // through DrawIconEx for a cursor.
+    for (std::uint16_t type : {1, 2}) {
+        SCOPED_TRACE(type == 1 ? "icon" : "cursor");
+        std::string bytes = test::IconFile(type, {32});
+        // The top half's alpha 0, half alpha for one row: the DIB is bottom-up, after the directory and its
+        // 40-byte header.
+        const std::size_t pixels = 6 + 16 + 40;
+        for (std::uint32_t row = 16; row < 32; ++row) {
+            for (std::uint32_t x = 0; x < 32; ++x) {
+                bytes[pixels + (std::size_t{row} * 32 + x) * 4 + 3] = row == 16 ? '\x80' : '\0';
+            }
+        }
+        const Picture picture = decoder_.Decode(Put(type == 1 ? L"demi.ico" : L"demi.cur", bytes), {32, 32});
+        ASSERT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kShown));
+        const Pixel top = PixelAt(picture, 8, 8), bottom = PixelAt(picture, 8, 24), half = PixelAt(picture, 8, 15);
+        EXPECT_EQ(top.a, 0);
+        EXPECT_EQ(top.r + top.g + top.b, 0);
+        EXPECT_EQ(bottom.a, 255);
+        EXPECT_EQ(bottom.b, kQuarters[2].b);
+        EXPECT_NEAR(half.a, 0x80, 2);
+        EXPECT_NEAR(half.r, kQuarters[0].r * 0x80 / 255, 2) << "premultiplied";
     }
-    const Picture picture = decoder_.Decode(Put(L"demi.ico", bytes), {32, 32});
+}
+
+TEST_F(PictureDecoding, WhatAMetafileLeavesUndrawnIsTransparent) {
+    const Picture picture = decoder_.Decode(Put(L"moitie.wmf", test::MetafileOfQuarters(64, 48, true, 2)), {64, 48});
     ASSERT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kShown));
-    const Pixel top = PixelAt(picture, 8, 8), bottom = PixelAt(picture, 8, 24);
-    EXPECT_EQ(top.a, 0);
-    EXPECT_EQ(top.r + top.g + top.b, 0);
-    EXPECT_EQ(bottom.a, 255);
-    EXPECT_EQ(bottom.b, kQuarters[2].b);
+    const Pixel drawn = PixelAt(picture, 16, 12), undrawn = PixelAt(picture, 16, 36);
+    EXPECT_EQ(drawn.a, 255);
+    EXPECT_EQ(drawn.r, kQuarters[0].r);
+    EXPECT_EQ(undrawn.a, 0);
+    EXPECT_EQ(undrawn.r + undrawn.g + undrawn.b, 0);
 }
 
 TEST_F(PictureDecoding, DrawnCentredInTheBox) {
@@ -321,6 +344,117 @@ TEST_F(PictureWorking, OnlyTheNewestRequestsAreDecodedThePreviewFirst) {
     EXPECT_EQ(worker.Thumbnail(folder_ / L"d.jpg", {48, 48}), nullptr) << "another box is another thumbnail";
     EXPECT_EQ(worker.Thumbnail(folder_ / L"a.jpg", {96, 96}), nullptr) << "a was no longer wanted";
     EXPECT_EQ(worker.Thumbnail(folder_ / L"p2.jpg", {160, 160}), nullptr);
+}
+
+// A stand-in decode that holds each request until the test opens it, and says which it has begun.
+class Gate {
+public:
+    PictureWorker::Decode Decode() {
+        return [this](PictureDecoder&, const std::wstring& path, PixelSize box) {
+            std::unique_lock lock(mutex_);
+            begun_.push_back(path);
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+            Picture picture;
+            picture.state = PictureState::kUnsupported;
+            picture.drawn = box;
+            return picture;
+        };
+    }
+    // Until n requests have begun; false after ten seconds.
+    bool WaitBegun(std::size_t n) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return begun_.size() >= n; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    std::vector<std::wstring> Begun() {
+        std::lock_guard lock(mutex_);
+        return begun_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::wstring> begun_;
+    bool open_ = false;
+};
+
+TEST_F(PictureWorking, WhatIsAskedWhileADecodeIsUnderWay) {
+    using Names = std::vector<std::wstring>;
+    struct Case {
+        const char* what;
+        // Asked before the first decode begins, then while it is under way.
+        std::function<void(PictureWorker&)> first, meanwhile;
+        Names results, decoded;  // after a last preview "fin", which comes last of all
+    };
+    const Case cases[] = {
+        {"another preview: the one under way is dropped",
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) { w.WantPreview(L"b.jpg", {10, 10}); },
+         {L"b.jpg", L"fin"},
+         {L"a.jpg", L"b.jpg", L"fin"}},
+        {"the same preview at another size",
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {20, 20}); },
+         {L"a.jpg", L"fin"},
+         {L"a.jpg", L"a.jpg", L"fin"}},
+        {"the same preview again: decoded once",
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         {L"a.jpg", L"fin"},
+         {L"a.jpg", L"fin"}},
+        {"no preview: none comes",
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) {
+             w.DropPreview();
+             w.WantThumbnails({L"t.jpg"}, {10, 10});
+         },
+         {L"t.jpg", L"fin"},
+         {L"a.jpg", L"t.jpg", L"fin"}},
+        {"no preview, then the one under way again: it comes",
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) {
+             w.DropPreview();
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         {L"a.jpg", L"fin"},
+         {L"a.jpg", L"a.jpg", L"fin"}},
+        {"the thumbnail under way asked again: decoded once",
+         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
+         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
+         {L"t.jpg", L"u.jpg", L"fin"},
+         {L"t.jpg", L"u.jpg", L"fin"}},
+        {"thumbnails of other rows: the one under way is still cached",
+         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
+         [](PictureWorker& w) { w.WantThumbnails({L"v.jpg"}, {10, 10}); },
+         {L"t.jpg", L"v.jpg", L"fin"},
+         {L"t.jpg", L"v.jpg", L"fin"}},
+        {"a preview goes before the thumbnails still asked",
+         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
+         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         {L"t.jpg", L"a.jpg", L"u.jpg", L"fin"},
+         {L"t.jpg", L"a.jpg", L"u.jpg", L"fin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Gate gate;
+        PictureWorker worker(window_, kThumbnailCacheBytes, gate.Decode());
+        ASSERT_FALSE(worker.Start().has_value());
+        c.first(worker);
+        ASSERT_TRUE(gate.WaitBegun(1));
+        c.meanwhile(worker);
+        gate.Open();
+        // Thumbnails asked last are decoded before "fin" only if asked before it: wait for them first.
+        std::vector<PictureResult> results = Wait(worker, c.results.size() - 1);
+        worker.WantPreview(L"fin", {10, 10});
+        for (PictureResult& result : Wait(worker, 1)) results.push_back(std::move(result));
+        EXPECT_EQ(Paths(results), c.results);
+        EXPECT_EQ(gate.Begun(), c.decoded);
+    }
 }
 
 TEST_F(PictureWorking, TheCacheKeepsTheMostRecentWithinItsBytes) {

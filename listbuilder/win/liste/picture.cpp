@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "res/resource.h"
+#include "win/com_ptr.hpp"
 #include "win/texts.hpp"
 
 namespace orvane {
@@ -32,27 +33,9 @@ struct DecoderTransform : IUnknown {
 };
 constexpr IID kDecoderTransformId = {0x3b16811b, 0x6a43, 0x4ec9, {0xb7, 0x13, 0x3d, 0x5a, 0x0c, 0x13, 0xb9, 0x40}};
 
-// Releases a COM interface at the end of its scope.
-template <class Interface>
-class Com {
-public:
-    Com() = default;
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() {
-        if (p_ != nullptr) p_->Release();
-    }
-    Interface* operator->() const { return p_; }
-    Interface* get() const { return p_; }
-    Interface** out() { return &p_; }
-    void** void_out() { return reinterpret_cast<void**>(&p_); }
-
-private:
-    Interface* p_ = nullptr;
-};
-
 struct FileBytes {
     bool read = false;
+    bool too_big = false;  // opened, but more than this process can hold
     std::uint64_t size = 0;
     std::vector<std::uint8_t> bytes;
 };
@@ -67,8 +50,9 @@ FileBytes ReadWhole(const std::wstring& path) {
     LARGE_INTEGER size{};
     // A 32-bit process cannot hold more; such a file is unreadable rather than a crash.
     constexpr std::uint64_t kMostBytes = 512ull * 1024 * 1024;
-    if (GetFileSizeEx(handle, &size) && static_cast<std::uint64_t>(size.QuadPart) <= kMostBytes) {
-        file.size = static_cast<std::uint64_t>(size.QuadPart);
+    if (GetFileSizeEx(handle, &size)) file.size = static_cast<std::uint64_t>(size.QuadPart);
+    file.too_big = file.size > kMostBytes;
+    if (!file.too_big) {
         try {
             file.bytes.resize(static_cast<std::size_t>(file.size));
             std::size_t done = 0;
@@ -81,6 +65,7 @@ FileBytes ReadWhole(const std::wstring& path) {
             file.read = done == file.bytes.size();
         } catch (const std::bad_alloc&) {
             file.bytes = {};
+            file.too_big = true;
         }
     }
     CloseHandle(handle);
@@ -137,7 +122,7 @@ HRESULT PickFrame(IWICBitmapDecoder* decoder, PictureFormat format, IWICBitmapFr
     if (format == PictureFormat::kIco) {
         std::uint64_t most = 0;
         for (UINT i = 0; i < count; ++i) {
-            Com<IWICBitmapFrameDecode> candidate;
+            ComPtr<IWICBitmapFrameDecode> candidate;
             UINT w = 0, h = 0;
             if (FAILED(decoder->GetFrame(i, candidate.out())) || FAILED(candidate->GetSize(&w, &h))) continue;
             if (std::uint64_t{w} * h > most) {
@@ -153,7 +138,7 @@ HRESULT PickFrame(IWICBitmapDecoder* decoder, PictureFormat format, IWICBitmapFr
 // memory; false when the decoder has none or it would not shrink the picture.
 bool DecoderScaled(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, PixelSize pixels, PixelSize target,
                    IWICBitmapSource** scaled) {
-    Com<DecoderTransform> transform;
+    ComPtr<DecoderTransform> transform;
     if (FAILED(frame->QueryInterface(kDecoderTransformId, transform.void_out()))) return false;
     UINT w = target.width, h = target.height;
     // The closest size may be below the one asked: ask larger until it is not.
@@ -166,8 +151,8 @@ bool DecoderScaled(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, Pi
     if (w < target.width || h < target.height || w >= pixels.width) return false;
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
     if (FAILED(transform->GetClosestPixelFormat(&format))) return false;
-    Com<IWICComponentInfo> info;
-    Com<IWICPixelFormatInfo> format_info;
+    ComPtr<IWICComponentInfo> info;
+    ComPtr<IWICPixelFormatInfo> format_info;
     UINT bits_per_pixel = 0;
     if (FAILED(factory->CreateComponentInfo(format, info.out())) ||
         FAILED(info->QueryInterface(IID_IWICPixelFormatInfo, format_info.void_out())) ||
@@ -180,7 +165,7 @@ bool DecoderScaled(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, Pi
                                      static_cast<UINT>(buffer.size()), buffer.data()))) {
         return false;
     }
-    Com<IWICBitmap> bitmap;
+    ComPtr<IWICBitmap> bitmap;
     if (FAILED(factory->CreateBitmapFromMemory(w, h, format, stride, static_cast<UINT>(buffer.size()), buffer.data(),
                                                bitmap.out()))) {
         return false;
@@ -192,9 +177,9 @@ bool DecodeWic(IWICImagingFactory* factory, const FileBytes& file, PictureFormat
                Picture& picture) {
     const GUID* container = ContainerOf(format);
     if (factory == nullptr || container == nullptr || file.bytes.size() > 0xFFFFFFFFu) return false;
-    Com<IWICStream> stream;
-    Com<IWICBitmapDecoder> decoder;
-    Com<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
     UINT w = 0, h = 0;
     if (FAILED(factory->CreateStream(stream.out())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(file.bytes.data()), static_cast<DWORD>(file.bytes.size()))) ||
@@ -207,29 +192,36 @@ bool DecodeWic(IWICImagingFactory* factory, const FileBytes& file, PictureFormat
     const PixelSize target = FitInBox(picture.pixels, box);
     if (target.width == 0) return false;
 
-    Com<IWICBitmapSource> scaled;
+    ComPtr<IWICBitmapSource> scaled;
     IWICBitmapSource* source = frame.get();
     if (target != picture.pixels && DecoderScaled(factory, frame.get(), picture.pixels, target, scaled.out())) {
         source = scaled.get();
     }
-    // Premultiplied before scaling, so that transparent pixels lend no colour to their neighbours.
-    Com<IWICFormatConverter> converter;
-    if (FAILED(factory->CreateFormatConverter(converter.out())) ||
-        FAILED(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
-                                     WICBitmapPaletteTypeCustom))) {
-        return false;
-    }
-    IWICBitmapSource* last = converter.get();
-    Com<IWICBitmapScaler> scaler;
+    // Pixels that may be transparent are premultiplied before scaling, so that they lend no colour to their
+    // neighbours; a JPEG's, always opaque, after it, so that only the pixels kept are converted.
+    const bool opaque = format == PictureFormat::kJpeg;
     UINT source_w = 0, source_h = 0;
-    if (FAILED(converter->GetSize(&source_w, &source_h))) return false;
-    if (source_w != target.width || source_h != target.height) {
+    if (FAILED(source->GetSize(&source_w, &source_h))) return false;
+    ComPtr<IWICBitmapScaler> scaler;
+    ComPtr<IWICFormatConverter> converter;
+    const auto scale = [&](IWICBitmapSource* from) -> IWICBitmapSource* {
+        if (from == nullptr || (source_w == target.width && source_h == target.height)) return from;
         if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
-            FAILED(scaler->Initialize(converter.get(), target.width, target.height, WICBitmapInterpolationModeFant))) {
-            return false;
+            FAILED(scaler->Initialize(from, target.width, target.height, WICBitmapInterpolationModeFant))) {
+            return nullptr;
         }
-        last = scaler.get();
-    }
+        return scaler.get();
+    };
+    const auto convert = [&](IWICBitmapSource* from) -> IWICBitmapSource* {
+        if (from == nullptr || FAILED(factory->CreateFormatConverter(converter.out())) ||
+            FAILED(converter->Initialize(from, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
+                                         WICBitmapPaletteTypeCustom))) {
+            return nullptr;
+        }
+        return converter.get();
+    };
+    IWICBitmapSource* last = opaque ? convert(scale(source)) : scale(convert(source));
+    if (last == nullptr) return false;
     void* bits = nullptr;
     UniqueBitmap bitmap = NewDib(target, bits);
     if (!bitmap) return false;
@@ -241,7 +233,8 @@ bool DecodeWic(IWICImagingFactory* factory, const FileBytes& file, PictureFormat
 }
 
 // Draws with draw onto a DIB of size twice, on black and on white, and keeps the premultiplied colour and the
-// alpha the two give: what USER and GDI draw leaves the alpha byte of a DIB undefined.
+// alpha the two give: what USER and GDI draw leaves the alpha byte of a DIB undefined. What a cursor or a
+// metafile leaves undrawn is so transparent.
 template <class Draw>
 UniqueBitmap DrawnWithAlpha(PixelSize size, const Draw& draw) {
     HDC screen = GetDC(nullptr);
@@ -319,40 +312,20 @@ bool DecodeMetafile(const FileBytes& file, PixelSize box, Picture& picture) {
         METAFILEPICT extents{MM_ANISOTROPIC, MulDiv(width, 2540, inch), MulDiv(height, 2540, inch), nullptr};
         metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size() - kPlaceable), bytes.data() + kPlaceable,
                                       nullptr, &extents);
-    } else {
-        metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, nullptr);
-        ENHMETAHEADER header{};
-        if (metafile != nullptr && GetEnhMetaFileHeader(metafile, sizeof header, &header) != 0) {
-            // Without a header of its own, the picture is what its records drew, in pixels.
-            const LONG w = header.rclBounds.right - header.rclBounds.left + 1;
-            const LONG h = header.rclBounds.bottom - header.rclBounds.top + 1;
-            if (w > 0 && h > 0) picture.pixels = {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
-        }
+    } else if (const std::optional<PixelSize> extent = MetafileWindowExtent(bytes)) {
+        // Without a header of its own, a metafile's window is its picture, a logical unit a pixel.
+        picture.pixels = *extent;
+        METAFILEPICT extents{MM_ANISOTROPIC, MulDiv(static_cast<int>(extent->width), 2540, 96),
+                             MulDiv(static_cast<int>(extent->height), 2540, 96), nullptr};
+        metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), nullptr, &extents);
     }
     if (metafile == nullptr) return false;
     const PixelSize target = FitInBox(picture.pixels, box);
     if (target.width != 0) {
-        void* bits = nullptr;
-        UniqueBitmap bitmap = NewDib(target, bits);
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        ReleaseDC(nullptr, screen);
-        if (bitmap && dc != nullptr) {
-            const RECT all{0, 0, static_cast<LONG>(target.width), static_cast<LONG>(target.height)};
-            HGDIOBJ previous = SelectObject(dc, bitmap.get());
-            // A metafile is drawn on paper: white, opaque.
-            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            const bool played = PlayEnhMetaFile(dc, metafile, &all) != FALSE;
-            GdiFlush();
-            SelectObject(dc, previous);
-            if (played) {
-                auto* pixel = static_cast<std::uint8_t*>(bits);
-                for (std::size_t i = 3; i < std::size_t{target.width} * target.height * 4; i += 4) pixel[i] = 255;
-                picture.bitmap = std::move(bitmap);
-                picture.drawn = target;
-            }
-        }
-        if (dc != nullptr) DeleteDC(dc);
+        picture.bitmap = DrawnWithAlpha(target, [&](HDC dc, const RECT& all) {
+            return PlayEnhMetaFile(dc, metafile, &all) != FALSE;
+        });
+        picture.drawn = target;
     }
     DeleteEnhMetaFile(metafile);
     return picture.bitmap.get() != nullptr;
@@ -396,7 +369,7 @@ Picture PictureDecoder::Decode(const std::wstring& path, PixelSize box) {
     }
     FileBytes file = ReadWhole(path);
     if (!file.read) {
-        picture.state = PictureState::kUnopenable;
+        picture.state = file.too_big ? PictureState::kUnreadable : PictureState::kUnopenable;
         picture.file_bytes = file.size;
         return picture;
     }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -77,20 +78,24 @@ inline constexpr std::size_t kThumbnailCacheBytes = 24u * 1024 * 1024;
 
 class PictureWorker {
 public:
+    // How the thread decodes a request: PictureDecoder::Decode, or a stand-in a test controls.
+    using Decode = std::function<Picture(PictureDecoder& decoder, const std::wstring& path, PixelSize box)>;
+
     // Results are for window: kPicturesReady is posted to it.
-    explicit PictureWorker(HWND window, std::size_t cache_bytes = kThumbnailCacheBytes);
+    explicit PictureWorker(HWND window, std::size_t cache_bytes = kThumbnailCacheBytes, Decode decode = {});
     // Stops the thread after the decode under way, dropping what is still asked.
     ~PictureWorker();
     PictureWorker(const PictureWorker&) = delete;
     PictureWorker& operator=(const PictureWorker&) = delete;
     [[nodiscard]] std::optional<Failure> Start();
 
-    // The preview to decode next, before any thumbnail: it replaces a preview asked before and not begun.
+    // The preview to decode next, before any thumbnail. It replaces the one asked before: not decoded if not
+    // begun, its result dropped if begun. Asking again for the one under way changes nothing.
     void WantPreview(std::wstring path, PixelSize box);
-    // No preview is wanted any more (no row selected): one asked and not begun is dropped.
+    // No preview is wanted any more (no row selected): none comes, not even the one under way.
     void DropPreview();
-    // The thumbnails of the rows shown, in order: they replace those asked before and not yet decoded. Paths
-    // already in the cache at this box are not decoded again.
+    // The thumbnails of the rows shown, in order: they replace those asked before and not yet decoded. One in
+    // the cache at this box, or under way, is not decoded again; each one decoded is cached.
     void WantThumbnails(std::vector<std::wstring> paths, PixelSize box);
 
     // A thumbnail from the cache (and marked as used), or null: not decoded yet, or dropped from the cache.
@@ -107,20 +112,24 @@ private:
         PictureUse use;
         std::wstring path;
         PixelSize box;
+        std::uint64_t asked = 0;  // a preview's: previews_asked_ when it was asked
     };
     void Run();
     std::optional<Request> Next();
-    void Deliver(PictureResult result);
+    void Deliver(const Request& request, std::shared_ptr<const Picture> picture);
     static std::wstring CacheKey(const std::wstring& path, PixelSize box);
 
     HWND window_;
+    Decode decode_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
     bool posted_ = false;  // kPicturesReady is on its way and the results not taken yet
     std::optional<Failure> decoder_failure_;
     std::optional<Request> preview_;
+    std::uint64_t previews_asked_ = 0;  // a preview decoded is still wanted only if none was asked or dropped since
     std::deque<Request> thumbnails_;
+    std::optional<Request> under_way_;
     std::vector<PictureResult> results_;
     LruBook book_;
     std::unordered_map<std::wstring, std::shared_ptr<const Picture>> cache_;

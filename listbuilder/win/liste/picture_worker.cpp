@@ -8,8 +8,14 @@
 #include "win/texts.hpp"
 
 namespace orvane {
-
-PictureWorker::PictureWorker(HWND window, std::size_t cache_bytes) : window_(window), book_(cache_bytes) {}
+PictureWorker::PictureWorker(HWND window, std::size_t cache_bytes, Decode decode)
+    : window_(window), decode_(std::move(decode)), book_(cache_bytes) {
+    if (!decode_) {
+        decode_ = [](PictureDecoder& decoder, const std::wstring& path, PixelSize box) {
+            return decoder.Decode(path, box);
+        };
+    }
+}
 
 PictureWorker::~PictureWorker() {
     {
@@ -33,7 +39,12 @@ std::optional<Failure> PictureWorker::Start() {
 void PictureWorker::WantPreview(std::wstring path, PixelSize box) {
     {
         std::lock_guard lock(mutex_);
-        preview_ = Request{PictureUse::kPreview, std::move(path), box};
+        const bool asked_last = preview_ ? preview_->path == path && preview_->box == box
+                                         : under_way_ && under_way_->use == PictureUse::kPreview &&
+                                               under_way_->asked == previews_asked_ && under_way_->path == path &&
+                                               under_way_->box == box;
+        if (asked_last) return;
+        preview_ = Request{PictureUse::kPreview, std::move(path), box, ++previews_asked_};
     }
     wake_.notify_one();
 }
@@ -41,6 +52,7 @@ void PictureWorker::WantPreview(std::wstring path, PixelSize box) {
 void PictureWorker::DropPreview() {
     std::lock_guard lock(mutex_);
     preview_.reset();
+    ++previews_asked_;
 }
 
 void PictureWorker::WantThumbnails(std::vector<std::wstring> paths, PixelSize box) {
@@ -86,30 +98,38 @@ std::wstring PictureWorker::CacheKey(const std::wstring& path, PixelSize box) {
 
 std::optional<PictureWorker::Request> PictureWorker::Next() {
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return stopping_ || preview_ || !thumbnails_.empty(); });
-    if (stopping_) return std::nullopt;
-    if (preview_) return std::exchange(preview_, std::nullopt);
-    Request next = std::move(thumbnails_.front());
-    thumbnails_.pop_front();
-    return next;
+    under_way_.reset();
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || preview_ || !thumbnails_.empty(); });
+        if (stopping_) return std::nullopt;
+        if (preview_) {
+            under_way_ = std::exchange(preview_, std::nullopt);
+            return under_way_;
+        }
+        Request next = std::move(thumbnails_.front());
+        thumbnails_.pop_front();
+        // Cached since it was asked: the one under way when the rows shown were asked again, or a path twice.
+        if (cache_.contains(CacheKey(next.path, next.box))) continue;
+        under_way_ = next;
+        return next;
+    }
 }
 
-void PictureWorker::Deliver(PictureResult result) {
+void PictureWorker::Deliver(const Request& request, std::shared_ptr<const Picture> picture) {
     std::lock_guard lock(mutex_);
-    if (result.use == PictureUse::kPreview) {
-        // A newer preview was asked while this one was decoded: the window no longer wants this one.
-        if (preview_) return;
+    if (request.use == PictureUse::kPreview) {
+        // Another preview was asked, or none is wanted, since this one was begun.
+        if (request.asked != previews_asked_) return;
     } else {
-        const std::wstring key = CacheKey(result.path, result.box);
-        for (const std::wstring& dropped : book_.Put(key, result.picture->Bytes())) cache_.erase(dropped);
-        if (book_.Touch(key)) cache_[key] = result.picture;
+        const std::wstring key = CacheKey(request.path, request.box);
+        for (const std::wstring& dropped : book_.Put(key, picture->Bytes())) cache_.erase(dropped);
+        if (book_.Touch(key)) cache_[key] = picture;
     }
-    results_.push_back(std::move(result));
+    results_.push_back(PictureResult{request.use, request.path, request.box, std::move(picture)});
     if (!posted_) posted_ = PostMessageW(window_, kPicturesReady, 0, 0) != FALSE;
 }
 
 void PictureWorker::Run() {
-    // No exception may leave the thread: a decode that cannot get memory fails as that one picture.
     Apartment apartment(Apartment::Kind::kCom);
     PictureDecoder decoder;
     // Without a factory, WIC's types come out unreadable; cursors and metafiles still decode.
@@ -117,16 +137,18 @@ void PictureWorker::Run() {
         std::lock_guard lock(mutex_);
         decoder_failure_ = std::move(failure);
     }
+    // No exception may leave the thread: a decode that cannot get memory fails as that one picture, whose
+    // result is made before it is needed.
+    auto unreadable = std::make_shared<Picture>();
+    unreadable->state = PictureState::kUnreadable;
     while (std::optional<Request> request = Next()) {
-        PictureResult result{request->use, std::move(request->path), request->box, nullptr};
+        std::shared_ptr<const Picture> picture;
         try {
-            result.picture = std::make_shared<const Picture>(decoder.Decode(result.path, result.box));
-        } catch (const std::bad_alloc&) {
-            auto failed = std::make_shared<Picture>();
-            failed->state = PictureState::kUnreadable;
-            result.picture = std::move(failed);
+            picture = std::make_shared<const Picture>(decode_(decoder, request->path, request->box));
+        } catch (const std::exception&) {
+            picture = unreadable;
         }
-        Deliver(std::move(result));
+        Deliver(*request, std::move(picture));
     }
 }
 
