@@ -354,12 +354,13 @@ TEST_F(OrvaneApercu, ThumbnailsAreReachedByKeysAndTheCommandsWorkInThem) {
     PressWith(VK_CONTROL, 'Z');
     ASSERT_TRUE(shows({L"b.jpg", L"a.jpg", L"c.jpg", L"d.jpg"})) << "after Ctrl+Z";
 
-    // The first thumbnail dragged onto the right half of the third goes after it.
+    // The first thumbnail dragged onto the right half of the third goes after it: by its right half, though the
+    // pointer is in its upper half, which in the rows would put it before.
     Sleep(GetDoubleClickTime() + 100);
     const RECT from = ListViewRow(view_, 0);
     const RECT onto = ListViewRow(view_, 2);
     const POINT start{(from.left + from.right) / 2, (from.top + from.bottom) / 2};
-    const POINT end{onto.right - (onto.right - onto.left) / 5, (onto.top + onto.bottom) / 2};
+    const POINT end{onto.right - (onto.right - onto.left) / 5, onto.top + (onto.bottom - onto.top) / 4};
     ASSERT_TRUE(MoveTo(start));
     SendButton(MOUSEEVENTF_LEFTDOWN);
     for (int step = 1; step <= 8; ++step)
@@ -394,6 +395,15 @@ TEST_F(OrvaneApercu, KeysAreAnsweredAtOnceWhileThousandsOfThumbnailsLoad) {
     Open();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Toggle(LV_VIEW_ICON));
+    // A key sent just after the toggle's Alt can be lost under Wine: Right, harmless to repeat, until one has
+    // moved the focus, so that every key timed after it is one that arrived.
+    bool arrived = false;
+    for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
+        const LRESULT before = Focused();
+        PressKey(VK_RIGHT, true);
+        arrived = WaitUntil([&] { return Focused() != before; }, 1s);
+    }
+    ASSERT_TRUE(arrived) << "no key reached the thumbnails: " << InputState(liste_);
     constexpr auto kBound = 2s;
     std::chrono::steady_clock::duration slowest{};
     for (int press = 0; press < 30; ++press) {

@@ -263,8 +263,8 @@ struct ListePictures::Parts {
     Pane pane;
     int dpi = 96;
     PixelSize preview_box;
-    // What was learnt of each path decoded, so the state column and the thumbnails of failures need no decode
-    // again.
+    // What was found wrong with each path decoded, so the state column and the thumbnails of failures need no
+    // decode again.
     std::unordered_map<std::wstring, Known> known;
     // The rows drawn whose thumbnails are not there yet, with their paths.
     std::vector<std::pair<std::size_t, std::wstring>> wanted;
@@ -304,8 +304,12 @@ bool ListePictures::TakeResults() {
     for (PictureResult& result : parts_->worker.TakeResults()) {
         if (!result.picture) continue;
         const Known known{result.picture->state, result.picture->found};
-        auto [at, added] = parts_->known.try_emplace(result.path, known);
-        if (added || at->second.state != known.state || at->second.found != known.found) {
+        if (known.state == PictureState::kShown) {
+            // Only what is wrong is kept, so what the window keeps grows with the faulty files, not the list;
+            // a picture shown is known again from the thumbnails' cache, or by its next decode.
+            changed = parts_->known.erase(result.path) > 0 || changed;
+        } else if (auto [at, added] = parts_->known.try_emplace(result.path, known);
+                   added || at->second.state != known.state || at->second.found != known.found) {
             at->second = known;
             changed = true;
         }
