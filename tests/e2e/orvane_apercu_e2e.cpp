@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/slideshow_list.hpp"
+#include "drag_files.hpp"
 #include "list_test_files.hpp"
 #include "orvane_app.hpp"
 #include "picture_fixtures.hpp"
@@ -374,6 +375,33 @@ TEST_F(OrvaneApercu, ThumbnailsAreReachedByKeysAndTheCommandsWorkInThem) {
     EXPECT_EQ(SendMessageW(toggle, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(ListViewTexts(view_, 0), (std::vector<std::wstring>{L"1", L"2", L"3", L"4"}));
     EXPECT_TRUE(shows({L"a.jpg", L"c.jpg", L"b.jpg", L"d.jpg"}));
+}
+
+// Files dragged from another process onto the thumbnails go in where they are let go, as onto the rows: after
+// the thumbnail whose right half they are let go over.
+TEST_F(OrvaneApercu, FilesDroppedOnTheThumbnailsGoInWhereTheyAreLetGo) {
+    const std::string jpeg = Quarters(GUID_ContainerFormatJpeg);
+    ASSERT_FALSE(jpeg.empty());
+    for (const wchar_t* name : {L"a.jpg", L"b.jpg", L"c.jpg"}) WriteFileBytes(folder_ / name, jpeg);
+    ListFiles({L"a.jpg", L"b.jpg"});
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Toggle(LV_VIEW_ICON));
+    const RECT onto = ListViewRow(view_, 0);
+    const POINT over{onto.right - (onto.right - onto.left) / 5, onto.top + (onto.bottom - onto.top) / 4};
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    DragOutcome outcome;
+    {
+        DragStart start;
+        outcome = DragFiles({folder_ / L"c.jpg"}, start.Centre(), over);
+    }
+    OleUninitialize();
+    EXPECT_EQ(outcome.result, DRAGDROP_S_DROP) << outcome.log;
+    std::vector<std::wstring> seen;
+    EXPECT_TRUE(WaitUntil([&] {
+        return (seen = ListViewTexts(view_, 1)) == std::vector<std::wstring>{L"a.jpg", L"c.jpg", L"b.jpg"};
+    })) << "the thumbnails show " << seen.size() << " pictures";
+    EXPECT_EQ(SendMessageW(view_, LVM_GETVIEW, 0, 0), LV_VIEW_ICON);
 }
 
 // A folder of 3,000 pictures as thumbnails: paging through them, every key is answered (the selection moves)
