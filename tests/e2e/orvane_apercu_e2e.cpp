@@ -315,6 +315,25 @@ TEST_F(OrvaneApercu, EachPictureThatCannotBeShownAsNamedSaysWhy) {
         << "the PNG named .jpg is not shown";
 }
 
+// The pane follows the selection as the rows change: the row taking the place of one removed is shown, and with
+// no row left it says that no picture is chosen.
+TEST_F(OrvaneApercu, ThePaneFollowsTheRowsAsTheyAreRemoved) {
+    for (const wchar_t* name : {L"a.gif", L"b.gif"}) WriteFileBytes(folder_ / name, Quarters(GUID_ContainerFormatGif));
+    ListFiles({L"a.gif", L"b.gif"});
+    Open();
+    if (HasFatalFailure()) return;
+    const std::wstring width = std::to_wstring(kWidth);
+    const std::wstring height = std::to_wstring(kHeight);
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"a.gif", width, height})));
+    PressKey(VK_DELETE, true);
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"b.gif", width, height})));
+    PressKey(VK_DELETE, true);
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME_NONE)));
+    EXPECT_EQ(QuartersIn(CaptureScreen(ClientOnScreen(pane_)), 12).box.right, -1) << "a picture is still shown";
+    PressWith(VK_CONTROL, 'Z');
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"b.gif", width, height})));
+}
+
 // The rows as thumbnails, reached by the toggle's access key: each drawn from its picture and labelled with
 // its number and name; a move, a removal, an undo and a drag by the mouse work there as in the rows, and the
 // preview follows the selection; the toggle again brings the rows back, in the order left.
