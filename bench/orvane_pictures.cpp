@@ -45,8 +45,8 @@ double BareDecode(const std::vector<std::wstring>& paths, orvane::PixelSize box,
     const auto start = Clock::now();
     decoded = 0;
     orvane::ComPtr<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                factory.void_out()))) {
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IWICImagingFactory, factory.void_out()))) {
         return 0;
     }
     std::vector<BYTE> pixels;
@@ -64,11 +64,13 @@ double BareDecode(const std::vector<std::wstring>& paths, orvane::PixelSize box,
         const orvane::PixelSize fitted = orvane::FitInBox({w, h}, box);
         pixels.resize(std::size_t{fitted.width} * fitted.height * 4);
         if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
-            FAILED(scaler->Initialize(frame.get(), fitted.width, fitted.height, WICBitmapInterpolationModeFant)) ||
+            FAILED(scaler->Initialize(frame.get(), fitted.width, fitted.height,
+                                      WICBitmapInterpolationModeFant)) ||
             FAILED(factory->CreateFormatConverter(converter.out())) ||
-            FAILED(converter->Initialize(scaler.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
-                                         WICBitmapPaletteTypeCustom)) ||
-            FAILED(converter->CopyPixels(nullptr, fitted.width * 4, static_cast<UINT>(pixels.size()), pixels.data()))) {
+            FAILED(converter->Initialize(scaler.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                                         nullptr, 0, WICBitmapPaletteTypeCustom)) ||
+            FAILED(converter->CopyPixels(nullptr, fitted.width * 4, static_cast<UINT>(pixels.size()),
+                                         pixels.data()))) {
             continue;
         }
         ++decoded;
@@ -93,7 +95,8 @@ std::size_t Collect(HWND window, orvane::PictureWorker& worker, std::size_t coun
     return shown;
 }
 
-// What the window does on opening its thumbnails: a worker started, the rows shown asked for, each result taken.
+// What the window does on opening its thumbnails: a worker started, the rows shown asked for, each result
+// taken.
 double WorkerFirstScreen(HWND window, const std::vector<std::wstring>& paths, std::size_t& shown) {
     const auto start = Clock::now();
     orvane::PictureWorker worker(window);
@@ -103,7 +106,8 @@ double WorkerFirstScreen(HWND window, const std::vector<std::wstring>& paths, st
     return Seconds(start);
 }
 
-double WorkerPreview(HWND window, orvane::PictureWorker& worker, const std::wstring& path, std::size_t& shown) {
+double WorkerPreview(HWND window, orvane::PictureWorker& worker, const std::wstring& path,
+                     std::size_t& shown) {
     const auto start = Clock::now();
     worker.WantPreview(path, kPreviewBox);
     shown = Collect(window, worker, 1);
@@ -118,7 +122,8 @@ int wmain() {
     // A few distinct pictures of a camera's proportions, written again under each name.
     std::vector<std::string> variants;
     for (std::uint32_t i = 0; i < 4; ++i) {
-        std::optional<std::string> bytes = orvane::test::EncodeQuarters(GUID_ContainerFormatJpeg, 1024 + 16 * i, 768);
+        std::optional<std::string> bytes =
+            orvane::test::EncodeQuarters(GUID_ContainerFormatJpeg, 1024 + 16 * i, 768);
         if (!bytes) {
             std::printf("WIC cannot encode the pictures\n");
             return 1;
@@ -129,7 +134,8 @@ int wmain() {
     for (int i = 0; i < kPictures; ++i) {
         paths.push_back(PicturePath(i));
         if (GetFileAttributesW(paths.back().c_str()) == INVALID_FILE_ATTRIBUTES &&
-            !orvane::test::WriteBytes(paths.back(), variants[static_cast<std::size_t>(i) % variants.size()])) {
+            !orvane::test::WriteBytes(paths.back(),
+                                      variants[static_cast<std::size_t>(i) % variants.size()])) {
             std::printf("cannot write the pictures in %ls\n", kBase.c_str());
             return 1;
         }
@@ -142,7 +148,8 @@ int wmain() {
             return 1;
         }
     }
-    HWND window = CreateWindowExW(0, L"Message", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HWND window =
+        CreateWindowExW(0, L"Message", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     if (window == nullptr) return 1;
 
     const std::vector<std::wstring> first(paths.begin(), paths.begin() + kFirstScreen);
@@ -154,7 +161,8 @@ int wmain() {
         workers.push_back(WorkerFirstScreen(window, first, shown));
         if (round % 2 == 1) bares.push_back(BareDecode(first, kThumbnailBox, decoded));
         if (decoded != kFirstScreen || shown != kFirstScreen) {
-            std::printf("thumbnails decoded: %zu bare, %zu by the worker, of %zu\n", decoded, shown, kFirstScreen);
+            std::printf("thumbnails decoded: %zu bare, %zu by the worker, of %zu\n", decoded, shown,
+                        kFirstScreen);
             return 1;
         }
     }
@@ -166,7 +174,8 @@ int wmain() {
             bare_previews.push_back(BareDecode({large}, kPreviewBox, decoded));
             previews.push_back(WorkerPreview(window, worker, large, shown));
             if (decoded != 1 || shown != 1) {
-                std::printf("the 24-megapixel preview was not decoded (%zu bare, %zu by the worker)\n", decoded, shown);
+                std::printf("the 24-megapixel preview was not decoded (%zu bare, %zu by the worker)\n",
+                            decoded, shown);
                 return 1;
             }
         }
@@ -181,12 +190,14 @@ int wmain() {
         if (worker.Start()) return 1;
         for (std::size_t at = 0; at < paths.size(); at += kFirstScreen) {
             const std::size_t end = std::min(paths.size(), at + kFirstScreen);
-            worker.WantThumbnails(std::vector<std::wstring>(paths.begin() + at, paths.begin() + end), kThumbnailBox);
+            worker.WantThumbnails(std::vector<std::wstring>(paths.begin() + at, paths.begin() + end),
+                                  kThumbnailBox);
             Collect(window, worker, end - at);
             if (at == 0) first_screen_growth = PrivateBytes() - before;
         }
         growth = PrivateBytes() - before;
-        std::printf("cache after the whole list: %.1f MB of its %.1f MB\n", worker.CacheBytes() / (1024.0 * 1024.0),
+        std::printf("cache after the whole list: %.1f MB of its %.1f MB\n",
+                    worker.CacheBytes() / (1024.0 * 1024.0),
                     orvane::kThumbnailCacheBytes / (1024.0 * 1024.0));
     }
     const double scroll = Seconds(scroll_start);
@@ -195,13 +206,18 @@ int wmain() {
     const double bare_preview = Median(bare_previews), preview = Median(previews);
     const double mb = 1024.0 * 1024.0;
     std::printf("list of %d pictures of 1024x768\n", kPictures);
-    std::printf("first screen of %zu thumbnails (%ux%u): %.1f ms, bare decode %.1f ms: %.2fx (at most 1.5x)\n",
-                kFirstScreen, kThumbnailBox.width, kThumbnailBox.height, worker * 1e3, bare * 1e3, worker / bare);
-    std::printf("preview of a 24-megapixel JPEG in %ux%u: %.1f ms, bare scaled decode %.1f ms: %.2fx (at most 1.2x)\n",
-                kPreviewBox.width, kPreviewBox.height, preview * 1e3, bare_preview * 1e3, preview / bare_preview);
-    std::printf("private bytes: %.1f MB after the first screen, %.1f MB after thumbnails of all %d (%.1f s); the cache's "
-                "bound %.1f MB\n",
-                first_screen_growth / mb, growth / mb, kPictures, scroll, orvane::kThumbnailCacheBytes / mb);
+    std::printf(
+        "first screen of %zu thumbnails (%ux%u): %.1f ms, bare decode %.1f ms: %.2fx (at most 1.5x)\n",
+        kFirstScreen, kThumbnailBox.width, kThumbnailBox.height, worker * 1e3, bare * 1e3, worker / bare);
+    std::printf(
+        "preview of a 24-megapixel JPEG in %ux%u: %.1f ms, bare scaled decode %.1f ms: %.2fx (at most "
+        "1.2x)\n",
+        kPreviewBox.width, kPreviewBox.height, preview * 1e3, bare_preview * 1e3, preview / bare_preview);
+    std::printf(
+        "private bytes: %.1f MB after the first screen, %.1f MB after thumbnails of all %d (%.1f s); the "
+        "cache's "
+        "bound %.1f MB\n",
+        first_screen_growth / mb, growth / mb, kPictures, scroll, orvane::kThumbnailCacheBytes / mb);
     DestroyWindow(window);
     return 0;
 }

@@ -56,9 +56,10 @@ const NamedType* NamedTypeOf(std::wstring_view file_name) {
     if (extension.find_first_of(L"\\/") != std::wstring_view::npos) return nullptr;
     for (const NamedType& type : kNamedTypes) {
         if (type.extension.size() != extension.size()) continue;
-        const bool same = std::equal(extension.begin(), extension.end(), type.extension.begin(), [](wchar_t a, wchar_t b) {
-            return (a >= L'A' && a <= L'Z' ? static_cast<wchar_t>(a + 0x20) : a) == b;
-        });
+        const bool same =
+            std::equal(extension.begin(), extension.end(), type.extension.begin(), [](wchar_t a, wchar_t b) {
+                return (a >= L'A' && a <= L'Z' ? static_cast<wchar_t>(a + 0x20) : a) == b;
+            });
         if (same) return &type;
     }
     return nullptr;
@@ -79,7 +80,8 @@ std::uint16_t Word(std::span<const std::uint8_t> head, std::size_t at) {
 PictureFormat SniffFormat(std::span<const std::uint8_t> head) {
     if (StartsWith(head, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return PictureFormat::kPng;
     if (StartsWith(head, {0xFF, 0xD8, 0xFF})) return PictureFormat::kJpeg;
-    if (StartsWith(head, {'G', 'I', 'F', '8', '7', 'a'}) || StartsWith(head, {'G', 'I', 'F', '8', '9', 'a'})) {
+    if (StartsWith(head, {'G', 'I', 'F', '8', '7', 'a'}) ||
+        StartsWith(head, {'G', 'I', 'F', '8', '9', 'a'})) {
         return PictureFormat::kGif;
     }
     if (StartsWith(head, {'I', 'I', 0x2A, 0x00}) || StartsWith(head, {'M', 'M', 0x00, 0x2A})) {
@@ -88,7 +90,8 @@ PictureFormat SniffFormat(std::span<const std::uint8_t> head) {
     // The file header, then a known size of info header (core, v3, v4, v5): "BM" alone is too weak a sign.
     if (StartsWith(head, {'B', 'M'}) && head.size() >= 18) {
         const std::uint16_t info = Word(head, 14);
-        if (Word(head, 16) == 0 && (info == 12 || info == 40 || info == 52 || info == 56 || info == 108 || info == 124)) {
+        if (Word(head, 16) == 0 &&
+            (info == 12 || info == 40 || info == 52 || info == 56 || info == 108 || info == 124)) {
             return PictureFormat::kBmp;
         }
     }
@@ -125,7 +128,8 @@ std::optional<PixelSize> MetafileWindowExtent(std::span<const std::uint8_t> meta
             const auto y = static_cast<std::int16_t>(Word(metafile, at + 6));
             const auto x = static_cast<std::int16_t>(Word(metafile, at + 8));
             if (x == 0 || y == 0) return std::nullopt;
-            return PixelSize{static_cast<std::uint32_t>(x < 0 ? -x : x), static_cast<std::uint32_t>(y < 0 ? -y : y)};
+            return PixelSize{static_cast<std::uint32_t>(x < 0 ? -x : x),
+                             static_cast<std::uint32_t>(y < 0 ? -y : y)};
         }
         at += std::size_t{words} * 2;
     }
@@ -138,7 +142,8 @@ PixelSize FitInBox(PixelSize picture, PixelSize box) {
     const std::uint64_t w = picture.width, h = picture.height;
     // Width-bound when the picture is relatively wider than the box; the other side rounded to the nearest.
     if (w * box.height >= box.width * h) {
-        return {box.width, static_cast<std::uint32_t>(std::max<std::uint64_t>(1, (h * box.width + w / 2) / w))};
+        return {box.width,
+                static_cast<std::uint32_t>(std::max<std::uint64_t>(1, (h * box.width + w / 2) / w))};
     }
     return {static_cast<std::uint32_t>(std::max<std::uint64_t>(1, (w * box.height + h / 2) / h)), box.height};
 }

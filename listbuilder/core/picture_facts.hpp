@@ -28,7 +28,8 @@ enum class PictureFormat : std::uint8_t { kUnknown, kBmp, kGif, kJpeg, kTiff, kP
 std::wstring_view FormatName(PictureFormat format);
 
 // How a type is drawn: Windows' WIC decoders, LoadImage and DrawIconEx (cursors: WIC's icon decoder takes
-// icons only), GDI's metafile player, or not at all (WIC on Windows has no decoder for it, whatever Wine has).
+// icons only), GDI's metafile player, or not at all (WIC on Windows has no decoder for it, whatever Wine
+// has).
 enum class DecodeWay : std::uint8_t { kNone, kWic, kIcon, kMetafile };
 
 struct NamedType {
@@ -50,30 +51,30 @@ PictureFormat SniffFormat(std::span<const std::uint8_t> head);
 
 // How many last bytes JpegEnded looks at: enough for the padding some writers leave after the end marker.
 inline constexpr std::size_t kJpegTailBytes = 64;
-// Whether a JPEG's last bytes hold its end marker (FF D9), followed by nothing but padding. WIC decodes a JPEG
-// cut short without an error, filling the rest with grey, so this is how a cut is seen.
+// Whether a JPEG's last bytes hold its end marker (FF D9), followed by nothing but padding. Windows' WIC
+// decodes a JPEG cut short without an error, filling the rest with grey (Wine's fails it): checked before
+// decoding, a cut is seen, and seen alike on both.
 bool JpegEnded(std::span<const std::uint8_t> tail);
 
-
-// The extent of the window that a metafile's records set first (SetWindowExt, its sign dropped), read from the
-// metafile header on: the picture's size in logical units when the file has no placeable header to say it.
-// Nothing when no record sets it or the records run past the bytes.
+// The extent of the window that a metafile's records set first (SetWindowExt, its sign dropped), read from
+// the metafile header on: the picture's size in logical units when the file has no placeable header to say
+// it. Nothing when no record sets it or the records run past the bytes.
 std::optional<PixelSize> MetafileWindowExtent(std::span<const std::uint8_t> metafile);
 
 // The largest size with the picture's proportions that fits in box, never larger than the picture itself
 // (a small picture is shown at its own size), and at least 1 × 1 for a picture that has pixels.
 PixelSize FitInBox(PixelSize picture, PixelSize box);
 
-// Which keys a cache keeps, least recently used first out, so that the bytes kept stay within a bound. Only the
-// bookkeeping: the caller keeps the values and drops those Put returns.
+// Which keys a cache keeps, least recently used first out, so that the bytes kept stay within a bound. Only
+// the bookkeeping: the caller keeps the values and drops those Put returns.
 class LruBook {
 public:
     explicit LruBook(std::size_t capacity_bytes) : capacity_(capacity_bytes) {}
     // Marks key as just used; false when it is not kept.
     bool Touch(const std::wstring& key);
     // Keeps key at bytes (replacing what it was), as the most recently used, and returns the keys to drop so
-    // that the total fits the capacity: the least recently used first. A key larger than the whole capacity is
-    // returned itself.
+    // that the total fits the capacity: the least recently used first. A key larger than the whole capacity
+    // is returned itself.
     std::vector<std::wstring> Put(const std::wstring& key, std::size_t bytes);
     void Erase(const std::wstring& key);
     std::size_t bytes() const { return bytes_; }

@@ -1,5 +1,5 @@
-// What is known of a picture before it is decoded: the way each of the 24 types goes, the format from the first
-// bytes, a JPEG's end marker, the fit into a box, and the cache's bookkeeping.
+// What is known of a picture before it is decoded: the way each of the 24 types goes, the format from the
+// first bytes, a JPEG's end marker, the fit into a box, and the cache's bookkeeping.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -45,20 +45,13 @@ TEST(PictureTypes, TheTypeIsTheNamesLastExtensionInAnyCase) {
         const wchar_t* extension;  // null: no row
     };
     const Case cases[] = {
-        {L"c:\\Photos\\DSC_0412.JPG", L"jpg"},
-        {L"c:\\Photos\\plan.Wmf", L"wmf"},
-        {L"c:\\Photos\\vieux.tga", L"tga"},
-        {L"c:\\Photos\\deux.jpg.tga", L"tga"},
-        {L"c:\\Photos\\deux.tga.jpg", L"jpg"},
-        {L"\\\\serveur\\part\\x.cur", L"cur"},
-        {L"c:\\Photos\\x.jpeg", nullptr},
-        {L"c:\\Photos\\x.tiff", nullptr},
-        {L"c:\\Photos\\x.jp", nullptr},
-        {L"c:\\Photos\\sans", nullptr},
-        {L"c:\\Photos.jpg\\sans", nullptr},
-        {L"c:/Photos.jpg/sans", nullptr},
-        {L"c:\\Photos\\x.", nullptr},
-        {L"", nullptr},
+        {L"c:\\Photos\\DSC_0412.JPG", L"jpg"}, {L"c:\\Photos\\plan.Wmf", L"wmf"},
+        {L"c:\\Photos\\vieux.tga", L"tga"},    {L"c:\\Photos\\deux.jpg.tga", L"tga"},
+        {L"c:\\Photos\\deux.tga.jpg", L"jpg"}, {L"\\\\serveur\\part\\x.cur", L"cur"},
+        {L"c:\\Photos\\x.jpeg", nullptr},      {L"c:\\Photos\\x.tiff", nullptr},
+        {L"c:\\Photos\\x.jp", nullptr},        {L"c:\\Photos\\sans", nullptr},
+        {L"c:\\Photos.jpg\\sans", nullptr},    {L"c:/Photos.jpg/sans", nullptr},
+        {L"c:\\Photos\\x.", nullptr},          {L"", nullptr},
     };
     for (const Case& c : cases) {
         const NamedType* type = NamedTypeOf(c.name);
@@ -81,7 +74,8 @@ Bytes Plus(Bytes head, std::initializer_list<std::uint8_t> more) {
 }
 
 TEST(PictureSniff, TheFirstBytesSayTheFormat) {
-    const Bytes bmp_head = {'B', 'M', 0x36, 0x30, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0, 0, 0, 0x10, 0, 0, 0};
+    const Bytes bmp_head = {'B', 'M', 0x36, 0x30, 0, 0, 0, 0,    0, 0, 0x36,
+                            0,   0,   0,    40,   0, 0, 0, 0x10, 0, 0, 0};
     struct Case {
         const char* what;
         Bytes head;
@@ -89,7 +83,9 @@ TEST(PictureSniff, TheFirstBytesSayTheFormat) {
     };
     const Case cases[] = {
         {"png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13}, PictureFormat::kPng},
-        {"png with its line ends turned", {0x89, 'P', 'N', 'G', 0x0A, 0x0A, 0x1A, 0x0A}, PictureFormat::kUnknown},
+        {"png with its line ends turned",
+         {0x89, 'P', 'N', 'G', 0x0A, 0x0A, 0x1A, 0x0A},
+         PictureFormat::kUnknown},
         {"jpeg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F'}, PictureFormat::kJpeg},
         {"jpeg start only", {0xFF, 0xD8}, PictureFormat::kUnknown},
         {"gif89a", Text("GIF89a\x10\x00"), PictureFormat::kGif},
@@ -99,8 +95,20 @@ TEST(PictureSniff, TheFirstBytesSayTheFormat) {
         {"tiff motorola", {'M', 'M', 0, 42, 0, 0, 0, 8}, PictureFormat::kTiff},
         {"tiff of the wrong order", {'I', 'I', 0, 42}, PictureFormat::kUnknown},
         {"bmp", bmp_head, PictureFormat::kBmp},
-        {"bmp of a v5 header", [&] { Bytes b = bmp_head; b[14] = 124; return b; }(), PictureFormat::kBmp},
-        {"bmp of an unknown header", [&] { Bytes b = bmp_head; b[14] = 41; return b; }(), PictureFormat::kUnknown},
+        {"bmp of a v5 header",
+         [&] {
+             Bytes b = bmp_head;
+             b[14] = 124;
+             return b;
+         }(),
+         PictureFormat::kBmp},
+        {"bmp of an unknown header",
+         [&] {
+             Bytes b = bmp_head;
+             b[14] = 41;
+             return b;
+         }(),
+         PictureFormat::kUnknown},
         {"bm and text", Text("BMW owners' club, minutes"), PictureFormat::kUnknown},
         {"bm cut short", {'B', 'M', 0x36, 0x30}, PictureFormat::kUnknown},
         {"icon", {0, 0, 1, 0, 1, 0, 32, 32}, PictureFormat::kIco},
@@ -124,8 +132,9 @@ TEST(PictureSniff, FormatsAreNamedForTheMisnamedState) {
     EXPECT_EQ(FormatName(PictureFormat::kJpeg), L"JPEG");
     EXPECT_TRUE(FormatName(PictureFormat::kUnknown).empty());
     std::set<std::wstring_view> names;
-    for (PictureFormat f : {PictureFormat::kBmp, PictureFormat::kGif, PictureFormat::kJpeg, PictureFormat::kTiff,
-                            PictureFormat::kPng, PictureFormat::kIco, PictureFormat::kCur, PictureFormat::kWmf}) {
+    for (PictureFormat f :
+         {PictureFormat::kBmp, PictureFormat::kGif, PictureFormat::kJpeg, PictureFormat::kTiff,
+          PictureFormat::kPng, PictureFormat::kIco, PictureFormat::kCur, PictureFormat::kWmf}) {
         EXPECT_FALSE(FormatName(f).empty());
         names.insert(FormatName(f));
     }
@@ -185,15 +194,26 @@ TEST(PictureMetafile, ThePicturesSizeIsTheWindowItsRecordsSet) {
         {"after other records", usual, PixelSize{64, 48}},
         {"first", Metafile({window_ext, end}), PixelSize{64, 48}},
         {"the first of two", Metafile({window_ext, {0x020C, 10, 10}, end}), PixelSize{64, 48}},
-        {"flipped", Metafile({{0x020C, static_cast<std::uint16_t>(-48), static_cast<std::uint16_t>(-64)}, end}),
+        {"flipped",
+         Metafile({{0x020C, static_cast<std::uint16_t>(-48), static_cast<std::uint16_t>(-64)}, end}),
          PixelSize{64, 48}},
         {"none before the end", Metafile({map_mode, end, window_ext}), std::nullopt},
         {"none at all", Metafile({map_mode}), std::nullopt},
         {"of no size", Metafile({{0x020C, 0, 64}, end}), std::nullopt},
         {"cut within it", Bytes(usual.begin(), usual.end() - 8), std::nullopt},
-        {"a record of too few words", [&] { Bytes b = Metafile({map_mode, window_ext}); b[18] = 2; return b; }(),
+        {"a record of too few words",
+         [&] {
+             Bytes b = Metafile({map_mode, window_ext});
+             b[18] = 2;
+             return b;
+         }(),
          std::nullopt},
-        {"a record longer than the file", [&] { Bytes b = Metafile({map_mode, window_ext}); b[20] = 1; return b; }(),
+        {"a record longer than the file",
+         [&] {
+             Bytes b = Metafile({map_mode, window_ext});
+             b[20] = 1;
+             return b;
+         }(),
          std::nullopt},
         {"only a header", Bytes(usual.begin(), usual.begin() + 18), std::nullopt},
         {"shorter than a header", Bytes(usual.begin(), usual.begin() + 10), std::nullopt},
@@ -217,17 +237,16 @@ TEST(PictureFit, ProportionsKeptNeverEnlarged) {
         {{640, 480}, {640, 480}, {640, 480}},    // exactly the box
         {{32, 32}, {400, 300}, {32, 32}},        // smaller: its own size
         {{1000, 10}, {96, 96}, {96, 1}},         // a sliver keeps a pixel
-        {{10, 1000}, {96, 96}, {1, 96}},
-        {{1001, 667}, {100, 100}, {100, 67}},    // 66.63 rounds up
-        {{1000, 333}, {100, 100}, {100, 33}},    // 33.3 rounds down
-        {{65535, 65535}, {1, 1}, {1, 1}},
-        {{0, 480}, {100, 100}, {0, 0}},          // nothing to fit
-        {{640, 480}, {0, 100}, {0, 0}},          // no room
+        {{10, 1000}, {96, 96}, {1, 96}},        {{1001, 667}, {100, 100}, {100, 67}},  // 66.63 rounds up
+        {{1000, 333}, {100, 100}, {100, 33}},                                          // 33.3 rounds down
+        {{65535, 65535}, {1, 1}, {1, 1}},       {{0, 480}, {100, 100}, {0, 0}},        // nothing to fit
+        {{640, 480}, {0, 100}, {0, 0}},                                                // no room
     };
     for (const Case& c : cases) {
         const PixelSize fitted = FitInBox(c.picture, c.box);
-        EXPECT_EQ(fitted, c.fitted) << c.picture.width << "x" << c.picture.height << " in " << c.box.width << "x"
-                                    << c.box.height << " gave " << fitted.width << "x" << fitted.height;
+        EXPECT_EQ(fitted, c.fitted) << c.picture.width << "x" << c.picture.height << " in " << c.box.width
+                                    << "x" << c.box.height << " gave " << fitted.width << "x"
+                                    << fitted.height;
     }
 }
 
@@ -262,7 +281,8 @@ TEST(PictureCache, ManyPutsKeepTheNewestThatFit) {
     LruBook book(1000);
     std::vector<std::wstring> dropped;
     for (int i = 0; i < 300; ++i) {
-        for (std::wstring& key : book.Put(L"k" + std::to_wstring(i), 30 + i % 7)) dropped.push_back(std::move(key));
+        for (std::wstring& key : book.Put(L"k" + std::to_wstring(i), 30 + i % 7))
+            dropped.push_back(std::move(key));
         ASSERT_LE(book.bytes(), book.capacity());
     }
     EXPECT_EQ(book.size() + dropped.size(), 300u);

@@ -21,7 +21,8 @@ struct Rgb {
     std::uint8_t r, g, b;
 };
 
-// Top left, top right, bottom left, bottom right: far apart, so that a JPEG's loss cannot turn one into another.
+// Top left, top right, bottom left, bottom right: far apart, so that a JPEG's loss cannot turn one into
+// another.
 inline constexpr Rgb kQuarters[4] = {{220, 30, 30}, {30, 200, 40}, {30, 40, 220}, {240, 220, 30}};
 
 inline Rgb QuarterAt(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
@@ -30,19 +31,20 @@ inline Rgb QuarterAt(std::uint32_t x, std::uint32_t y, std::uint32_t width, std:
 
 // The four quarters encoded by WIC in container's format (GIF: 8 bits with a palette of the four colours; the
 // others 24-bit BGR), or nothing when an encoder refuses.
-inline std::optional<std::string> EncodeQuarters(const GUID& container, std::uint32_t width, std::uint32_t height) {
+inline std::optional<std::string> EncodeQuarters(const GUID& container, std::uint32_t width,
+                                                 std::uint32_t height) {
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IStream> stream;
     ComPtr<IWICBitmapEncoder> encoder;
     ComPtr<IWICBitmapFrameEncode> frame;
     ComPtr<IPropertyBag2> options;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                factory.void_out())) ||
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IWICImagingFactory, factory.void_out())) ||
         FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.out())) ||
         FAILED(factory->CreateEncoder(container, nullptr, encoder.out())) ||
         FAILED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) ||
-        FAILED(encoder->CreateNewFrame(frame.out(), options.out())) || FAILED(frame->Initialize(options.get())) ||
-        FAILED(frame->SetSize(width, height))) {
+        FAILED(encoder->CreateNewFrame(frame.out(), options.out())) ||
+        FAILED(frame->Initialize(options.get())) || FAILED(frame->SetSize(width, height))) {
         return std::nullopt;
     }
     const bool indexed = IsEqualGUID(container, GUID_ContainerFormatGif);
@@ -166,15 +168,18 @@ inline std::string TargaFile(std::uint16_t width, std::uint16_t height) {
 }
 
 // A metafile of the first `quarters` of the four as filled rectangles in logical units of a width × height
-// picture, with the placeable header (bounds, 96 units an inch, checksum) when placeable, else as GDI writes it.
-inline std::string MetafileOfQuarters(std::int16_t width, std::int16_t height, bool placeable, int quarters = 4) {
+// picture, with the placeable header (bounds, 96 units an inch, checksum) when placeable, else as GDI writes
+// it.
+inline std::string MetafileOfQuarters(std::int16_t width, std::int16_t height, bool placeable,
+                                      int quarters = 4) {
     HDC recorder = CreateMetaFileW(nullptr);
     if (recorder == nullptr) return {};
     SetWindowExtEx(recorder, width, height, nullptr);
     for (int quarter = 0; quarter < quarters; ++quarter) {
         const RECT part{quarter % 2 == 0 ? 0 : width / 2, quarter < 2 ? 0 : height / 2,
                         quarter % 2 == 0 ? width / 2 : width, quarter < 2 ? height / 2 : height};
-        HBRUSH brush = CreateSolidBrush(RGB(kQuarters[quarter].r, kQuarters[quarter].g, kQuarters[quarter].b));
+        HBRUSH brush =
+            CreateSolidBrush(RGB(kQuarters[quarter].r, kQuarters[quarter].g, kQuarters[quarter].b));
         FillRect(recorder, &part, brush);
         DeleteObject(brush);
     }

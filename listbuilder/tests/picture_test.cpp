@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,14 +34,16 @@ struct Pixel {
 };
 Pixel PixelAt(const Picture& picture, std::uint32_t x, std::uint32_t y) {
     DIBSECTION dib{};
-    if (!picture.bitmap || GetObjectW(picture.bitmap.get(), sizeof dib, &dib) != sizeof dib || dib.dsBm.bmBits == nullptr) {
+    if (!picture.bitmap || GetObjectW(picture.bitmap.get(), sizeof dib, &dib) != sizeof dib ||
+        dib.dsBm.bmBits == nullptr) {
         ADD_FAILURE() << "no DIB section";
         return {};
     }
     EXPECT_EQ(dib.dsBm.bmBitsPixel, 32);
     EXPECT_EQ(static_cast<std::uint32_t>(dib.dsBm.bmWidth), picture.drawn.width);
     EXPECT_EQ(static_cast<std::uint32_t>(dib.dsBm.bmHeight), picture.drawn.height);
-    const auto* row = static_cast<const std::uint8_t*>(dib.dsBm.bmBits) + std::size_t{y} * dib.dsBm.bmWidthBytes;
+    const auto* row =
+        static_cast<const std::uint8_t*>(dib.dsBm.bmBits) + std::size_t{y} * dib.dsBm.bmWidthBytes;
     const std::uint8_t* p = row + std::size_t{x} * 4;
     return {p[2], p[1], p[0], p[3]};
 }
@@ -110,22 +112,52 @@ TEST_F(PictureDecoding, EachFileShowsItsPictureOrWhyNot) {
         {L"quarts.bmp", bmp, PictureState::kShown, PictureFormat::kBmp, {64, 48}, 0},
         {L"quarts.dib", bmp, PictureState::kShown, PictureFormat::kBmp, {64, 48}, 0},
         {L"QUARTS.RLE", bmp, PictureState::kShown, PictureFormat::kBmp, {64, 48}, 0},
-        {L"quarts.gif", Encoded(GUID_ContainerFormatGif), PictureState::kShown, PictureFormat::kGif, {64, 48}, 0},
+        {L"quarts.gif",
+         Encoded(GUID_ContainerFormatGif),
+         PictureState::kShown,
+         PictureFormat::kGif,
+         {64, 48},
+         0},
         {L"quarts.jpg", jpeg, PictureState::kShown, PictureFormat::kJpeg, {64, 48}, 40},
         {L"quarts.JIF", jpeg, PictureState::kShown, PictureFormat::kJpeg, {64, 48}, 40},
-        {L"quarts.tif", Encoded(GUID_ContainerFormatTiff), PictureState::kShown, PictureFormat::kTiff, {64, 48}, 0},
+        {L"quarts.tif",
+         Encoded(GUID_ContainerFormatTiff),
+         PictureState::kShown,
+         PictureFormat::kTiff,
+         {64, 48},
+         0},
         {L"quarts.ico", test::IconFile(1, {16, 32}), PictureState::kShown, PictureFormat::kIco, {32, 32}, 0},
         {L"quarts.cur", test::IconFile(2, {32}), PictureState::kShown, PictureFormat::kCur, {32, 32}, 0},
-        {L"quarts.wmf", test::MetafileOfQuarters(64, 48, true), PictureState::kShown, PictureFormat::kWmf, {64, 48}, 0},
-        {L"simple.wmf", test::MetafileOfQuarters(64, 48, false), PictureState::kShown, PictureFormat::kWmf, {64, 48}, 0},
+        {L"quarts.wmf",
+         test::MetafileOfQuarters(64, 48, true),
+         PictureState::kShown,
+         PictureFormat::kWmf,
+         {64, 48},
+         0},
+        {L"simple.wmf",
+         test::MetafileOfQuarters(64, 48, false),
+         PictureState::kShown,
+         PictureFormat::kWmf,
+         {64, 48},
+         0},
         // The player goes by the name; the preview by the content, and says so.
         {L"png.jpg", png, PictureState::kMisnamed, PictureFormat::kPng, {64, 48}, 0},
         {L"jpeg.gif", jpeg, PictureState::kMisnamed, PictureFormat::kJpeg, {64, 48}, 40},
         {L"bmp.tif", bmp, PictureState::kMisnamed, PictureFormat::kBmp, {64, 48}, 0},
         {L"curseur.ico", test::IconFile(2, {32}), PictureState::kMisnamed, PictureFormat::kCur, {32, 32}, 0},
         // Zeros after the end marker are padding, not a cut.
-        {L"bourre.jpg", jpeg + std::string(40, '\0'), PictureState::kShown, PictureFormat::kJpeg, {64, 48}, 40},
-        {L"coupe.jpg", jpeg.substr(0, jpeg.size() * 2 / 3), PictureState::kIncomplete, PictureFormat::kJpeg, {}, -1},
+        {L"bourre.jpg",
+         jpeg + std::string(40, '\0'),
+         PictureState::kShown,
+         PictureFormat::kJpeg,
+         {64, 48},
+         40},
+        {L"coupe.jpg",
+         jpeg.substr(0, jpeg.size() * 2 / 3),
+         PictureState::kIncomplete,
+         PictureFormat::kJpeg,
+         {},
+         -1},
         {L"hasard.gif", Random(3000, 7), PictureState::kUnreadable, PictureFormat::kUnknown, {}, -1},
         {L"tete.gif", "GIF89a" + Random(3000, 8), PictureState::kUnreadable, PictureFormat::kGif, {}, -1},
         {L"tete.png.jpg", png.substr(0, 40), PictureState::kUnreadable, PictureFormat::kPng, {}, -1},
@@ -157,7 +189,8 @@ TEST_F(PictureDecoding, AFileThatCannotBeOpenedSaysSo) {
     const std::wstring held = Put(L"tenu.jpg", Encoded(GUID_ContainerFormatJpeg));
     HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    const std::wstring paths[] = {folder_ / L"absent.jpg", held, L"q:\\nulle\\part.bmp", folder_.path() + L".jpg"};
+    const std::wstring paths[] = {folder_ / L"absent.jpg", held, L"q:\\nulle\\part.bmp",
+                                  folder_.path() + L".jpg"};
     for (const std::wstring& path : paths) {
         SCOPED_TRACE(testing::PrintToString(path));
         const Picture picture = decoder_.Decode(path, {100, 100});
@@ -185,7 +218,8 @@ TEST_F(PictureDecoding, ScaledToTheBoxWithItsProportions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
-        const Picture picture = decoder_.Decode(Put(c.name, Encoded(c.container, c.pixels.width, c.pixels.height)), c.box);
+        const Picture picture =
+            decoder_.Decode(Put(c.name, Encoded(c.container, c.pixels.width, c.pixels.height)), c.box);
         EXPECT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kShown));
         EXPECT_EQ(picture.pixels, c.pixels);
         EXPECT_EQ(picture.drawn, c.drawn) << picture.drawn.width << "x" << picture.drawn.height;
@@ -199,15 +233,16 @@ TEST_F(PictureDecoding, ScaledToTheBoxWithItsProportions) {
     const Picture cursor = decoder_.Decode(Put(L"c.cur", test::IconFile(2, {64})), {32, 32});
     EXPECT_EQ(cursor.drawn, (PixelSize{32, 32}));
     ExpectQuarters(cursor, 0);
-    const Picture metafile = decoder_.Decode(Put(L"m.wmf", test::MetafileOfQuarters(400, 300, true)), {100, 100});
+    const Picture metafile =
+        decoder_.Decode(Put(L"m.wmf", test::MetafileOfQuarters(400, 300, true)), {100, 100});
     EXPECT_EQ(metafile.pixels, (PixelSize{400, 300}));
     EXPECT_EQ(metafile.drawn, (PixelSize{100, 75}));
     ExpectQuarters(metafile, 0);
 }
 
 TEST_F(PictureDecoding, TransparentPixelsArePremultiplied) {
-    // Transparent pixels carry no colour, so AlphaBlend lets what is behind them show: through WIC for an icon,
-    // through DrawIconEx for a cursor.
+    // Transparent pixels carry no colour, so AlphaBlend lets what is behind them show: through WIC for an
+    // icon, through DrawIconEx for a cursor.
     for (std::uint16_t type : {1, 2}) {
         SCOPED_TRACE(type == 1 ? "icon" : "cursor");
         std::string bytes = test::IconFile(type, {32});
@@ -221,7 +256,8 @@ TEST_F(PictureDecoding, TransparentPixelsArePremultiplied) {
         }
         const Picture picture = decoder_.Decode(Put(type == 1 ? L"demi.ico" : L"demi.cur", bytes), {32, 32});
         ASSERT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kShown));
-        const Pixel top = PixelAt(picture, 8, 8), bottom = PixelAt(picture, 8, 24), half = PixelAt(picture, 8, 15);
+        const Pixel top = PixelAt(picture, 8, 8), bottom = PixelAt(picture, 8, 24),
+                    half = PixelAt(picture, 8, 15);
         EXPECT_EQ(top.a, 0);
         EXPECT_EQ(top.r + top.g + top.b, 0);
         EXPECT_EQ(bottom.a, 255);
@@ -232,7 +268,8 @@ TEST_F(PictureDecoding, TransparentPixelsArePremultiplied) {
 }
 
 TEST_F(PictureDecoding, WhatAMetafileLeavesUndrawnIsTransparent) {
-    const Picture picture = decoder_.Decode(Put(L"moitie.wmf", test::MetafileOfQuarters(64, 48, true, 2)), {64, 48});
+    const Picture picture =
+        decoder_.Decode(Put(L"moitie.wmf", test::MetafileOfQuarters(64, 48, true, 2)), {64, 48});
     ASSERT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kShown));
     const Pixel drawn = PixelAt(picture, 16, 12), undrawn = PixelAt(picture, 16, 36);
     EXPECT_EQ(drawn.a, 255);
@@ -242,7 +279,8 @@ TEST_F(PictureDecoding, WhatAMetafileLeavesUndrawnIsTransparent) {
 }
 
 TEST_F(PictureDecoding, DrawnCentredInTheBox) {
-    const Picture picture = decoder_.Decode(Put(L"q.bmp", Encoded(GUID_ContainerFormatBmp, 40, 20)), {400, 400});
+    const Picture picture =
+        decoder_.Decode(Put(L"q.bmp", Encoded(GUID_ContainerFormatBmp, 40, 20)), {400, 400});
     ASSERT_TRUE(picture.bitmap);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
@@ -268,8 +306,8 @@ TEST(PictureTexts, EachStateSaysItsText) {
     EXPECT_EQ(PictureStateTextId(PictureState::kUnopenable), unsigned{IDS_PICTURE_UNOPENABLE});
     const std::wstring misnamed = Said(IDS_PICTURE_MISNAMED, {FormatName(PictureFormat::kPng)});
     EXPECT_NE(misnamed.find(L"(PNG)"), std::wstring::npos);
-    for (UINT id : {IDS_PICTURE_UNSUPPORTED, IDS_PICTURE_UNREADABLE, IDS_PICTURE_INCOMPLETE, IDS_PICTURE_UNOPENABLE,
-                    IDS_PICTURE_DECODER_FAILED}) {
+    for (UINT id : {IDS_PICTURE_UNSUPPORTED, IDS_PICTURE_UNREADABLE, IDS_PICTURE_INCOMPLETE,
+                    IDS_PICTURE_UNOPENABLE, IDS_PICTURE_DECODER_FAILED}) {
         EXPECT_FALSE(Said(id).empty());
     }
 }
@@ -279,7 +317,8 @@ class PictureWorking : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.ok());
-        window_ = CreateWindowExW(0, L"Message", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        window_ =
+            CreateWindowExW(0, L"Message", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
         ASSERT_NE(window_, nullptr);
         jpeg_ = Encoded(GUID_ContainerFormatJpeg, 320, 240);
     }
@@ -329,8 +368,8 @@ TEST_F(PictureWorking, OnlyTheNewestRequestsAreDecodedThePreviewFirst) {
     // A last preview, so that anything still to come would come before it.
     worker.WantPreview(Put(L"p3.jpg"), {200, 200});
     for (PictureResult& result : Wait(worker, 1)) results.push_back(std::move(result));
-    EXPECT_EQ(Paths(results), (std::vector<std::wstring>{folder_ / L"p2.jpg", folder_ / L"c.jpg", folder_ / L"d.jpg",
-                                                          folder_ / L"p3.jpg"}));
+    EXPECT_EQ(Paths(results), (std::vector<std::wstring>{folder_ / L"p2.jpg", folder_ / L"c.jpg",
+                                                         folder_ / L"d.jpg", folder_ / L"p3.jpg"}));
     ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(results[0].use, PictureUse::kPreview);
     EXPECT_EQ(results[0].picture->drawn, (PixelSize{160, 120})) << "the preview at its box";
@@ -393,22 +432,36 @@ TEST_F(PictureWorking, WhatIsAskedWhileADecodeIsUnderWay) {
     };
     const Case cases[] = {
         {"another preview: the one under way is dropped",
-         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
-         [](PictureWorker& w) { w.WantPreview(L"b.jpg", {10, 10}); },
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantPreview(L"b.jpg", {10, 10});
+         },
          {L"b.jpg", L"fin"},
          {L"a.jpg", L"b.jpg", L"fin"}},
         {"the same preview at another size",
-         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
-         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {20, 20}); },
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {20, 20});
+         },
          {L"a.jpg", L"fin"},
          {L"a.jpg", L"a.jpg", L"fin"}},
         {"the same preview again: decoded once",
-         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
-         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
          {L"a.jpg", L"fin"},
          {L"a.jpg", L"fin"}},
         {"no preview: none comes",
-         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
          [](PictureWorker& w) {
              w.DropPreview();
              w.WantThumbnails({L"t.jpg"}, {10, 10});
@@ -416,7 +469,9 @@ TEST_F(PictureWorking, WhatIsAskedWhileADecodeIsUnderWay) {
          {L"t.jpg", L"fin"},
          {L"a.jpg", L"t.jpg", L"fin"}},
         {"no preview, then the one under way again: it comes",
-         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
          [](PictureWorker& w) {
              w.DropPreview();
              w.WantPreview(L"a.jpg", {10, 10});
@@ -424,18 +479,30 @@ TEST_F(PictureWorking, WhatIsAskedWhileADecodeIsUnderWay) {
          {L"a.jpg", L"fin"},
          {L"a.jpg", L"a.jpg", L"fin"}},
         {"the thumbnail under way asked again: decoded once",
-         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
-         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
+         [](PictureWorker& w) {
+             w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10});
+         },
          {L"t.jpg", L"u.jpg", L"fin"},
          {L"t.jpg", L"u.jpg", L"fin"}},
         {"thumbnails of other rows: the one under way is still cached",
-         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
-         [](PictureWorker& w) { w.WantThumbnails({L"v.jpg"}, {10, 10}); },
+         [](PictureWorker& w) {
+             w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantThumbnails({L"v.jpg"}, {10, 10});
+         },
          {L"t.jpg", L"v.jpg", L"fin"},
          {L"t.jpg", L"v.jpg", L"fin"}},
         {"a preview goes before the thumbnails still asked",
-         [](PictureWorker& w) { w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10}); },
-         [](PictureWorker& w) { w.WantPreview(L"a.jpg", {10, 10}); },
+         [](PictureWorker& w) {
+             w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
          {L"t.jpg", L"a.jpg", L"u.jpg", L"fin"},
          {L"t.jpg", L"a.jpg", L"u.jpg", L"fin"}},
     };
@@ -486,8 +553,8 @@ TEST_F(PictureWorking, AFailedDecodeIsAResultAndTheWorkerGoesOn) {
     PictureWorker worker(window_);
     ASSERT_FALSE(worker.Start().has_value());
     WriteBytes(folder_ / L"hasard.jpg", Random(500, 3));
-    worker.WantThumbnails({folder_ / L"absent.jpg", folder_ / L"hasard.jpg", folder_ / L"x.tga", Put(L"ok.jpg")},
-                          {64, 64});
+    worker.WantThumbnails(
+        {folder_ / L"absent.jpg", folder_ / L"hasard.jpg", folder_ / L"x.tga", Put(L"ok.jpg")}, {64, 64});
     const std::vector<PictureResult> results = Wait(worker, 4);
     ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(results[0].picture->state, PictureState::kUnopenable);

@@ -1,6 +1,6 @@
-// Decoding a picture file to a bitmap of a given box: the type decided by the name, the format by the content,
-// then WIC (with the decoder of that format only, so a decoder Wine has and Windows lacks is never used),
-// USER for cursors or GDI for metafiles.
+// Decoding a picture file to a bitmap of a given box: the type decided by the name, the format by the
+// content, then WIC (with the decoder of that format only, so a decoder Wine has and Windows lacks is never
+// used), USER for cursors or GDI for metafiles.
 #include "win/liste/picture.hpp"
 
 #include <windows.h>
@@ -25,13 +25,16 @@ namespace {
 // wincodec.h lacks it.
 struct DecoderTransform : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT width, UINT height,
-                                                 WICPixelFormatGUID* format, WICBitmapTransformOptions transform,
-                                                 UINT stride, UINT size, BYTE* pixels) = 0;
+                                                 WICPixelFormatGUID* format,
+                                                 WICBitmapTransformOptions transform, UINT stride, UINT size,
+                                                 BYTE* pixels) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetClosestSize(UINT* width, UINT* height) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetClosestPixelFormat(WICPixelFormatGUID* format) = 0;
-    virtual HRESULT STDMETHODCALLTYPE DoesSupportTransform(WICBitmapTransformOptions transform, BOOL* supported) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DoesSupportTransform(WICBitmapTransformOptions transform,
+                                                           BOOL* supported) = 0;
 };
-constexpr IID kDecoderTransformId = {0x3b16811b, 0x6a43, 0x4ec9, {0xb7, 0x13, 0x3d, 0x5a, 0x0c, 0x13, 0xb9, 0x40}};
+constexpr IID kDecoderTransformId = {
+    0x3b16811b, 0x6a43, 0x4ec9, {0xb7, 0x13, 0x3d, 0x5a, 0x0c, 0x13, 0xb9, 0x40}};
 
 struct FileBytes {
     bool read = false;
@@ -40,12 +43,13 @@ struct FileBytes {
     std::vector<std::uint8_t> bytes;
 };
 
-// The whole file: a decoder reads all of it anyway, and a drive that vanishes half-way is then one failed read.
-// The file may be written meanwhile by another program: it is shared for writing and deletion.
+// The whole file: a decoder reads all of it anyway, and a drive that vanishes half-way is then one failed
+// read. The file may be written meanwhile by another program: it is shared for writing and deletion.
 FileBytes ReadWhole(const std::wstring& path) {
     FileBytes file;
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return file;
     LARGE_INTEGER size{};
     // A 32-bit process cannot hold more; such a file is unreadable rather than a crash.
@@ -58,7 +62,8 @@ FileBytes ReadWhole(const std::wstring& path) {
             std::size_t done = 0;
             while (done < file.bytes.size()) {
                 DWORD read = 0;
-                const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(file.bytes.size() - done, 1u << 24));
+                const DWORD ask =
+                    static_cast<DWORD>(std::min<std::size_t>(file.bytes.size() - done, 1u << 24));
                 if (!ReadFile(handle, file.bytes.data() + done, ask, &read, nullptr) || read == 0) break;
                 done += read;
             }
@@ -136,8 +141,8 @@ HRESULT PickFrame(IWICBitmapDecoder* decoder, PictureFormat format, IWICBitmapFr
 
 // The frame at a size at least target from the decoder's own scaling (JPEG's 1/2, 1/4, 1/8), as a bitmap in
 // memory; false when the decoder has none or it would not shrink the picture.
-bool DecoderScaled(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, PixelSize pixels, PixelSize target,
-                   IWICBitmapSource** scaled) {
+bool DecoderScaled(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, PixelSize pixels,
+                   PixelSize target, IWICBitmapSource** scaled) {
     ComPtr<DecoderTransform> transform;
     if (FAILED(frame->QueryInterface(kDecoderTransformId, transform.void_out()))) return false;
     UINT w = target.width, h = target.height;
@@ -166,8 +171,8 @@ bool DecoderScaled(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, Pi
         return false;
     }
     ComPtr<IWICBitmap> bitmap;
-    if (FAILED(factory->CreateBitmapFromMemory(w, h, format, stride, static_cast<UINT>(buffer.size()), buffer.data(),
-                                               bitmap.out()))) {
+    if (FAILED(factory->CreateBitmapFromMemory(w, h, format, stride, static_cast<UINT>(buffer.size()),
+                                               buffer.data(), bitmap.out()))) {
         return false;
     }
     return SUCCEEDED(bitmap->QueryInterface(IID_IWICBitmapSource, reinterpret_cast<void**>(scaled)));
@@ -182,10 +187,12 @@ bool DecodeWic(IWICImagingFactory* factory, const FileBytes& file, PictureFormat
     ComPtr<IWICBitmapFrameDecode> frame;
     UINT w = 0, h = 0;
     if (FAILED(factory->CreateStream(stream.out())) ||
-        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(file.bytes.data()), static_cast<DWORD>(file.bytes.size()))) ||
+        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(file.bytes.data()),
+                                            static_cast<DWORD>(file.bytes.size()))) ||
         FAILED(factory->CreateDecoder(*container, nullptr, decoder.out())) ||
         FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand)) ||
-        FAILED(PickFrame(decoder.get(), format, frame.out())) || FAILED(frame->GetSize(&w, &h)) || w == 0 || h == 0) {
+        FAILED(PickFrame(decoder.get(), format, frame.out())) || FAILED(frame->GetSize(&w, &h)) || w == 0 ||
+        h == 0) {
         return false;
     }
     picture.pixels = {w, h};
@@ -194,7 +201,8 @@ bool DecodeWic(IWICImagingFactory* factory, const FileBytes& file, PictureFormat
 
     ComPtr<IWICBitmapSource> scaled;
     IWICBitmapSource* source = frame.get();
-    if (target != picture.pixels && DecoderScaled(factory, frame.get(), picture.pixels, target, scaled.out())) {
+    if (target != picture.pixels &&
+        DecoderScaled(factory, frame.get(), picture.pixels, target, scaled.out())) {
         source = scaled.get();
     }
     // Pixels that may be transparent are premultiplied before scaling, so that they lend no colour to their
@@ -214,8 +222,8 @@ bool DecodeWic(IWICImagingFactory* factory, const FileBytes& file, PictureFormat
     };
     const auto convert = [&](IWICBitmapSource* from) -> IWICBitmapSource* {
         if (from == nullptr || FAILED(factory->CreateFormatConverter(converter.out())) ||
-            FAILED(converter->Initialize(from, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
-                                         WICBitmapPaletteTypeCustom))) {
+            FAILED(converter->Initialize(from, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                                         nullptr, 0, WICBitmapPaletteTypeCustom))) {
             return nullptr;
         }
         return converter.get();
@@ -226,7 +234,8 @@ bool DecodeWic(IWICImagingFactory* factory, const FileBytes& file, PictureFormat
     UniqueBitmap bitmap = NewDib(target, bits);
     if (!bitmap) return false;
     const UINT stride = target.width * 4;
-    if (FAILED(last->CopyPixels(nullptr, stride, stride * target.height, static_cast<BYTE*>(bits)))) return false;
+    if (FAILED(last->CopyPixels(nullptr, stride, stride * target.height, static_cast<BYTE*>(bits))))
+        return false;
     picture.bitmap = std::move(bitmap);
     picture.drawn = target;
     return true;
@@ -261,7 +270,8 @@ UniqueBitmap DrawnWithAlpha(PixelSize size, const Draw& draw) {
     const auto* on_white = static_cast<const std::uint8_t*>(white_bits);
     for (std::size_t i = 0; i < std::size_t{size.width} * size.height * 4; i += 4) {
         // On black a pixel is colour × alpha; on white that plus (1 − alpha) × 255.
-        const int gap = std::max({on_white[i] - out[i], on_white[i + 1] - out[i + 1], on_white[i + 2] - out[i + 2], 0});
+        const int gap =
+            std::max({on_white[i] - out[i], on_white[i + 1] - out[i + 1], on_white[i + 2] - out[i + 2], 0});
         const std::uint8_t alpha = static_cast<std::uint8_t>(255 - std::min(gap, 255));
         for (int c = 0; c < 3; ++c) out[i + c] = std::min(out[i + c], alpha);
         out[i + 3] = alpha;
@@ -278,10 +288,12 @@ bool DecodeCursor(const std::wstring& path, PixelSize box, Picture& picture) {
     bool ok = GetIconInfo(static_cast<HICON>(cursor), &info) != FALSE;
     if (ok) {
         if (info.hbmColor != nullptr && GetObjectW(info.hbmColor, sizeof color, &color) != 0) {
-            picture.pixels = {static_cast<std::uint32_t>(color.bmWidth), static_cast<std::uint32_t>(color.bmHeight)};
+            picture.pixels = {static_cast<std::uint32_t>(color.bmWidth),
+                              static_cast<std::uint32_t>(color.bmHeight)};
         } else if (GetObjectW(info.hbmMask, sizeof mask, &mask) != 0) {
             // A monochrome cursor's mask is its AND and XOR halves one above the other.
-            picture.pixels = {static_cast<std::uint32_t>(mask.bmWidth), static_cast<std::uint32_t>(mask.bmHeight / 2)};
+            picture.pixels = {static_cast<std::uint32_t>(mask.bmWidth),
+                              static_cast<std::uint32_t>(mask.bmHeight / 2)};
         }
         if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
         if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
@@ -289,7 +301,8 @@ bool DecodeCursor(const std::wstring& path, PixelSize box, Picture& picture) {
     const PixelSize target = FitInBox(picture.pixels, box);
     if (ok && target.width != 0) {
         picture.bitmap = DrawnWithAlpha(target, [&](HDC dc, const RECT& all) {
-            return DrawIconEx(dc, 0, 0, static_cast<HICON>(cursor), all.right, all.bottom, 0, nullptr, DI_NORMAL) != FALSE;
+            return DrawIconEx(dc, 0, 0, static_cast<HICON>(cursor), all.right, all.bottom, 0, nullptr,
+                              DI_NORMAL) != FALSE;
         });
         picture.drawn = target;
     }
@@ -302,9 +315,13 @@ bool DecodeMetafile(const FileBytes& file, PixelSize box, Picture& picture) {
     HENHMETAFILE metafile = nullptr;
     // A placeable metafile's header gives its size and units per inch; the records follow its 22 bytes.
     constexpr std::size_t kPlaceable = 22;
-    if (bytes.size() > kPlaceable && bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A) {
-        const auto word = [&](std::size_t at) { return static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8); };
-        const int width = word(10) - word(6), height = word(12) - word(8), inch = static_cast<std::uint16_t>(word(14));
+    if (bytes.size() > kPlaceable && bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 &&
+        bytes[3] == 0x9A) {
+        const auto word = [&](std::size_t at) {
+            return static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8);
+        };
+        const int width = word(10) - word(6), height = word(12) - word(8),
+                  inch = static_cast<std::uint16_t>(word(14));
         if (width <= 0 || height <= 0 || inch == 0) return false;
         picture.pixels = {static_cast<std::uint32_t>(MulDiv(width, 96, inch)),
                           static_cast<std::uint32_t>(MulDiv(height, 96, inch))};
@@ -322,9 +339,8 @@ bool DecodeMetafile(const FileBytes& file, PixelSize box, Picture& picture) {
     if (metafile == nullptr) return false;
     const PixelSize target = FitInBox(picture.pixels, box);
     if (target.width != 0) {
-        picture.bitmap = DrawnWithAlpha(target, [&](HDC dc, const RECT& all) {
-            return PlayEnhMetaFile(dc, metafile, &all) != FALSE;
-        });
+        picture.bitmap = DrawnWithAlpha(
+            target, [&](HDC dc, const RECT& all) { return PlayEnhMetaFile(dc, metafile, &all) != FALSE; });
         picture.drawn = target;
     }
     DeleteEnhMetaFile(metafile);
@@ -376,7 +392,8 @@ Picture PictureDecoder::Decode(const std::wstring& path, PixelSize box) {
     picture.file_bytes = file.size;
     const std::span<const std::uint8_t> bytes(file.bytes);
     picture.found = SniffFormat(bytes.first(std::min(bytes.size(), kSniffBytes)));
-    if (picture.found == PictureFormat::kJpeg && !JpegEnded(bytes.last(std::min(bytes.size(), kJpegTailBytes)))) {
+    if (picture.found == PictureFormat::kJpeg &&
+        !JpegEnded(bytes.last(std::min(bytes.size(), kJpegTailBytes)))) {
         picture.state = PictureState::kIncomplete;
         return picture;
     }

@@ -34,7 +34,7 @@ struct Picture {
     PixelSize pixels;                               // the picture's own size; 0 × 0 when not known
     std::uint64_t file_bytes = 0;                   // the file's size, when it could be opened
     // The picture fitted to the box asked (FitInBox): a 32-bit top-down DIB section, premultiplied BGRA,
-    // for AlphaBlend (DrawPicture). Null when there is nothing to show (every state but kShown and kMisnamed).
+    // for AlphaBlend (DrawPicture). Null when there is nothing to show: every state but kShown, kMisnamed.
     UniqueBitmap bitmap;
     PixelSize drawn;  // the bitmap's size
     // What the picture holds in memory, as the cache counts it.
@@ -127,7 +127,8 @@ private:
     bool posted_ = false;  // kPicturesReady is on its way and the results not taken yet
     std::optional<Failure> decoder_failure_;
     std::optional<Request> preview_;
-    std::uint64_t previews_asked_ = 0;  // a preview decoded is still wanted only if none was asked or dropped since
+    // A preview decoded is still wanted only if none was asked or dropped since it was asked.
+    std::uint64_t previews_asked_ = 0;
     std::deque<Request> thumbnails_;
     std::optional<Request> under_way_;
     std::vector<PictureResult> results_;

@@ -31,7 +31,8 @@ std::optional<Failure> PictureWorker::Start() {
     try {
         thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error& error) {
-        return Failure{ResourceString(IDS_PICTURE_DECODER_FAILED), L"", static_cast<DWORD>(error.code().value()), L""};
+        return Failure{ResourceString(IDS_PICTURE_DECODER_FAILED), L"",
+                       static_cast<DWORD>(error.code().value()), L""};
     }
     return std::nullopt;
 }
@@ -41,8 +42,8 @@ void PictureWorker::WantPreview(std::wstring path, PixelSize box) {
         std::lock_guard lock(mutex_);
         const bool asked_last = preview_ ? preview_->path == path && preview_->box == box
                                          : under_way_ && under_way_->use == PictureUse::kPreview &&
-                                               under_way_->asked == previews_asked_ && under_way_->path == path &&
-                                               under_way_->box == box;
+                                               under_way_->asked == previews_asked_ &&
+                                               under_way_->path == path && under_way_->box == box;
         if (asked_last) return;
         preview_ = Request{PictureUse::kPreview, std::move(path), box, ++previews_asked_};
     }
