@@ -22,8 +22,8 @@ ListeMeasures AtDpi(int dpi, bool note, bool progress) {
 }
 
 bool Inside(const Box& box, int width, int height) {
-    return box.left >= 0 && box.top >= 0 && box.width >= 0 && box.height >= 0 && box.left + box.width <= width &&
-           box.top + box.height <= height;
+    return box.left >= 0 && box.top >= 0 && box.width >= 0 && box.height >= 0 &&
+           box.left + box.width <= width && box.top + box.height <= height;
 }
 
 bool Apart(const Box& a, const Box& b) {
@@ -39,7 +39,8 @@ TEST(ListeLayout, ThePaneHasAFairShareBesideTheRowsAtEverySize) {
         int rows_width;
     };
     const Case cases[] = {
-        // About the window's own client area at 96 dpi: 984 - 190 - 4 × 8 = 762 shared, two fifths to the pane.
+        // About the window's own client area at 96 dpi: 984 - 190 - 4 × 8 = 762 shared, two fifths to the
+        // pane.
         {984, 561, 96, false, false, 304, 458},
         {984, 561, 96, true, true, 304, 458},
         // The same at 144 dpi.

@@ -1,6 +1,6 @@
 // The pictures of the window "Liste du diaporama" driven by real keys: the preview pane's pixels read off the
-// screen for pictures of known quarters, what it and the state column say of files it cannot show, the rows as
-// thumbnails reached and worked by keys, and the window answering keys while thousands of them load.
+// screen for pictures of known quarters, what it and the state column say of files it cannot show, the rows
+// as thumbnails reached and worked by keys, and the window answering keys while thousands of them load.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h, which they need.
@@ -36,7 +36,8 @@ struct ScreenPart {
     std::vector<DWORD> pixels;
     Rgb At(int x, int y) const {
         const DWORD p = pixels[static_cast<size_t>(y) * (place.right - place.left) + x];
-        return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+        return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                static_cast<std::uint8_t>(p)};
     }
 };
 
@@ -67,11 +68,12 @@ ScreenPart CaptureScreen(RECT place) {
 }
 
 bool Near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
-// What the pane shows of a picture of quarters: the box of the pixels near one of their colours, and the colour
-// at each quarter's centre.
+// What the pane shows of a picture of quarters: the box of the pixels near one of their colours, and the
+// colour at each quarter's centre.
 struct Seen {
     RECT box{LONG_MAX, LONG_MAX, -1, -1};
     Rgb centres[4]{};
@@ -97,7 +99,8 @@ Seen QuartersIn(const ScreenPart& part, int tolerance) {
     const LONG w = seen.box.right - seen.box.left;
     const LONG h = seen.box.bottom - seen.box.top;
     for (int i = 0; i < 4; ++i)
-        seen.centres[i] = part.At(seen.box.left + w / 4 + (i % 2) * w / 2, seen.box.top + h / 4 + (i / 2) * h / 2);
+        seen.centres[i] =
+            part.At(seen.box.left + w / 4 + (i % 2) * w / 2, seen.box.top + h / 4 + (i / 2) * h / 2);
     return seen;
 }
 
@@ -126,7 +129,8 @@ std::wstring HeardName(HWND window) {
     self.lVal = CHILDID_SELF;
     BSTR name = nullptr;
     std::wstring heard = L"<no name>";
-    if (SUCCEEDED(object->get_accName(self, &name)) && name != nullptr) heard.assign(name, SysStringLen(name));
+    if (SUCCEEDED(object->get_accName(self, &name)) && name != nullptr)
+        heard.assign(name, SysStringLen(name));
     SysFreeString(name);
     object->Release();
     return heard;
@@ -183,8 +187,8 @@ protected:
             if (WaitUntil([&] { return SendMessageW(view_, LVM_GETVIEW, 0, 0) == view; }, 3s))
                 return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << "the toggle's access key did not change the view: "
-                                           << InputState(liste_);
+        return testing::AssertionFailure()
+               << "the toggle's access key did not change the view: " << InputState(liste_);
     }
     LRESULT Focused() const {
         return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED);
@@ -195,7 +199,8 @@ protected:
         if (!WaitUntil([&] { return (said = TextOf(pane_)) == expected; }))
             return testing::AssertionFailure() << "the pane says \"" << Utf8(said) << "\"";
         const std::wstring heard = HeardName(pane_);
-        if (heard != expected) return testing::AssertionFailure() << "a screen reader hears \"" << Utf8(heard) << "\"";
+        if (heard != expected)
+            return testing::AssertionFailure() << "a screen reader hears \"" << Utf8(heard) << "\"";
         return testing::AssertionSuccess();
     }
     std::wstring StateShown(size_t row) const {
@@ -251,20 +256,22 @@ TEST_F(OrvaneApercu, ShowsAJpegAGifABmpAndATiffFittedWithTheirColoursWhereTheyAr
         const LONG height = seen.box.bottom - seen.box.top;
         // Fitted: as wide as the pane less its margins (the picture is wider than tall, and larger than it),
         // with its own proportions.
-        EXPECT_GE(width, (client.right - client.left) * 9 / 10) << width << " of " << client.right - client.left;
+        EXPECT_GE(width, (client.right - client.left) * 9 / 10)
+            << width << " of " << client.right - client.left;
         EXPECT_NEAR(static_cast<double>(width) / height, static_cast<double>(kWidth) / kHeight, 0.03)
             << width << " × " << height;
         for (int i = 0; i < 4; ++i)
             EXPECT_TRUE(Near(seen.centres[i], kQuarters[i], c.tolerance))
-                << "quarter " << i << " shows " << Describe(seen.centres[i]) << ", not " << Describe(kQuarters[i]);
+                << "quarter " << i << " shows " << Describe(seen.centres[i]) << ", not "
+                << Describe(kQuarters[i]);
         // Nothing found wrong with it: the state column says nothing.
         EXPECT_EQ(StateShown(row), L"");
     }
 }
 
-// What cannot be shown says why, in the pane and, where the line is not what the player will show, in the state
-// column: a type Windows has no decoder for (even one Wine reads), bytes no decoder reads, a JPEG cut short. A
-// PNG named .jpg is shown, and its line says what it really is.
+// What cannot be shown says why, in the pane and, where the line is not what the player will show, in the
+// state column: a type Windows has no decoder for (even one Wine reads), bytes no decoder reads, a JPEG cut
+// short. A PNG named .jpg is shown, and its line says what it really is.
 TEST_F(OrvaneApercu, EachPictureThatCannotBeShownAsNamedSaysWhy) {
     const std::string jpeg = Quarters(GUID_ContainerFormatJpeg);
     const std::string png = Quarters(GUID_ContainerFormatPng);
@@ -288,8 +295,8 @@ TEST_F(OrvaneApercu, EachPictureThatCannotBeShownAsNamedSaysWhy) {
         {L"cut.jpg", jpeg.substr(0, jpeg.size() / 2),
          Said(IDS_APERCU_NAME_WHY, {L"cut.jpg", Said(IDS_PICTURE_INCOMPLETE)}), Said(IDS_PICTURE_INCOMPLETE)},
         {L"really a png.jpg", png,
-         Said(IDS_APERCU_NAME, {L"really a png.jpg", std::to_wstring(kWidth), std::to_wstring(kHeight)}) + L", " +
-             misnamed,
+         Said(IDS_APERCU_NAME, {L"really a png.jpg", std::to_wstring(kWidth), std::to_wstring(kHeight)}) +
+             L", " + misnamed,
          misnamed},
     };
     std::vector<std::wstring> names;
@@ -315,10 +322,11 @@ TEST_F(OrvaneApercu, EachPictureThatCannotBeShownAsNamedSaysWhy) {
         << "the PNG named .jpg is not shown";
 }
 
-// The pane follows the selection as the rows change: the row taking the place of one removed is shown, and with
-// no row left it says that no picture is chosen.
+// The pane follows the selection as the rows change: the row taking the place of one removed is shown, and
+// with no row left it says that no picture is chosen.
 TEST_F(OrvaneApercu, ThePaneFollowsTheRowsAsTheyAreRemoved) {
-    for (const wchar_t* name : {L"a.gif", L"b.gif"}) WriteFileBytes(folder_ / name, Quarters(GUID_ContainerFormatGif));
+    for (const wchar_t* name : {L"a.gif", L"b.gif"})
+        WriteFileBytes(folder_ / name, Quarters(GUID_ContainerFormatGif));
     ListFiles({L"a.gif", L"b.gif"});
     Open();
     if (HasFatalFailure()) return;
@@ -329,7 +337,8 @@ TEST_F(OrvaneApercu, ThePaneFollowsTheRowsAsTheyAreRemoved) {
     EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"b.gif", width, height})));
     PressKey(VK_DELETE, true);
     EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME_NONE)));
-    EXPECT_EQ(QuartersIn(CaptureScreen(ClientOnScreen(pane_)), 12).box.right, -1) << "a picture is still shown";
+    EXPECT_EQ(QuartersIn(CaptureScreen(ClientOnScreen(pane_)), 12).box.right, -1)
+        << "a picture is still shown";
     PressWith(VK_CONTROL, 'Z');
     EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"b.gif", width, height})));
 }
@@ -350,32 +359,36 @@ TEST_F(OrvaneApercu, ThumbnailsAreReachedByKeysAndTheCommandsWorkInThem) {
     ASSERT_TRUE(Toggle(LV_VIEW_ICON));
     EXPECT_EQ(SendMessageW(toggle, BM_GETCHECK, 0, 0), BST_CHECKED) << "the toggle does not show it is on";
     std::vector<std::wstring> labels;
-    for (size_t i = 0; i < names.size(); ++i) labels.push_back(Said(IDS_LISTE_THUMBNAIL_LABEL, {std::to_wstring(i + 1), names[i]}));
+    for (size_t i = 0; i < names.size(); ++i)
+        labels.push_back(Said(IDS_LISTE_THUMBNAIL_LABEL, {std::to_wstring(i + 1), names[i]}));
     EXPECT_EQ(ListViewTexts(view_, 0), labels);
     for (size_t row = 0; row < names.size(); ++row)
         EXPECT_TRUE(WaitUntil([&] {
             const Seen seen = QuartersIn(CaptureScreen(ListViewRow(view_, row)), 40);
             return seen.box.right > 0 && Near(seen.centres[0], kQuarters[0], 40) &&
                    Near(seen.centres[3], kQuarters[3], 40);
-        })) << "no thumbnail of quarters drawn for row " << row;
+        })) << "no thumbnail of quarters drawn for row "
+            << row;
 
     const auto shows = [&](const std::vector<std::wstring>& expected) {
         std::vector<std::wstring> seen;
-        if (WaitUntil([&] { return (seen = ListViewTexts(view_, 1)) == expected; })) return testing::AssertionSuccess();
+        if (WaitUntil([&] { return (seen = ListViewTexts(view_, 1)) == expected; }))
+            return testing::AssertionSuccess();
         std::string text;
         for (const std::wstring& name : seen) text += " [" + Utf8(name) + "]";
         return testing::AssertionFailure() << "the thumbnails show" << text;
     };
     PressWith(VK_MENU, VK_DOWN, true);
     ASSERT_TRUE(shows({L"b.jpg", L"a.jpg", L"c.jpg", L"d.jpg"})) << "after Alt+Down";
-    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"a.jpg", std::to_wstring(kWidth), std::to_wstring(kHeight)})));
+    EXPECT_TRUE(
+        PaneSays(Said(IDS_APERCU_NAME, {L"a.jpg", std::to_wstring(kWidth), std::to_wstring(kHeight)})));
     PressKey(VK_DELETE, true);
     ASSERT_TRUE(shows({L"b.jpg", L"c.jpg", L"d.jpg"})) << "after Del";
     PressWith(VK_CONTROL, 'Z');
     ASSERT_TRUE(shows({L"b.jpg", L"a.jpg", L"c.jpg", L"d.jpg"})) << "after Ctrl+Z";
 
-    // The first thumbnail dragged onto the right half of the third goes after it: by its right half, though the
-    // pointer is in its upper half, which in the rows would put it before.
+    // The first thumbnail dragged onto the right half of the third goes after it: by its right half, though
+    // the pointer is in its upper half, which in the rows would put it before.
     Sleep(GetDoubleClickTime() + 100);
     const RECT from = ListViewRow(view_, 0);
     const RECT onto = ListViewRow(view_, 2);
@@ -387,7 +400,8 @@ TEST_F(OrvaneApercu, ThumbnailsAreReachedByKeysAndTheCommandsWorkInThem) {
         ASSERT_TRUE(MoveTo({start.x + (end.x - start.x) * step / 8, start.y + (end.y - start.y) * step / 8}));
     Sleep(100);
     SendButton(MOUSEEVENTF_LEFTUP);
-    ASSERT_TRUE(shows({L"a.jpg", L"c.jpg", L"b.jpg", L"d.jpg"})) << "after a drag onto the third's right half";
+    ASSERT_TRUE(shows({L"a.jpg", L"c.jpg", L"b.jpg", L"d.jpg"}))
+        << "after a drag onto the third's right half";
 
     ASSERT_TRUE(BringToFront(liste_));
     ASSERT_TRUE(Toggle(LV_VIEW_DETAILS)) << "the rows did not come back";
@@ -419,7 +433,8 @@ TEST_F(OrvaneApercu, FilesDroppedOnTheThumbnailsGoInWhereTheyAreLetGo) {
     std::vector<std::wstring> seen;
     EXPECT_TRUE(WaitUntil([&] {
         return (seen = ListViewTexts(view_, 1)) == std::vector<std::wstring>{L"a.jpg", L"c.jpg", L"b.jpg"};
-    })) << "the thumbnails show " << seen.size() << " pictures";
+    })) << "the thumbnails show "
+        << seen.size() << " pictures";
     EXPECT_EQ(SendMessageW(view_, LVM_GETVIEW, 0, 0), LV_VIEW_ICON);
 }
 
@@ -463,9 +478,10 @@ TEST_F(OrvaneApercu, KeysAreAnsweredAtOnceWhileThousandsOfThumbnailsLoad) {
     }
     const LRESULT last = Focused();
     EXPECT_GT(last, 30) << "paging did not go down the thumbnails";
-    std::printf("slowest answer to Page Down among 30 while thumbnails load: %lld ms (row %ld reached)\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()),
-                static_cast<long>(last));
+    std::printf(
+        "slowest answer to Page Down among 30 while thumbnails load: %lld ms (row %ld reached)\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()),
+        static_cast<long>(last));
 }
 
 }  // namespace

@@ -187,7 +187,8 @@ std::optional<Failure> Liste::CreateControls() {
         if (image != nullptr) {
             // The rows' own background, opaque: nothing of it shows under a thumbnail or in its place.
             const COLORREF back = GetSysColor(COLOR_WINDOW);
-            const DWORD pixel = 0xFF000000u | (GetRValue(back) << 16) | (GetGValue(back) << 8) | GetBValue(back);
+            const DWORD pixel =
+                0xFF000000u | (GetRValue(back) << 16) | (GetGValue(back) << 8) | GetBValue(back);
             std::fill_n(static_cast<DWORD*>(bits), static_cast<size_t>(side) * side, pixel);
             ImageList_Add(thumbnail_room_, image, nullptr);
             DeleteObject(image);
@@ -198,8 +199,9 @@ std::optional<Failure> Liste::CreateControls() {
         HWND button = nullptr;
         // The thumbnails' toggle stays pressed while they show.
         const DWORD kind = row.id == IDC_LISTE_THUMBNAILS ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON;
-        if (auto failure = CreateControl(button, hwnd(), row.id, 0, L"BUTTON", ResourceString(row.text).c_str(),
-                                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, RECT{}))
+        if (auto failure =
+                CreateControl(button, hwnd(), row.id, 0, L"BUTTON", ResourceString(row.text).c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, RECT{}))
             return failure;
         buttons_.push_back(button);
         // Wine's oleacc takes a button for a plain client: its name and role are given, as Windows gives

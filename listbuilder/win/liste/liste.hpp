@@ -64,7 +64,8 @@ private:
     void Undo_Click();
     void Check_Click();
     [[nodiscard]] bool Save_Click();
-    // Thumbnails in place of the rows' columns, or back: the same view and rows, so every command works alike.
+    // Thumbnails in place of the rows' columns, or back: the same view and rows, so every command works
+    // alike.
     void Thumbnails_Click();
 
     void Load();
@@ -109,7 +110,8 @@ private:
     std::vector<PendingDrop> drops_;
     DropTarget drop_target_;
     std::unique_ptr<ListePictures> pictures_;
-    HIMAGELIST thumbnail_room_ = nullptr;  // one blank image of a thumbnail's size: the room the icon view keeps
+    // One blank image of a thumbnail's size: the room the icon view keeps for each.
+    HIMAGELIST thumbnail_room_ = nullptr;
     std::wstring cell_;  // the text last given to the view, alive until it asks again
 };
 

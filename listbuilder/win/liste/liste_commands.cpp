@@ -228,8 +228,8 @@ void Liste::SelectionChanged() {
 
 void Liste::Thumbnails_Click() {
     thumbnails_ = !thumbnails_;
-    SendMessageW(GetDlgItem(hwnd(), IDC_LISTE_THUMBNAILS), BM_SETCHECK, thumbnails_ ? BST_CHECKED : BST_UNCHECKED,
-                 0);
+    SendMessageW(GetDlgItem(hwnd(), IDC_LISTE_THUMBNAILS), BM_SETCHECK,
+                 thumbnails_ ? BST_CHECKED : BST_UNCHECKED, 0);
     if (pictures_) pictures_->ForgetShown();
     SendMessageW(view_, LVM_SETVIEW, thumbnails_ ? LV_VIEW_ICON : LV_VIEW_DETAILS, 0);
     SendMessageW(view_, LVM_ARRANGE, LVA_DEFAULT, 0);

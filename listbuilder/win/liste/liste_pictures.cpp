@@ -53,8 +53,8 @@ bool HasPixels(PictureState state) {
 class Pane final : public Window {
 public:
     struct Shown {
-        std::optional<std::wstring> path;             // none: no row selected
-        std::shared_ptr<const Picture> picture;       // none yet: being decoded
+        std::optional<std::wstring> path;        // none: no row selected
+        std::shared_ptr<const Picture> picture;  // none yet: being decoded
     };
 
     [[nodiscard]] std::optional<Failure> Create(HWND parent, HFONT font, int dpi) {
@@ -64,9 +64,9 @@ public:
         window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         window_class.lpszClassName = kPaneClass;
         if (auto failure = Register(window_class)) return failure;
-        if (auto failure = Window::Create(WS_EX_CLIENTEDGE, kPaneClass, L"",
-                                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, RECT{}, parent,
-                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LISTE_PREVIEW))))
+        if (auto failure = Window::Create(
+                WS_EX_CLIENTEDGE, kPaneClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS,
+                RECT{}, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LISTE_PREVIEW))))
             return failure;
         static_cast<void>(GiveAccessibleName(hwnd(), ROLE_SYSTEM_GRAPHIC, [this] { return Spoken(); }));
         return std::nullopt;
@@ -95,12 +95,13 @@ public:
     std::wstring Spoken() const {
         if (!shown_.path) return ResourceString(IDS_APERCU_NAME_NONE);
         const std::wstring name = FileNameIn(*shown_.path);
-        if (!shown_.picture) return ResourceString(IDS_APERCU_NAME_WHY, {name, ResourceString(IDS_APERCU_LOADING)});
+        if (!shown_.picture)
+            return ResourceString(IDS_APERCU_NAME_WHY, {name, ResourceString(IDS_APERCU_LOADING)});
         const Picture& picture = *shown_.picture;
         const std::wstring state = StateTextOf({picture.state, picture.found});
         if (!HasPixels(picture.state)) return ResourceString(IDS_APERCU_NAME_WHY, {name, state});
-        std::wstring spoken = ResourceString(
-            IDS_APERCU_NAME, {name, std::to_wstring(picture.pixels.width), std::to_wstring(picture.pixels.height)});
+        std::wstring spoken = ResourceString(IDS_APERCU_NAME, {name, std::to_wstring(picture.pixels.width),
+                                                               std::to_wstring(picture.pixels.height)});
         if (!state.empty()) spoken += L", " + state;
         return spoken;
     }
@@ -153,7 +154,8 @@ private:
         GetClientRect(hwnd(), &client);
         // Drawn whole off screen, then copied: no flicker as the selection moves.
         HDC dc = CreateCompatibleDC(target);
-        UniqueBitmap canvas(CreateCompatibleBitmap(target, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom)));
+        UniqueBitmap canvas(CreateCompatibleBitmap(target, std::max<LONG>(1, client.right),
+                                                   std::max<LONG>(1, client.bottom)));
         if (dc == nullptr || !canvas) {
             if (dc != nullptr) DeleteDC(dc);
             Draw(target, client);
@@ -186,7 +188,8 @@ private:
             if (HasPixels(picture.state)) {
                 DrawPicture(dc, area, picture);
                 under_top = std::min<LONG>(
-                    area.bottom, area.top + (area.bottom - area.top + static_cast<LONG>(picture.drawn.height)) / 2);
+                    area.bottom,
+                    area.top + (area.bottom - area.top + static_cast<LONG>(picture.drawn.height)) / 2);
                 under[0] = ResourceString(IDS_APERCU_PIXELS, {std::to_wstring(picture.pixels.width),
                                                               std::to_wstring(picture.pixels.height)});
                 const SizeText size = FileSizeText(picture.file_bytes);
@@ -241,8 +244,8 @@ struct ListePictures::Parts {
         if (std::find(wanted.begin(), wanted.end(), std::make_pair(row, path)) == wanted.end())
             wanted.emplace_back(row, path);
     }
-    // Whether nothing is left to decode of a path: its thumbnail is there, or its picture has none to give, or
-    // (for the state column alone) its state is known.
+    // Whether nothing is left to decode of a path: its thumbnail is there, or its picture has none to give,
+    // or (for the state column alone) its state is known.
     bool Done(const std::wstring& path, bool thumbnails) {
         if (const auto found = known.find(path);
             found != known.end() && (!thumbnails || !HasPixels(found->second.state)))
@@ -381,7 +384,8 @@ LRESULT ListePictures::CustomDraw(NMLVCUSTOMDRAW& draw, bool thumbnails) {
                 RECT common{};
                 return SendMessageW(view, LVM_GETITEMRECT, row.first, reinterpret_cast<LPARAM>(&bounds)) ==
                            FALSE ||
-                       IntersectRect(&common, &bounds, &client) == FALSE || parts_->Done(row.second, thumbnails);
+                       IntersectRect(&common, &bounds, &client) == FALSE ||
+                       parts_->Done(row.second, thumbnails);
             });
             for (const auto& row : wanted) paths.push_back(row.second);
             parts_->worker.WantThumbnails(std::move(paths), parts_->ThumbnailBox());

@@ -1,7 +1,7 @@
 // The pictures of the window "Liste du diaporama": the preview pane beside the rows (the selected row's
 // picture fitted in it, its pixel size and file size under it, or why there is none), the thumbnails drawn in
-// the rows' icon view, and the decoding worker both ask. Only paths go in and out here, so the list's model and
-// the decoder's GDI never meet in one file.
+// the rows' icon view, and the decoding worker both ask. Only paths go in and out here, so the list's model
+// and the decoder's GDI never meet in one file.
 #pragma once
 
 #include <windows.h>
@@ -43,9 +43,9 @@ public:
 
     // The side of a thumbnail's square, in pixels at the window's DPI.
     int ThumbnailSide() const;
-    // NM_CUSTOMDRAW of the rows: the rows drawn are those whose thumbnails are asked for, and in icon view each
-    // gets its thumbnail drawn. In the rows' own view the thumbnails only tell the state column what each
-    // picture is.
+    // NM_CUSTOMDRAW of the rows: the rows drawn are those whose thumbnails are asked for, and in icon view
+    // each gets its thumbnail drawn. In the rows' own view the thumbnails only tell the state column what
+    // each picture is.
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw, bool thumbnails);
     // The rows have changed (moved, removed, put in): the rows last shown are no longer known.
     void ForgetShown();
