@@ -9,8 +9,10 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "res/resource.h"
@@ -563,18 +565,23 @@ TEST_F(PictureWorking, AFailedDecodeIsAResultAndTheWorkerGoesOn) {
     EXPECT_EQ(results[3].picture->state, PictureState::kShown);
 }
 
-TEST_F(PictureWorking, ClosingWhileMuchIsAskedStopsAtOnce) {
+TEST_F(PictureWorking, ClosingDropsWhatIsStillAsked) {
+    Gate gate;
     std::vector<std::wstring> paths;
-    for (int i = 0; i < 200; ++i) paths.push_back(Put(L"n" + std::to_wstring(i) + L".jpg"));
-    const auto start = std::chrono::steady_clock::now();
-    {
-        PictureWorker worker(window_);
-        ASSERT_FALSE(worker.Start().has_value());
-        worker.WantThumbnails(paths, {96, 96});
-        Wait(worker, 1);
-    }
-    // The 199 others left undecoded: well under what decoding them takes.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    for (int i = 0; i < 200; ++i) paths.push_back(L"n" + std::to_wstring(i) + L".jpg");
+    auto worker = std::make_unique<PictureWorker>(window_, kThumbnailCacheBytes, gate.Decode());
+    ASSERT_FALSE(worker->Start().has_value());
+    worker->WantThumbnails(paths, {96, 96});
+    worker->WantPreview(L"p.jpg", {96, 96});
+    ASSERT_TRUE(gate.WaitBegun(1));
+    // The decode under way ends a while after the close has begun, which waits for it.
+    std::thread opener([&] {
+        Sleep(1000);
+        gate.Open();
+    });
+    worker.reset();
+    opener.join();
+    EXPECT_EQ(gate.Begun(), std::vector<std::wstring>{L"p.jpg"}) << "the preview first, and nothing after it";
 }
 
 }  // namespace
