@@ -252,7 +252,7 @@ void Liste::LayOut() {
 
 LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == ListePictures::kReady) {
-        if (pictures_ && pictures_->TakeResults()) InvalidateRect(view_, nullptr, FALSE);
+        if (pictures_ && pictures_->TakeResults(thumbnails_)) InvalidateRect(view_, nullptr, FALSE);
         return 0;
     }
     switch (message) {

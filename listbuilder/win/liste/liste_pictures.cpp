@@ -302,22 +302,23 @@ void ListePictures::PaneResized() {
     parts_->AskPreview();
 }
 
-bool ListePictures::TakeResults() {
+bool ListePictures::TakeResults(bool thumbnails) {
     bool changed = false;
     for (PictureResult& result : parts_->worker.TakeResults()) {
         if (!result.picture) continue;
+        const std::wstring said = StateText(result.path);
         const Known known{result.picture->state, result.picture->found};
         if (known.state == PictureState::kShown) {
             // Only what is wrong is kept, so what the window keeps grows with the faulty files, not the list;
             // a picture shown is known again from the thumbnails' cache, or by its next decode.
-            changed = parts_->known.erase(result.path) > 0 || changed;
-        } else if (auto [at, added] = parts_->known.try_emplace(result.path, known);
-                   added || at->second.state != known.state || at->second.found != known.found) {
-            at->second = known;
-            changed = true;
+            parts_->known.erase(result.path);
+        } else {
+            parts_->known.insert_or_assign(result.path, known);
         }
+        // The rows are drawn again only for what they show: a thumbnail, or a state column that says otherwise.
+        if (StateText(result.path) != said) changed = true;
         if (result.use == PictureUse::kThumbnail) {
-            changed = true;
+            changed = changed || thumbnails;
             continue;
         }
         const Pane::Shown& shown = parts_->pane.shown();

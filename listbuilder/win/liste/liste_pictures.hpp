@@ -38,8 +38,9 @@ public:
     void Preview(const std::optional<std::wstring>& path);
     // The pane has been moved or sized: the preview is decoded again at the new size.
     void PaneResized();
-    // On kReady. Returns whether a thumbnail or a line's picture state changed, so the rows are drawn again.
-    [[nodiscard]] bool TakeResults();
+    // On kReady. Returns whether the rows show something new (a thumbnail, in icon view, or a line's picture
+    // state), so that they are drawn again.
+    [[nodiscard]] bool TakeResults(bool thumbnails);
 
     // The side of a thumbnail's square, in pixels at the window's DPI.
     int ThumbnailSide() const;
