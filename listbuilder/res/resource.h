@@ -213,3 +213,26 @@
 // The command that removes both the duplicates and the lines not found, in one step.
 #define IDC_LISTE_BOTH 772
 #define IDS_LISTE_BOTH 773
+// The list window's preview pane and thumbnails: the pane, the toggle, what the pane says and screen readers
+// hear (%1 the file name, %2 × %3 its pixels, or %2 why nothing is shown), a file's size, a thumbnail's label.
+#define IDC_LISTE_PREVIEW 850
+#define IDC_LISTE_THUMBNAILS 851
+#define IDS_LISTE_THUMBNAILS 860
+#define IDS_APERCU_NAME 861
+#define IDS_APERCU_NAME_WHY 862
+#define IDS_APERCU_NAME_NONE 863
+#define IDS_APERCU_NONE 864
+#define IDS_APERCU_LOADING 865
+#define IDS_APERCU_PIXELS 866
+#define IDS_APERCU_BYTES 867
+#define IDS_APERCU_KILOBYTES 868
+#define IDS_APERCU_MEGABYTES 869
+#define IDS_APERCU_GIGABYTES 870
+#define IDS_LISTE_THUMBNAIL_LABEL 871
+// What a preview or a thumbnail shows instead of a picture, or says of it (%1 the format found).
+#define IDS_PICTURE_UNSUPPORTED 800
+#define IDS_PICTURE_UNOPENABLE 801
+#define IDS_PICTURE_UNREADABLE 802
+#define IDS_PICTURE_INCOMPLETE 803
+#define IDS_PICTURE_MISNAMED 804
+#define IDS_PICTURE_DECODER_FAILED 805

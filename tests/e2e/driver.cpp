@@ -397,18 +397,18 @@ void PressKey(WORD virtual_key, bool extended) {
 }
 
 void PressAltKey(WORD virtual_key) {
-    Send(KeyInput(VK_MENU, false, false));
-    std::this_thread::sleep_for(20ms);
-    PressKey(virtual_key);
-    Send(KeyInput(VK_MENU, true, false));
-    std::this_thread::sleep_for(20ms);
+    PressWith(VK_MENU, virtual_key);
 }
 
 void PressShiftKey(WORD virtual_key) {
-    Send(KeyInput(VK_SHIFT, false, false));
+    PressWith(VK_SHIFT, virtual_key);
+}
+
+void PressWith(WORD modifier, WORD virtual_key, bool extended) {
+    Send(KeyInput(modifier, false, false));
     std::this_thread::sleep_for(20ms);
-    PressKey(virtual_key);
-    Send(KeyInput(VK_SHIFT, true, false));
+    PressKey(virtual_key, extended);
+    Send(KeyInput(modifier, true, false));
     std::this_thread::sleep_for(20ms);
 }
 

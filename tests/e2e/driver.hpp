@@ -105,6 +105,8 @@ void PressKey(WORD virtual_key, bool extended = false);
 void PressAltKey(WORD virtual_key);
 // Shift down, the key, Shift up: Shift+Tab, for one.
 void PressShiftKey(WORD virtual_key);
+// The modifier held over one key stroke: Alt+Down, Ctrl+Z (arrows need extended = true).
+void PressWith(WORD modifier, WORD virtual_key, bool extended = false);
 
 // Moves the pointer and waits until GetCursorPos reports it there, sending the move again while it is not.
 bool MoveTo(POINT screen);

@@ -206,11 +206,16 @@ TEST_F(OrvaneListe, OpensFromTheMenuWithTheCountAndEveryLineAndItsState) {
     EXPECT_EQ(Column(2), (std::vector<std::wstring>{folder, folder, folder, upper, L"", L"", folder}));
     using orvane::LineState;
     using orvane::LineStateTextId;
-    EXPECT_EQ(Column(3), (std::vector<std::wstring>{L"", L"", Said(LineStateTextId(LineState::kMissing)),
-                                                    Said(LineStateTextId(LineState::kDuplicateOf), {L"1"}),
-                                                    Said(LineStateTextId(LineState::kNotFullPath)),
-                                                    Said(LineStateTextId(LineState::kEmpty)),
-                                                    Said(LineStateTextId(LineState::kNotSlideshowType))}));
+    // a.jpg and b.gif are empty files: no picture is in them, as their rows say once decoded.
+    const std::wstring unreadable = Said(IDS_PICTURE_UNREADABLE);
+    const std::vector<std::wstring> states{unreadable,
+                                           unreadable,
+                                           Said(LineStateTextId(LineState::kMissing)),
+                                           Said(LineStateTextId(LineState::kDuplicateOf), {L"1"}),
+                                           Said(LineStateTextId(LineState::kNotFullPath)),
+                                           Said(LineStateTextId(LineState::kEmpty)),
+                                           Said(LineStateTextId(LineState::kNotSlideshowType))};
+    EXPECT_TRUE(WaitUntil([&] { return Column(3) == states; }));
 
     // Esc with nothing changed closes it without a question, and the main window takes input again.
     PressKey(VK_ESCAPE);

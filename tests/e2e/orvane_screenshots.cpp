@@ -6,6 +6,8 @@
 // parent and opens it in Dir1.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -126,6 +128,12 @@ TEST_F(OrvaneScreenshots, TheListWindow) {
     PressKey(VK_HOME, true);
     ASSERT_TRUE(MoveTo(POINT{1000, 740}));
     Save(L"orvane-liste");
+    // The same rows as thumbnails, once every one shown is drawn.
+    PressAltKey('G');
+    const HWND view = GetDlgItem(liste, IDC_LISTE_VIEW);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view, LVM_GETVIEW, 0, 0) == LV_VIEW_ICON; }))
+        << "the thumbnails did not show";
+    Save(L"orvane-vignettes");
     PostMessageW(liste, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(liste); }));
 }

@@ -7,13 +7,16 @@
 #include <oleacc.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "core/liste_layout.hpp"
 #include "core/twips.hpp"
 #include "res/resource.h"
 #include "win/accessible.hpp"
 #include "win/child_control.hpp"
 #include "win/liste/liste_open.hpp"
+#include "win/liste/liste_pictures.hpp"
 
 namespace orvane {
 
@@ -31,7 +34,8 @@ constexpr ButtonRow kButtons[] = {
     {IDC_LISTE_REMOVE, IDS_LISTE_REMOVE},   {IDC_LISTE_DUPLICATES, IDS_LISTE_DUPLICATES},
     {IDC_LISTE_MISSING, IDS_LISTE_MISSING}, {IDC_LISTE_BOTH, IDS_LISTE_BOTH},
     {IDC_LISTE_UNDO, IDS_LISTE_UNDO},       {IDC_LISTE_CHECK, IDS_LISTE_CHECK},
-    {IDC_LISTE_SAVE, IDS_LISTE_SAVE},       {IDC_LISTE_CLOSE, IDS_LISTE_CLOSE},
+    {IDC_LISTE_THUMBNAILS, IDS_LISTE_THUMBNAILS}, {IDC_LISTE_SAVE, IDS_LISTE_SAVE},
+    {IDC_LISTE_CLOSE, IDS_LISTE_CLOSE},
 };
 
 // The shortcuts that no button's access key gives: Alt+Up and Alt+Down move, Del removes, Ctrl+Z undoes. And
@@ -59,7 +63,8 @@ HACCEL MakeKeys(const std::vector<HWND>& buttons) {
 
 constexpr UINT kColumns[] = {IDS_LISTE_COL_NUMBER, IDS_LISTE_COL_NAME, IDS_LISTE_COL_FOLDER,
                              IDS_LISTE_COL_STATE};
-constexpr int kColumnWidths[] = {60, 200, 320, 200};  // at 96 DPI
+// At 96 DPI; the four fit beside the preview pane in the window as it opens.
+constexpr int kColumnWidths[] = {44, 140, 130, 140};
 
 // The system's message font, as dialogs use it, at the given DPI.
 HFONT MessageFont(int dpi) {
@@ -80,6 +85,9 @@ void OpenListe(HWND owner, const std::wstring& list_file) {
 Liste::Liste(std::wstring list_file) : list_file_(std::move(list_file)) {}
 
 Liste::~Liste() {
+    // The worker's thread ends before the window's font and images go.
+    pictures_.reset();
+    if (thumbnail_room_ != nullptr) ImageList_Destroy(thumbnail_room_);
     if (font_ != nullptr) DeleteObject(font_);
 }
 
@@ -153,7 +161,8 @@ void Liste::RunModal(HWND owner) {
 
 std::optional<Failure> Liste::CreateControls() {
     const DWORD view_style =
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS |
+        LVS_AUTOARRANGE;
     if (auto failure = CreateControl(view_, hwnd(), IDC_LISTE_VIEW, 0, WC_LISTVIEWW, L"", view_style, RECT{}))
         return failure;
     SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
@@ -169,18 +178,43 @@ std::optional<Failure> Liste::CreateControls() {
     }
     static_cast<void>(
         GiveAccessibleName(view_, ROLE_SYSTEM_LIST, [] { return ResourceString(IDS_LISTE_VIEW_NAME); }));
+    // The preview pane, after the rows in the tab order.
+    pictures_ = std::make_unique<ListePictures>(hwnd(), [this](size_t row) { return PathOfRow(row); });
+    if (auto failure = pictures_->Create(font_, dpi_)) return failure;
+    const int side = pictures_->ThumbnailSide();
+    thumbnail_room_ = ImageList_Create(side, side, ILC_COLOR32, 1, 0);
+    if (thumbnail_room_ != nullptr) {
+        BITMAPINFO blank{};
+        blank.bmiHeader = {sizeof(BITMAPINFOHEADER), side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP image = CreateDIBSection(nullptr, &blank, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (image != nullptr) {
+            // The rows' own background, opaque: nothing of it shows under a thumbnail or in its place.
+            const COLORREF back = GetSysColor(COLOR_WINDOW);
+            const DWORD pixel =
+                0xFF000000u | (GetRValue(back) << 16) | (GetGValue(back) << 8) | GetBValue(back);
+            std::fill_n(static_cast<DWORD*>(bits), static_cast<size_t>(side) * side, pixel);
+            ImageList_Add(thumbnail_room_, image, nullptr);
+            DeleteObject(image);
+        }
+        SendMessageW(view_, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(thumbnail_room_));
+    }
     for (const ButtonRow& row : kButtons) {
         HWND button = nullptr;
+        // The thumbnails' toggle stays pressed while they show.
+        const DWORD kind = row.id == IDC_LISTE_THUMBNAILS ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON;
         if (auto failure =
                 CreateControl(button, hwnd(), row.id, 0, L"BUTTON", ResourceString(row.text).c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, RECT{}))
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, RECT{}))
             return failure;
         buttons_.push_back(button);
         // Wine's oleacc takes a button for a plain client: its name and role are given, as Windows gives
         // them.
         std::wstring spoken = ResourceString(row.text);
         if (const size_t mark = spoken.find(L'&'); mark != std::wstring::npos) spoken.erase(mark, 1);
-        static_cast<void>(GiveAccessibleName(button, ROLE_SYSTEM_PUSHBUTTON, [spoken] { return spoken; }));
+        static_cast<void>(GiveAccessibleName(
+            button, row.id == IDC_LISTE_THUMBNAILS ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_PUSHBUTTON,
+            [spoken] { return spoken; }));
     }
     if (auto failure =
             CreateControl(note_, hwnd(), IDC_LISTE_NOTE, 0, L"STATIC", L"", WS_CHILD | SS_LEFT, RECT{}))
@@ -223,30 +257,34 @@ void Liste::OnDpiChanged(int dpi, const RECT& suggested) {
 void Liste::LayOut() {
     RECT client{};
     GetClientRect(hwnd(), &client);
-    const int margin = MulDiv(8, dpi_, 96);
-    const int button_width = MulDiv(190, dpi_, 96);
-    const int button_height = MulDiv(26, dpi_, 96);
-    const int gap = MulDiv(6, dpi_, 96);
-    const int note_height = IsWindowVisible(note_) ? MulDiv(36, dpi_, 96) : 0;
-    const int progress_height = IsWindowVisible(progress_) ? MulDiv(18, dpi_, 96) : 0;
-    int top = margin;
-    if (note_height > 0) {
-        MoveWindow(note_, margin, top, client.right - 2 * margin, note_height, TRUE);
-        top += note_height + gap;
+    ListeMeasures measures;
+    measures.margin = MulDiv(8, dpi_, 96);
+    measures.gap = MulDiv(6, dpi_, 96);
+    measures.button_width = MulDiv(190, dpi_, 96);
+    measures.button_height = MulDiv(26, dpi_, 96);
+    measures.buttons = buttons_.size();
+    measures.note_height = IsWindowVisible(note_) ? MulDiv(36, dpi_, 96) : 0;
+    measures.progress_height = IsWindowVisible(progress_) ? MulDiv(18, dpi_, 96) : 0;
+    measures.least_pane = MulDiv(160, dpi_, 96);
+    const ListePlaces places = ListeLayout(client.right, client.bottom, measures);
+    const auto place = [](HWND control, const Box& box) {
+        MoveWindow(control, box.left, box.top, box.width, box.height, TRUE);
+    };
+    if (measures.note_height > 0) place(note_, places.note);
+    place(view_, places.rows);
+    if (pictures_) {
+        place(pictures_->pane(), places.pane);
+        pictures_->PaneResized();
     }
-    const int bottom = client.bottom - margin - (progress_height > 0 ? progress_height + gap : 0);
-    const int view_right = client.right - 2 * margin - button_width;
-    MoveWindow(view_, margin, top, std::max(0, view_right - margin), std::max(0, bottom - top), TRUE);
-    int y = top;
-    for (HWND button : buttons_) {
-        MoveWindow(button, view_right + margin, y, button_width, button_height, TRUE);
-        y += button_height + gap;
-    }
-    if (progress_height > 0)
-        MoveWindow(progress_, margin, bottom + gap, client.right - 2 * margin, progress_height, TRUE);
+    for (size_t i = 0; i < buttons_.size(); ++i) place(buttons_[i], places.buttons[i]);
+    if (measures.progress_height > 0) place(progress_, places.progress);
 }
 
 LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == ListePictures::kReady) {
+        if (pictures_ && pictures_->TakeResults(thumbnails_)) InvalidateRect(view_, nullptr, FALSE);
+        return 0;
+    }
     switch (message) {
         case WM_COMMAND:
             return OnCommand(LOWORD(wparam));
@@ -276,6 +314,9 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case kDropPending:
             InsertDropped();
+            return 0;
+        case kSelectionChanged:
+            SelectionChanged();
             return 0;
         case WM_CLOSE:
             OnClose();
@@ -325,6 +366,9 @@ LRESULT Liste::OnCommand(UINT id) {
         case IDC_LISTE_SAVE:
             static_cast<void>(Save_Click());
             break;
+        case IDC_LISTE_THUMBNAILS:
+            Thumbnails_Click();
+            break;
         case IDC_LISTE_CLOSE:
         case IDCANCEL:
             if (checking_) {
@@ -341,6 +385,9 @@ LRESULT Liste::OnNotify(NMHDR& header) {
     if (header.hwndFrom != view_) return 0;
     if (header.code == LVN_GETDISPINFOW) OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));
     if (header.code == LVN_BEGINDRAG) BeginRowDrag();
+    if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED) QueueSelectionChanged();
+    if (header.code == NM_CUSTOMDRAW && pictures_)
+        return pictures_->CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(header), thumbnails_);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "win/window.hpp"
 
 namespace orvane {
+
+class ListePictures;
 
 class Liste final : public Window {
 public:
@@ -48,6 +51,13 @@ private:
     static constexpr UINT kDropPending = WM_APP + 0x200;
     void QueueDrop(std::vector<std::wstring> paths, POINT client);
     void InsertDropped();
+    // The selection changes by many notifications at once (a range, a click, a command): the preview follows
+    // it once they are all in.
+    static constexpr UINT kSelectionChanged = WM_APP + 0x201;
+    void QueueSelectionChanged();
+    void SelectionChanged();
+    // The line's path for the pictures, or nothing for a row without one.
+    std::optional<std::wstring> PathOfRow(size_t row);
 
     // The commands, each named after its button.
     void Up_Click();
@@ -59,6 +69,9 @@ private:
     void Undo_Click();
     void Check_Click();
     [[nodiscard]] bool Save_Click();
+    // Thumbnails in place of the rows' columns, or back: the same view and rows, so every command works
+    // alike.
+    void Thumbnails_Click();
 
     void Load();
     // What the window says of the list as read: read-only, saved as Unicode, line ends to repair.
@@ -84,6 +97,8 @@ private:
     bool checking_ = false;
     bool dragging_ = false;
     bool stop_checking_ = false;
+    bool thumbnails_ = false;
+    bool selection_queued_ = false;
     int dpi_ = 96;
     HFONT font_ = nullptr;  // the system's message font at the window's DPI, the window's own
     HACCEL keys_ = nullptr;
@@ -99,6 +114,9 @@ private:
     };
     std::vector<PendingDrop> drops_;
     DropTarget drop_target_;
+    std::unique_ptr<ListePictures> pictures_;
+    // One blank image of a thumbnail's size: the room the icon view keeps for each.
+    HIMAGELIST thumbnail_room_ = nullptr;
     std::wstring cell_;  // the text last given to the view, alive until it asks again
 };
 

@@ -12,6 +12,7 @@
 #include "win/dropped_lines.hpp"
 #include "win/liste/list_store.hpp"
 #include "win/liste/liste.hpp"
+#include "win/liste/liste_pictures.hpp"
 #include "win/wait_cursor.hpp"
 
 namespace orvane {
@@ -80,7 +81,10 @@ void Liste::Refresh(const Selection& selection) {
         LayOut();
     }
     EnableWindow(GetDlgItem(hwnd(), IDC_LISTE_UNDO), list_.CanUndo());
+    if (pictures_) pictures_->ForgetShown();
     InvalidateRect(view_, nullptr, FALSE);
+    // The selected row may hold another line now.
+    QueueSelectionChanged();
 }
 
 void Liste::CheckShown() {
@@ -92,18 +96,25 @@ void Liste::CheckShown() {
 std::wstring Liste::StateText(size_t line) {
     const LineCheck check = list_.StateOf(line);
     const unsigned id = LineStateTextId(check.state);
-    if (id == 0) return {};
+    // A line the player can take may still hold no picture it can show: what its decode found.
+    if (id == 0) return pictures_ ? pictures_->StateText(list_.Text(line)) : std::wstring();
     return ResourceString(id, {std::to_wstring(check.duplicate_of + 1)});
 }
 
 void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
     LVITEMW& item = info.item;
-    if ((item.mask & LVIF_TEXT) == 0 || item.iItem < 0 || static_cast<size_t>(item.iItem) >= list_.size())
+    if ((item.mask & (LVIF_TEXT | LVIF_IMAGE)) == 0 || item.iItem < 0 ||
+        static_cast<size_t>(item.iItem) >= list_.size())
         return;
     const auto line = static_cast<size_t>(item.iItem);
+    // Every thumbnail keeps the room of the one blank image; the picture is drawn over it.
+    if ((item.mask & LVIF_IMAGE) != 0) item.iImage = 0;
     switch (item.iSubItem) {
         case 0:
-            cell_ = std::to_wstring(line + 1);
+            // A thumbnail's label is its number and name; the rows' first column, the number alone.
+            cell_ = thumbnails_ ? ResourceString(IDS_LISTE_THUMBNAIL_LABEL,
+                                                 {std::to_wstring(line + 1), FileNameOf(list_.Text(line))})
+                                : std::to_wstring(line + 1);
             break;
         case 1:
             cell_ = FileNameOf(list_.Text(line));
@@ -117,7 +128,7 @@ void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
             cell_ = StateText(line);
             break;
     }
-    item.pszText = cell_.data();
+    if ((item.mask & LVIF_TEXT) != 0) item.pszText = cell_.data();
 }
 
 void Liste::BeginRowDrag() {
@@ -144,8 +155,10 @@ size_t Liste::InsertionRow(POINT client) const {
     }
     RECT bounds{LVIR_BOUNDS, 0, 0, 0};
     SendMessageW(view_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
-    // The lower half of a row puts them after it.
-    return static_cast<size_t>(row) + (in_view.y >= (bounds.top + bounds.bottom) / 2 ? 1 : 0);
+    // The lower half of a row puts them after it; of a thumbnail, its right half.
+    const bool after = thumbnails_ ? in_view.x >= (bounds.left + bounds.right) / 2
+                                   : in_view.y >= (bounds.top + bounds.bottom) / 2;
+    return static_cast<size_t>(row) + (after ? 1 : 0);
 }
 
 void Liste::EndRowDrag(std::optional<POINT> released) {
@@ -185,6 +198,40 @@ void Liste::InsertDropped() {
             MessageBoxW(hwnd(), SkippedText(dropped.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
                         MB_OK | MB_ICONWARNING);
     }
+}
+
+void Liste::QueueSelectionChanged() {
+    if (selection_queued_) return;
+    selection_queued_ = PostMessageW(hwnd(), kSelectionChanged, 0, 0) != FALSE;
+}
+
+std::optional<std::wstring> Liste::PathOfRow(size_t row) {
+    if (row >= list_.size() || list_.StateOf(row).state == LineState::kEmpty) return std::nullopt;
+    return list_.Text(row);
+}
+
+void Liste::SelectionChanged() {
+    selection_queued_ = false;
+    if (!pictures_) return;
+    // The row with the focus, when it is selected; else the first selected.
+    int row = static_cast<int>(SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (row < 0 || (SendMessageW(view_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) &
+                    LVIS_SELECTED) == 0)
+        row = static_cast<int>(SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    pictures_->Preview(row < 0 ? std::nullopt : PathOfRow(static_cast<size_t>(row)));
+}
+
+void Liste::Thumbnails_Click() {
+    thumbnails_ = !thumbnails_;
+    SendMessageW(GetDlgItem(hwnd(), IDC_LISTE_THUMBNAILS), BM_SETCHECK,
+                 thumbnails_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (pictures_) pictures_->ForgetShown();
+    SendMessageW(view_, LVM_SETVIEW, thumbnails_ ? LV_VIEW_ICON : LV_VIEW_DETAILS, 0);
+    SendMessageW(view_, LVM_ARRANGE, LVA_DEFAULT, 0);
+    const int focused =
+        static_cast<int>(SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (focused >= 0) SendMessageW(view_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(focused), FALSE);
+    InvalidateRect(view_, nullptr, TRUE);
 }
 
 void Liste::Up_Click() {

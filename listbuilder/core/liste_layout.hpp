@@ -1,0 +1,43 @@
+// The geometry of the window "Liste du diaporama": the rows, the preview pane beside them and the column of
+// buttons, with the note above and the progress bar below when they show. Pure, in pixels of the client area.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace orvane {
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Box&) const = default;
+};
+
+// The window's measures at its DPI; a height of 0 for the note or the progress bar when it is hidden.
+struct ListeMeasures {
+    int margin = 8;
+    int gap = 6;
+    int button_width = 190;
+    int button_height = 26;
+    std::size_t buttons = 0;
+    int note_height = 0;
+    int progress_height = 0;
+    // Below this the pane would show no picture worth the room; it then shares the room half and half.
+    int least_pane = 160;
+};
+
+struct ListePlaces {
+    Box note;
+    Box rows;
+    Box pane;
+    Box progress;
+    std::vector<Box> buttons;
+};
+
+// The pane takes two fifths of the width the rows and the pane share, and never less than least_pane unless
+// the rows would be left less than it: at any size each keeps a fair share, neither ever negative.
+ListePlaces ListeLayout(int client_width, int client_height, const ListeMeasures& measures);
+
+}  // namespace orvane

@@ -1,0 +1,198 @@
+// What can be known of a picture without decoding it.
+#include "core/picture_facts.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "res/resource.h"
+
+namespace orvane {
+
+// Windows' WIC decodes BMP (and its RLE-packed kind), GIF, JPEG, TIFF and ICO; the rest of the 24 it cannot.
+const NamedType kNamedTypes[24] = {
+    {L"gif", PictureFormat::kGif, DecodeWay::kWic},      {L"tga", PictureFormat::kUnknown, DecodeWay::kNone},
+    {L"pcx", PictureFormat::kUnknown, DecodeWay::kNone}, {L"bmp", PictureFormat::kBmp, DecodeWay::kWic},
+    {L"dib", PictureFormat::kBmp, DecodeWay::kWic},      {L"wmf", PictureFormat::kWmf, DecodeWay::kMetafile},
+    {L"pic", PictureFormat::kUnknown, DecodeWay::kNone}, {L"ras", PictureFormat::kUnknown, DecodeWay::kNone},
+    {L"rle", PictureFormat::kBmp, DecodeWay::kWic},      {L"mac", PictureFormat::kUnknown, DecodeWay::kNone},
+    {L"lbm", PictureFormat::kUnknown, DecodeWay::kNone}, {L"iff", PictureFormat::kUnknown, DecodeWay::kNone},
+    {L"jpg", PictureFormat::kJpeg, DecodeWay::kWic},     {L"jif", PictureFormat::kJpeg, DecodeWay::kWic},
+    {L"tif", PictureFormat::kTiff, DecodeWay::kWic},     {L"pcd", PictureFormat::kUnknown, DecodeWay::kNone},
+    {L"fbm", PictureFormat::kUnknown, DecodeWay::kNone}, {L"pbm", PictureFormat::kUnknown, DecodeWay::kNone},
+    {L"pgm", PictureFormat::kUnknown, DecodeWay::kNone}, {L"gem", PictureFormat::kUnknown, DecodeWay::kNone},
+    {L"ico", PictureFormat::kIco, DecodeWay::kWic},      {L"cur", PictureFormat::kCur, DecodeWay::kIcon},
+    {L"cpt", PictureFormat::kUnknown, DecodeWay::kNone}, {L"hrz", PictureFormat::kUnknown, DecodeWay::kNone},
+};
+
+std::wstring_view FormatName(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::kUnknown:
+            return {};
+        case PictureFormat::kBmp:
+            return L"BMP";
+        case PictureFormat::kGif:
+            return L"GIF";
+        case PictureFormat::kJpeg:
+            return L"JPEG";
+        case PictureFormat::kTiff:
+            return L"TIFF";
+        case PictureFormat::kPng:
+            return L"PNG";
+        case PictureFormat::kIco:
+            return L"ICO";
+        case PictureFormat::kCur:
+            return L"CUR";
+        case PictureFormat::kWmf:
+            return L"WMF";
+    }
+    return {};
+}
+
+const NamedType* NamedTypeOf(std::wstring_view file_name) {
+    const std::size_t dot = file_name.rfind(L'.');
+    if (dot == std::wstring_view::npos) return nullptr;
+    const std::wstring_view extension = file_name.substr(dot + 1);
+    if (extension.find_first_of(L"\\/") != std::wstring_view::npos) return nullptr;
+    for (const NamedType& type : kNamedTypes) {
+        if (type.extension.size() != extension.size()) continue;
+        const bool same =
+            std::equal(extension.begin(), extension.end(), type.extension.begin(), [](wchar_t a, wchar_t b) {
+                return (a >= L'A' && a <= L'Z' ? static_cast<wchar_t>(a + 0x20) : a) == b;
+            });
+        if (same) return &type;
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool StartsWith(std::span<const std::uint8_t> head, std::initializer_list<std::uint8_t> bytes) {
+    return head.size() >= bytes.size() && std::equal(bytes.begin(), bytes.end(), head.begin());
+}
+
+std::uint16_t Word(std::span<const std::uint8_t> head, std::size_t at) {
+    return static_cast<std::uint16_t>(head[at] | head[at + 1] << 8);
+}
+
+}  // namespace
+
+PictureFormat SniffFormat(std::span<const std::uint8_t> head) {
+    if (StartsWith(head, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return PictureFormat::kPng;
+    if (StartsWith(head, {0xFF, 0xD8, 0xFF})) return PictureFormat::kJpeg;
+    if (StartsWith(head, {'G', 'I', 'F', '8', '7', 'a'}) ||
+        StartsWith(head, {'G', 'I', 'F', '8', '9', 'a'})) {
+        return PictureFormat::kGif;
+    }
+    if (StartsWith(head, {'I', 'I', 0x2A, 0x00}) || StartsWith(head, {'M', 'M', 0x00, 0x2A})) {
+        return PictureFormat::kTiff;
+    }
+    // The file header, then a known size of info header (core, v3, v4, v5): "BM" alone is too weak a sign.
+    if (StartsWith(head, {'B', 'M'}) && head.size() >= 18) {
+        const std::uint16_t info = Word(head, 14);
+        if (Word(head, 16) == 0 &&
+            (info == 12 || info == 40 || info == 52 || info == 56 || info == 108 || info == 124)) {
+            return PictureFormat::kBmp;
+        }
+    }
+    // A placeable metafile's key, or a plain one's header: in memory or on disk, 9 words, Windows 2 or 3.
+    if (StartsWith(head, {0xD7, 0xCD, 0xC6, 0x9A})) return PictureFormat::kWmf;
+    if (head.size() >= 6 && (Word(head, 0) == 1 || Word(head, 0) == 2) && Word(head, 2) == 9 &&
+        (Word(head, 4) == 0x0100 || Word(head, 4) == 0x0300)) {
+        return PictureFormat::kWmf;
+    }
+    // Reserved 0, the type (1 an icon, 2 a cursor), then at least one image.
+    if (head.size() >= 6 && Word(head, 0) == 0 && Word(head, 4) != 0) {
+        if (Word(head, 2) == 1) return PictureFormat::kIco;
+        if (Word(head, 2) == 2) return PictureFormat::kCur;
+    }
+    return PictureFormat::kUnknown;
+}
+
+bool JpegEnded(std::span<const std::uint8_t> tail) {
+    std::size_t end = tail.size();
+    while (end > 0 && tail[end - 1] == 0x00) --end;
+    return end >= 2 && tail[end - 2] == 0xFF && tail[end - 1] == 0xD9;
+}
+
+std::optional<PixelSize> MetafileWindowExtent(std::span<const std::uint8_t> metafile) {
+    constexpr std::uint16_t kSetWindowExt = 0x020C, kEnd = 0x0000;
+    if (metafile.size() < 18) return std::nullopt;
+    // The header's size is in words; each record's too, its own six bytes of size and function included.
+    std::size_t at = std::size_t{Word(metafile, 2)} * 2;
+    while (at + 6 <= metafile.size()) {
+        const std::uint32_t words = Word(metafile, at) | std::uint32_t{Word(metafile, at + 2)} << 16;
+        const std::uint16_t function = Word(metafile, at + 4);
+        if (function == kEnd || words < 3 || words > (metafile.size() - at) / 2) return std::nullopt;
+        if (function == kSetWindowExt && words >= 5) {
+            const auto y = static_cast<std::int16_t>(Word(metafile, at + 6));
+            const auto x = static_cast<std::int16_t>(Word(metafile, at + 8));
+            if (x == 0 || y == 0) return std::nullopt;
+            return PixelSize{static_cast<std::uint32_t>(x < 0 ? -x : x),
+                             static_cast<std::uint32_t>(y < 0 ? -y : y)};
+        }
+        at += std::size_t{words} * 2;
+    }
+    return std::nullopt;
+}
+
+PixelSize FitInBox(PixelSize picture, PixelSize box) {
+    if (picture.width == 0 || picture.height == 0 || box.width == 0 || box.height == 0) return {};
+    if (picture.width <= box.width && picture.height <= box.height) return picture;
+    const std::uint64_t w = picture.width, h = picture.height;
+    // Width-bound when the picture is relatively wider than the box; the other side rounded to the nearest.
+    if (w * box.height >= box.width * h) {
+        return {box.width,
+                static_cast<std::uint32_t>(std::max<std::uint64_t>(1, (h * box.width + w / 2) / w))};
+    }
+    return {static_cast<std::uint32_t>(std::max<std::uint64_t>(1, (w * box.height + h / 2) / h)), box.height};
+}
+
+bool LruBook::Touch(const std::wstring& key) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return false;
+    order_.splice(order_.begin(), order_, found->second);
+    return true;
+}
+
+std::vector<std::wstring> LruBook::Put(const std::wstring& key, std::size_t bytes) {
+    Erase(key);
+    order_.push_front({key, bytes});
+    entries_.emplace(key, order_.begin());
+    bytes_ += bytes;
+    std::vector<std::wstring> dropped;
+    while (bytes_ > capacity_ && !order_.empty()) {
+        std::wstring oldest = order_.back().key;
+        Erase(oldest);
+        dropped.push_back(std::move(oldest));
+    }
+    return dropped;
+}
+
+void LruBook::Erase(const std::wstring& key) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return;
+    bytes_ -= found->second->bytes;
+    order_.erase(found->second);
+    entries_.erase(found);
+}
+
+unsigned PictureStateTextId(PictureState state) {
+    switch (state) {
+        case PictureState::kShown:
+            return 0;
+        case PictureState::kMisnamed:
+            return IDS_PICTURE_MISNAMED;
+        case PictureState::kUnsupported:
+            return IDS_PICTURE_UNSUPPORTED;
+        case PictureState::kUnopenable:
+            return IDS_PICTURE_UNOPENABLE;
+        case PictureState::kUnreadable:
+            return IDS_PICTURE_UNREADABLE;
+        case PictureState::kIncomplete:
+            return IDS_PICTURE_INCOMPLETE;
+    }
+    return 0;
+}
+
+}  // namespace orvane

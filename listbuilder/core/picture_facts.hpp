@@ -1,0 +1,109 @@
+// What can be known of a picture without decoding it: which way each of the slideshow's 24 types is decoded
+// (by its name, as the player goes by the name), the real format from the file's first bytes, whether a JPEG
+// reached its end marker, the fit of a size into a box, and the bookkeeping of a cache bounded in bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orvane {
+
+struct PixelSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// A format as the content says it, whatever the name says.
+enum class PictureFormat : std::uint8_t { kUnknown, kBmp, kGif, kJpeg, kTiff, kPng, kIco, kCur, kWmf };
+
+// Its short name, as "pas du type que son nom annonce (%1)" shows it (L"PNG"); empty for kUnknown.
+std::wstring_view FormatName(PictureFormat format);
+
+// How a type is drawn: Windows' WIC decoders, LoadImage and DrawIconEx (cursors: WIC's icon decoder takes
+// icons only), GDI's metafile player, or not at all (WIC on Windows has no decoder for it, whatever Wine
+// has).
+enum class DecodeWay : std::uint8_t { kNone, kWic, kIcon, kMetafile };
+
+struct NamedType {
+    std::wstring_view extension;  // lower case, without its dot
+    PictureFormat format;         // what a file of this name should hold
+    DecodeWay way;
+};
+
+// The 24 types of "Toutes les images", one row each.
+extern const NamedType kNamedTypes[24];
+
+// The row of a file name's type (its last extension, in any case), or null for a type outside the 24.
+const NamedType* NamedTypeOf(std::wstring_view file_name);
+
+// How many first bytes SniffFormat needs to tell every format apart.
+inline constexpr std::size_t kSniffBytes = 24;
+// The format the first bytes of a file say (fewer than kSniffBytes when the file is shorter).
+PictureFormat SniffFormat(std::span<const std::uint8_t> head);
+
+// How many last bytes JpegEnded looks at: enough for the padding some writers leave after the end marker.
+inline constexpr std::size_t kJpegTailBytes = 64;
+// Whether a JPEG's last bytes hold its end marker (FF D9), followed by nothing but padding. Windows' WIC
+// decodes a JPEG cut short without an error, filling the rest with grey (Wine's fails it): checked before
+// decoding, a cut is seen, and seen alike on both.
+bool JpegEnded(std::span<const std::uint8_t> tail);
+
+// The extent of the window that a metafile's records set first (SetWindowExt, its sign dropped), read from
+// the metafile header on: the picture's size in logical units when the file has no placeable header to say
+// it. Nothing when no record sets it or the records run past the bytes.
+std::optional<PixelSize> MetafileWindowExtent(std::span<const std::uint8_t> metafile);
+
+// The largest size with the picture's proportions that fits in box, never larger than the picture itself
+// (a small picture is shown at its own size), and at least 1 × 1 for a picture that has pixels.
+PixelSize FitInBox(PixelSize picture, PixelSize box);
+
+// Which keys a cache keeps, least recently used first out, so that the bytes kept stay within a bound. Only
+// the bookkeeping: the caller keeps the values and drops those Put returns.
+class LruBook {
+public:
+    explicit LruBook(std::size_t capacity_bytes) : capacity_(capacity_bytes) {}
+    // Marks key as just used; false when it is not kept.
+    bool Touch(const std::wstring& key);
+    // Keeps key at bytes (replacing what it was), as the most recently used, and returns the keys to drop so
+    // that the total fits the capacity: the least recently used first. A key larger than the whole capacity
+    // is returned itself.
+    std::vector<std::wstring> Put(const std::wstring& key, std::size_t bytes);
+    void Erase(const std::wstring& key);
+    std::size_t bytes() const { return bytes_; }
+    std::size_t size() const { return entries_.size(); }
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    struct Entry {
+        std::wstring key;
+        std::size_t bytes;
+    };
+    std::size_t capacity_;
+    std::size_t bytes_ = 0;
+    std::list<Entry> order_;  // most recently used first
+    std::unordered_map<std::wstring, std::list<Entry>::iterator> entries_;
+};
+
+// What a preview or a thumbnail shows of a file, in the order they are found.
+enum class PictureState : std::uint8_t {
+    kShown,        // decoded, named as what it is
+    kMisnamed,     // decoded, but the content is another format than the name says: "pas du type que son nom
+                   // annonce (%1)", %1 the FormatName of what it is
+    kUnsupported,  // "Aperçu indisponible pour ce type": a type Windows has no decoder for
+    kUnopenable,   // the file cannot be opened or read now (gone, a vanished drive, locked)
+    kUnreadable,   // "Image illisible": no decoder reads it
+    kIncomplete,   // "Image incomplète": a JPEG cut short
+};
+
+// The IDS_ text of a state (kShown: 0); kMisnamed's takes FormatName as %1.
+unsigned PictureStateTextId(PictureState state);
+
+}  // namespace orvane

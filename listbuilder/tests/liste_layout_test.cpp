@@ -1,0 +1,87 @@
+// The list window's geometry on a table of window sizes and DPIs: the pane's share, nothing overlapping,
+// nothing outside the client area.
+#include <gtest/gtest.h>
+
+#include "core/liste_layout.hpp"
+
+namespace orvane {
+namespace {
+
+ListeMeasures AtDpi(int dpi, bool note, bool progress) {
+    const auto scaled = [dpi](int pixels) { return pixels * dpi / 96; };
+    ListeMeasures m;
+    m.margin = scaled(8);
+    m.gap = scaled(6);
+    m.button_width = scaled(190);
+    m.button_height = scaled(26);
+    m.buttons = 10;
+    m.note_height = note ? scaled(36) : 0;
+    m.progress_height = progress ? scaled(18) : 0;
+    m.least_pane = scaled(160);
+    return m;
+}
+
+bool Inside(const Box& box, int width, int height) {
+    return box.left >= 0 && box.top >= 0 && box.width >= 0 && box.height >= 0 &&
+           box.left + box.width <= width && box.top + box.height <= height;
+}
+
+bool Apart(const Box& a, const Box& b) {
+    return a.left + a.width <= b.left || b.left + b.width <= a.left || a.top + a.height <= b.top ||
+           b.top + b.height <= a.top;
+}
+
+TEST(ListeLayout, ThePaneHasAFairShareBesideTheRowsAtEverySize) {
+    struct Case {
+        int width, height, dpi;
+        bool note, progress;
+        int pane_width;  // expected
+        int rows_width;
+    };
+    const Case cases[] = {
+        // About the window's own client area at 96 dpi: 984 - 190 - 4 × 8 = 762 shared, two fifths to the
+        // pane.
+        {984, 561, 96, false, false, 304, 458},
+        {984, 561, 96, true, true, 304, 458},
+        // The same at 144 dpi.
+        {1484, 850, 144, false, false, 460, 691},
+        // Narrow: two fifths would be under the least, which it then gets.
+        {600, 400, 96, false, false, 160, 218},
+        // Narrower still: half and half.
+        {480, 300, 96, false, false, 129, 129},
+        // Wide.
+        {1900, 1000, 96, false, false, 671, 1007},
+        // Nothing left: nothing negative.
+        {100, 50, 96, true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " × " << c.height << " at " << c.dpi << " dpi"
+                                        << (c.note ? ", note" : "") << (c.progress ? ", progress" : ""));
+        const ListeMeasures m = AtDpi(c.dpi, c.note, c.progress);
+        const ListePlaces places = ListeLayout(c.width, c.height, m);
+        EXPECT_EQ(places.pane.width, c.pane_width);
+        EXPECT_EQ(places.rows.width, c.rows_width);
+        // Side by side, as tall as each other, the pane after the rows.
+        EXPECT_EQ(places.pane.top, places.rows.top);
+        EXPECT_EQ(places.pane.height, places.rows.height);
+        EXPECT_GE(places.pane.left, places.rows.left + places.rows.width);
+        ASSERT_EQ(places.buttons.size(), m.buttons);
+        if (c.width < 200) continue;
+        for (const Box& box : {places.rows, places.pane}) {
+            EXPECT_TRUE(Inside(box, c.width, c.height));
+            for (const Box& button : places.buttons) EXPECT_TRUE(Apart(box, button));
+        }
+        EXPECT_LE(places.pane.left + places.pane.width + m.margin, places.buttons.front().left);
+        if (c.note) {
+            EXPECT_TRUE(Apart(places.note, places.rows));
+            EXPECT_LE(places.note.top + places.note.height, places.rows.top);
+        }
+        if (c.progress) {
+            EXPECT_TRUE(Inside(places.progress, c.width, c.height));
+            EXPECT_GE(places.progress.top, places.rows.top + places.rows.height);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvane

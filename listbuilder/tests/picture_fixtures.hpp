@@ -1,0 +1,210 @@
+// Picture files of known pixels for the tests, made in the test: four coloured quarters, encoded by WIC's own
+// encoders (BMP, GIF, JPEG, TIFF, PNG), or written byte by byte where WIC has no encoder (icons, cursors, a
+// Targa, a placeable metafile). The calling thread must be in a COM apartment for the WIC ones.
+#pragma once
+
+#include <windows.h>
+// After windows.h.
+#include <initguid.h>
+#include <wincodec.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win/com_ptr.hpp"
+
+namespace orvane::test {
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+// Top left, top right, bottom left, bottom right: far apart, so that a JPEG's loss cannot turn one into
+// another.
+inline constexpr Rgb kQuarters[4] = {{220, 30, 30}, {30, 200, 40}, {30, 40, 220}, {240, 220, 30}};
+
+inline Rgb QuarterAt(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
+    return kQuarters[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
+}
+
+// The four quarters encoded by WIC in container's format (GIF: 8 bits with a palette of the four colours; the
+// others 24-bit BGR), or nothing when an encoder refuses.
+inline std::optional<std::string> EncodeQuarters(const GUID& container, std::uint32_t width,
+                                                 std::uint32_t height) {
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IStream> stream;
+    ComPtr<IWICBitmapEncoder> encoder;
+    ComPtr<IWICBitmapFrameEncode> frame;
+    ComPtr<IPropertyBag2> options;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IWICImagingFactory, factory.void_out())) ||
+        FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.out())) ||
+        FAILED(factory->CreateEncoder(container, nullptr, encoder.out())) ||
+        FAILED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) ||
+        FAILED(encoder->CreateNewFrame(frame.out(), options.out())) ||
+        FAILED(frame->Initialize(options.get())) || FAILED(frame->SetSize(width, height))) {
+        return std::nullopt;
+    }
+    const bool indexed = IsEqualGUID(container, GUID_ContainerFormatGif);
+    WICPixelFormatGUID format = indexed ? GUID_WICPixelFormat8bppIndexed : GUID_WICPixelFormat24bppBGR;
+    const WICPixelFormatGUID wanted = format;
+    if (FAILED(frame->SetPixelFormat(&format)) || !IsEqualGUID(format, wanted)) return std::nullopt;
+    const UINT bytes_per_pixel = indexed ? 1 : 3;
+    const UINT stride = (width * bytes_per_pixel + 3) / 4 * 4;
+    std::vector<BYTE> pixels(std::size_t{stride} * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            BYTE* at = &pixels[std::size_t{y} * stride + std::size_t{x} * bytes_per_pixel];
+            if (indexed) {
+                *at = static_cast<BYTE>((y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0));
+            } else {
+                const Rgb c = QuarterAt(x, y, width, height);
+                at[0] = c.b;
+                at[1] = c.g;
+                at[2] = c.r;
+            }
+        }
+    }
+    if (indexed) {
+        ComPtr<IWICPalette> palette;
+        WICColor colours[4];
+        for (int i = 0; i < 4; ++i) {
+            colours[i] = 0xFF000000u | kQuarters[i].r << 16 | kQuarters[i].g << 8 | kQuarters[i].b;
+        }
+        if (FAILED(factory->CreatePalette(palette.out())) || FAILED(palette->InitializeCustom(colours, 4)) ||
+            FAILED(frame->SetPalette(palette.get()))) {
+            return std::nullopt;
+        }
+    }
+    if (FAILED(frame->WritePixels(height, stride, static_cast<UINT>(pixels.size()), pixels.data())) ||
+        FAILED(frame->Commit()) || FAILED(encoder->Commit())) {
+        return std::nullopt;
+    }
+    HGLOBAL memory = nullptr;
+    if (FAILED(GetHGlobalFromStream(stream.get(), &memory))) return std::nullopt;
+    STATSTG stat{};
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return std::nullopt;
+    const void* data = GlobalLock(memory);
+    if (data == nullptr) return std::nullopt;
+    std::string bytes(static_cast<const char*>(data), static_cast<std::size_t>(stat.cbSize.QuadPart));
+    GlobalUnlock(memory);
+    return bytes;
+}
+
+inline void PutWord(std::string& bytes, std::uint32_t value) {
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>(value >> 8 & 0xFF);
+}
+inline void PutDword(std::string& bytes, std::uint32_t value) {
+    PutWord(bytes, value & 0xFFFF);
+    PutWord(bytes, value >> 16);
+}
+
+// An icon (type 1) or cursor (type 2) file of one 32-bit image per size, each of four opaque quarters, in the
+// file's own layout: the directory, then each image as a DIB of twice its height (colour, then the AND mask).
+inline std::string IconFile(std::uint16_t type, const std::vector<std::uint32_t>& sizes) {
+    std::string bytes;
+    PutWord(bytes, 0);
+    PutWord(bytes, type);
+    PutWord(bytes, static_cast<std::uint32_t>(sizes.size()));
+    std::vector<std::string> images;
+    for (std::uint32_t size : sizes) {
+        std::string image;
+        PutDword(image, 40);
+        PutDword(image, size);
+        PutDword(image, size * 2);
+        PutWord(image, 1);
+        PutWord(image, 32);
+        for (int i = 0; i < 6; ++i) PutDword(image, 0);
+        for (std::uint32_t row = size; row-- > 0;) {  // bottom-up
+            for (std::uint32_t x = 0; x < size; ++x) {
+                const Rgb c = QuarterAt(x, row, size, size);
+                image += static_cast<char>(c.b);
+                image += static_cast<char>(c.g);
+                image += static_cast<char>(c.r);
+                image += static_cast<char>(0xFF);
+            }
+        }
+        image.append(std::size_t{(size + 31) / 32 * 4} * size, '\0');  // the AND mask: all shown
+        images.push_back(std::move(image));
+    }
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        bytes += static_cast<char>(sizes[i] >= 256 ? 0 : sizes[i]);
+        bytes += static_cast<char>(sizes[i] >= 256 ? 0 : sizes[i]);
+        bytes += '\0';  // no palette
+        bytes += '\0';
+        // An icon's planes and bit count; a cursor's hot spot.
+        PutWord(bytes, type == 1 ? 1 : sizes[i] / 2);
+        PutWord(bytes, type == 1 ? 32 : sizes[i] / 2);
+        PutDword(bytes, static_cast<std::uint32_t>(images[i].size()));
+        PutDword(bytes, offset);
+        offset += static_cast<std::uint32_t>(images[i].size());
+    }
+    for (const std::string& image : images) bytes += image;
+    return bytes;
+}
+
+// An uncompressed 24-bit Targa of the quarters: a picture Wine's WIC decodes and Windows' does not.
+inline std::string TargaFile(std::uint16_t width, std::uint16_t height) {
+    std::string bytes(2, '\0');
+    bytes += '\x02';
+    bytes.append(9, '\0');
+    PutWord(bytes, width);
+    PutWord(bytes, height);
+    bytes += '\x18';
+    bytes += '\x20';  // top-down
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const Rgb c = QuarterAt(x, y, width, height);
+            bytes += static_cast<char>(c.b);
+            bytes += static_cast<char>(c.g);
+            bytes += static_cast<char>(c.r);
+        }
+    }
+    return bytes;
+}
+
+// A metafile of the first `quarters` of the four as filled rectangles in logical units of a width × height
+// picture, with the placeable header (bounds, 96 units an inch, checksum) when placeable, else as GDI writes
+// it.
+inline std::string MetafileOfQuarters(std::int16_t width, std::int16_t height, bool placeable,
+                                      int quarters = 4) {
+    HDC recorder = CreateMetaFileW(nullptr);
+    if (recorder == nullptr) return {};
+    SetWindowExtEx(recorder, width, height, nullptr);
+    for (int quarter = 0; quarter < quarters; ++quarter) {
+        const RECT part{quarter % 2 == 0 ? 0 : width / 2, quarter < 2 ? 0 : height / 2,
+                        quarter % 2 == 0 ? width / 2 : width, quarter < 2 ? height / 2 : height};
+        HBRUSH brush =
+            CreateSolidBrush(RGB(kQuarters[quarter].r, kQuarters[quarter].g, kQuarters[quarter].b));
+        FillRect(recorder, &part, brush);
+        DeleteObject(brush);
+    }
+    HMETAFILE metafile = CloseMetaFile(recorder);
+    if (metafile == nullptr) return {};
+    std::string records(GetMetaFileBitsEx(metafile, 0, nullptr), '\0');
+    GetMetaFileBitsEx(metafile, static_cast<UINT>(records.size()), records.data());
+    DeleteMetaFile(metafile);
+    if (!placeable) return records;
+    std::string header;
+    PutDword(header, 0x9AC6CDD7);
+    PutWord(header, 0);
+    PutWord(header, 0);
+    PutWord(header, 0);
+    PutWord(header, static_cast<std::uint16_t>(width));
+    PutWord(header, static_cast<std::uint16_t>(height));
+    PutWord(header, 96);
+    PutDword(header, 0);
+    std::uint16_t checksum = 0;
+    for (std::size_t i = 0; i < header.size(); i += 2) {
+        checksum ^= static_cast<std::uint16_t>(static_cast<std::uint8_t>(header[i]) |
+                                               static_cast<std::uint8_t>(header[i + 1]) << 8);
+    }
+    PutWord(header, checksum);
+    return header + records;
+}
+
+}  // namespace orvane::test

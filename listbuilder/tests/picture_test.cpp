@@ -1,0 +1,588 @@
+// Decoding pictures under Wine, in this process, from files the tests make: what each file shows or why it
+// shows nothing, its pixels at the quarters' centres, the fit to a box; and the worker's queue and cache.
+#include "win/liste/picture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "res/resource.h"
+#include "said.hpp"
+#include "tests/list_test_files.hpp"
+#include "tests/picture_fixtures.hpp"
+#include "win/apartment.hpp"
+
+namespace orvane {
+namespace {
+
+using test::kQuarters;
+using test::Rgb;
+using test::Said;
+using test::TempFolder;
+using test::WriteBytes;
+
+// The pixel at (x, y) of a picture's bitmap, unpremultiplied colour and alpha.
+struct Pixel {
+    int r, g, b, a;
+};
+Pixel PixelAt(const Picture& picture, std::uint32_t x, std::uint32_t y) {
+    DIBSECTION dib{};
+    if (!picture.bitmap || GetObjectW(picture.bitmap.get(), sizeof dib, &dib) != sizeof dib ||
+        dib.dsBm.bmBits == nullptr) {
+        ADD_FAILURE() << "no DIB section";
+        return {};
+    }
+    EXPECT_EQ(dib.dsBm.bmBitsPixel, 32);
+    EXPECT_EQ(static_cast<std::uint32_t>(dib.dsBm.bmWidth), picture.drawn.width);
+    EXPECT_EQ(static_cast<std::uint32_t>(dib.dsBm.bmHeight), picture.drawn.height);
+    const auto* row =
+        static_cast<const std::uint8_t*>(dib.dsBm.bmBits) + std::size_t{y} * dib.dsBm.bmWidthBytes;
+    const std::uint8_t* p = row + std::size_t{x} * 4;
+    return {p[2], p[1], p[0], p[3]};
+}
+
+// The colours at the centres of the four quarters, within tolerance, and opaque.
+void ExpectQuarters(const Picture& picture, int tolerance) {
+    const std::uint32_t w = picture.drawn.width, h = picture.drawn.height;
+    ASSERT_GE(w, 4u);
+    ASSERT_GE(h, 4u);
+    const std::uint32_t xs[2] = {w / 4, w * 3 / 4}, ys[2] = {h / 4, h * 3 / 4};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const Pixel p = PixelAt(picture, xs[quarter % 2], ys[quarter / 2]);
+        const Rgb want = kQuarters[quarter];
+        EXPECT_LE(std::abs(p.r - want.r), tolerance) << "quarter " << quarter << " red " << p.r;
+        EXPECT_LE(std::abs(p.g - want.g), tolerance) << "quarter " << quarter << " green " << p.g;
+        EXPECT_LE(std::abs(p.b - want.b), tolerance) << "quarter " << quarter << " blue " << p.b;
+        EXPECT_EQ(p.a, 255) << "quarter " << quarter;
+    }
+}
+
+std::string Encoded(const GUID& container, std::uint32_t w = 64, std::uint32_t h = 48) {
+    std::optional<std::string> bytes = test::EncodeQuarters(container, w, h);
+    EXPECT_TRUE(bytes.has_value()) << "WIC's encoder refused";
+    return bytes.value_or(std::string());
+}
+
+std::string Random(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+class PictureDecoding : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.ok());
+        ASSERT_FALSE(decoder_.Open().has_value());
+    }
+    std::wstring Put(const std::wstring& name, const std::string& bytes) {
+        const std::wstring path = folder_ / name;
+        EXPECT_TRUE(WriteBytes(path, bytes)) << "cannot write a fixture";
+        return path;
+    }
+
+    Apartment apartment_{Apartment::Kind::kCom};
+    TempFolder folder_;
+    PictureDecoder decoder_;
+};
+
+TEST_F(PictureDecoding, EachFileShowsItsPictureOrWhyNot) {
+    const std::string jpeg = Encoded(GUID_ContainerFormatJpeg);
+    const std::string png = Encoded(GUID_ContainerFormatPng);
+    const std::string bmp = Encoded(GUID_ContainerFormatBmp);
+    struct Case {
+        const wchar_t* name;
+        std::string bytes;
+        PictureState state;
+        PictureFormat found;
+        PixelSize pixels;
+        int tolerance;  // of the quarters' colours; negative: no picture
+    };
+    const Case cases[] = {
+        {L"quarts.bmp", bmp, PictureState::kShown, PictureFormat::kBmp, {64, 48}, 0},
+        {L"quarts.dib", bmp, PictureState::kShown, PictureFormat::kBmp, {64, 48}, 0},
+        {L"QUARTS.RLE", bmp, PictureState::kShown, PictureFormat::kBmp, {64, 48}, 0},
+        {L"quarts.gif",
+         Encoded(GUID_ContainerFormatGif),
+         PictureState::kShown,
+         PictureFormat::kGif,
+         {64, 48},
+         0},
+        {L"quarts.jpg", jpeg, PictureState::kShown, PictureFormat::kJpeg, {64, 48}, 40},
+        {L"quarts.JIF", jpeg, PictureState::kShown, PictureFormat::kJpeg, {64, 48}, 40},
+        {L"quarts.tif",
+         Encoded(GUID_ContainerFormatTiff),
+         PictureState::kShown,
+         PictureFormat::kTiff,
+         {64, 48},
+         0},
+        {L"quarts.ico", test::IconFile(1, {16, 32}), PictureState::kShown, PictureFormat::kIco, {32, 32}, 0},
+        {L"quarts.cur", test::IconFile(2, {32}), PictureState::kShown, PictureFormat::kCur, {32, 32}, 0},
+        {L"quarts.wmf",
+         test::MetafileOfQuarters(64, 48, true),
+         PictureState::kShown,
+         PictureFormat::kWmf,
+         {64, 48},
+         0},
+        {L"simple.wmf",
+         test::MetafileOfQuarters(64, 48, false),
+         PictureState::kShown,
+         PictureFormat::kWmf,
+         {64, 48},
+         0},
+        // The player goes by the name; the preview by the content, and says so.
+        {L"png.jpg", png, PictureState::kMisnamed, PictureFormat::kPng, {64, 48}, 0},
+        {L"jpeg.gif", jpeg, PictureState::kMisnamed, PictureFormat::kJpeg, {64, 48}, 40},
+        {L"bmp.tif", bmp, PictureState::kMisnamed, PictureFormat::kBmp, {64, 48}, 0},
+        {L"curseur.ico", test::IconFile(2, {32}), PictureState::kMisnamed, PictureFormat::kCur, {32, 32}, 0},
+        // Zeros after the end marker are padding, not a cut.
+        {L"bourre.jpg",
+         jpeg + std::string(40, '\0'),
+         PictureState::kShown,
+         PictureFormat::kJpeg,
+         {64, 48},
+         40},
+        {L"coupe.jpg",
+         jpeg.substr(0, jpeg.size() * 2 / 3),
+         PictureState::kIncomplete,
+         PictureFormat::kJpeg,
+         {},
+         -1},
+        {L"hasard.gif", Random(3000, 7), PictureState::kUnreadable, PictureFormat::kUnknown, {}, -1},
+        {L"tete.gif", "GIF89a" + Random(3000, 8), PictureState::kUnreadable, PictureFormat::kGif, {}, -1},
+        {L"tete.png.jpg", png.substr(0, 40), PictureState::kUnreadable, PictureFormat::kPng, {}, -1},
+        {L"vide.bmp", "", PictureState::kUnreadable, PictureFormat::kUnknown, {}, -1},
+        // Decided by the name alone, whatever the content and whatever Wine can decode.
+        {L"quarts.tga", test::TargaFile(64, 48), PictureState::kUnsupported, PictureFormat::kUnknown, {}, -1},
+        {L"png.tga", png, PictureState::kUnsupported, PictureFormat::kUnknown, {}, -1},
+        {L"jpeg.pcx", jpeg, PictureState::kUnsupported, PictureFormat::kUnknown, {}, -1},
+        {L"quarts.png", png, PictureState::kUnsupported, PictureFormat::kUnknown, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        const std::wstring path = Put(c.name, c.bytes);
+        const Picture picture = decoder_.Decode(path, {400, 400});
+        EXPECT_EQ(static_cast<int>(picture.state), static_cast<int>(c.state));
+        EXPECT_EQ(static_cast<int>(picture.found), static_cast<int>(c.found));
+        EXPECT_EQ(picture.file_bytes, c.bytes.size());
+        if (c.tolerance < 0) {
+            EXPECT_FALSE(picture.bitmap);
+            continue;
+        }
+        EXPECT_EQ(picture.pixels, c.pixels) << picture.pixels.width << "x" << picture.pixels.height;
+        EXPECT_EQ(picture.drawn, c.pixels) << "a picture smaller than the box is shown at its own size";
+        ExpectQuarters(picture, c.tolerance);
+    }
+}
+
+TEST_F(PictureDecoding, AFileThatCannotBeOpenedSaysSo) {
+    const std::wstring held = Put(L"tenu.jpg", Encoded(GUID_ContainerFormatJpeg));
+    HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::wstring paths[] = {folder_ / L"absent.jpg", held, L"q:\\nulle\\part.bmp",
+                                  folder_.path() + L".jpg"};
+    for (const std::wstring& path : paths) {
+        SCOPED_TRACE(testing::PrintToString(path));
+        const Picture picture = decoder_.Decode(path, {100, 100});
+        EXPECT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kUnopenable));
+        EXPECT_FALSE(picture.bitmap);
+    }
+    CloseHandle(holder);
+}
+
+TEST_F(PictureDecoding, ScaledToTheBoxWithItsProportions) {
+    struct Case {
+        const wchar_t* name;
+        GUID container;
+        PixelSize pixels, box, drawn;
+        int tolerance;
+    };
+    const Case cases[] = {
+        // JPEG through its decoder's own scaling, then the scaler to the exact size.
+        {L"large.jpg", GUID_ContainerFormatJpeg, {640, 480}, {100, 100}, {100, 75}, 40},
+        {L"haut.jpg", GUID_ContainerFormatJpeg, {480, 640}, {300, 100}, {75, 100}, 40},
+        {L"grand.jpg", GUID_ContainerFormatJpeg, {1600, 1200}, {800, 800}, {800, 600}, 40},
+        {L"large.bmp", GUID_ContainerFormatBmp, {640, 480}, {160, 160}, {160, 120}, 0},
+        {L"large.tif", GUID_ContainerFormatTiff, {640, 480}, {64, 640}, {64, 48}, 0},
+        {L"large.gif", GUID_ContainerFormatGif, {640, 480}, {96, 96}, {96, 72}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        const Picture picture =
+            decoder_.Decode(Put(c.name, Encoded(c.container, c.pixels.width, c.pixels.height)), c.box);
+        EXPECT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kShown));
+        EXPECT_EQ(picture.pixels, c.pixels);
+        EXPECT_EQ(picture.drawn, c.drawn) << picture.drawn.width << "x" << picture.drawn.height;
+        ExpectQuarters(picture, c.tolerance);
+        EXPECT_EQ(picture.Bytes(), std::size_t{c.drawn.width} * c.drawn.height * 4 + sizeof(Picture));
+    }
+    // Icons, cursors and metafiles are drawn to the box too.
+    const Picture icon = decoder_.Decode(Put(L"i.ico", test::IconFile(1, {48})), {24, 24});
+    EXPECT_EQ(icon.drawn, (PixelSize{24, 24}));
+    ExpectQuarters(icon, 0);
+    const Picture cursor = decoder_.Decode(Put(L"c.cur", test::IconFile(2, {64})), {32, 32});
+    EXPECT_EQ(cursor.drawn, (PixelSize{32, 32}));
+    ExpectQuarters(cursor, 0);
+    const Picture metafile =
+        decoder_.Decode(Put(L"m.wmf", test::MetafileOfQuarters(400, 300, true)), {100, 100});
+    EXPECT_EQ(metafile.pixels, (PixelSize{400, 300}));
+    EXPECT_EQ(metafile.drawn, (PixelSize{100, 75}));
+    ExpectQuarters(metafile, 0);
+}
+
+TEST_F(PictureDecoding, TransparentPixelsArePremultiplied) {
+    // Transparent pixels carry no colour, so AlphaBlend lets what is behind them show: through WIC for an
+    // icon, through DrawIconEx for a cursor.
+    for (std::uint16_t type : {1, 2}) {
+        SCOPED_TRACE(type == 1 ? "icon" : "cursor");
+        std::string bytes = test::IconFile(type, {32});
+        // The top half's alpha 0, half alpha for one row: the DIB is bottom-up, after the directory and its
+        // 40-byte header.
+        const std::size_t pixels = 6 + 16 + 40;
+        for (std::uint32_t row = 16; row < 32; ++row) {
+            for (std::uint32_t x = 0; x < 32; ++x) {
+                bytes[pixels + (std::size_t{row} * 32 + x) * 4 + 3] = row == 16 ? '\x80' : '\0';
+            }
+        }
+        const Picture picture = decoder_.Decode(Put(type == 1 ? L"demi.ico" : L"demi.cur", bytes), {32, 32});
+        ASSERT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kShown));
+        const Pixel top = PixelAt(picture, 8, 8), bottom = PixelAt(picture, 8, 24),
+                    half = PixelAt(picture, 8, 15);
+        EXPECT_EQ(top.a, 0);
+        EXPECT_EQ(top.r + top.g + top.b, 0);
+        EXPECT_EQ(bottom.a, 255);
+        EXPECT_EQ(bottom.b, kQuarters[2].b);
+        EXPECT_NEAR(half.a, 0x80, 2);
+        EXPECT_NEAR(half.r, kQuarters[0].r * 0x80 / 255, 2) << "premultiplied";
+    }
+}
+
+TEST_F(PictureDecoding, WhatAMetafileLeavesUndrawnIsTransparent) {
+    const Picture picture =
+        decoder_.Decode(Put(L"moitie.wmf", test::MetafileOfQuarters(64, 48, true, 2)), {64, 48});
+    ASSERT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kShown));
+    const Pixel drawn = PixelAt(picture, 16, 12), undrawn = PixelAt(picture, 16, 36);
+    EXPECT_EQ(drawn.a, 255);
+    EXPECT_EQ(drawn.r, kQuarters[0].r);
+    EXPECT_EQ(undrawn.a, 0);
+    EXPECT_EQ(undrawn.r + undrawn.g + undrawn.b, 0);
+}
+
+TEST_F(PictureDecoding, DrawnCentredInTheBox) {
+    const Picture picture =
+        decoder_.Decode(Put(L"q.bmp", Encoded(GUID_ContainerFormatBmp, 40, 20)), {400, 400});
+    ASSERT_TRUE(picture.bitmap);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(dc, canvas);
+    const RECT all{0, 0, 100, 100};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawPicture(dc, {10, 10, 90, 90}, picture);  // the picture at 30..70 × 40..60
+    EXPECT_EQ(GetPixel(dc, 29, 50), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 31, 41), RGB(kQuarters[0].r, kQuarters[0].g, kQuarters[0].b));
+    EXPECT_EQ(GetPixel(dc, 68, 58), RGB(kQuarters[3].r, kQuarters[3].g, kQuarters[3].b));
+    EXPECT_EQ(GetPixel(dc, 50, 61), RGB(255, 255, 255));
+    SelectObject(dc, previous);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+}
+
+TEST(PictureTexts, EachStateSaysItsText) {
+    EXPECT_EQ(PictureStateTextId(PictureState::kUnsupported), unsigned{IDS_PICTURE_UNSUPPORTED});
+    EXPECT_EQ(PictureStateTextId(PictureState::kUnreadable), unsigned{IDS_PICTURE_UNREADABLE});
+    EXPECT_EQ(PictureStateTextId(PictureState::kIncomplete), unsigned{IDS_PICTURE_INCOMPLETE});
+    EXPECT_EQ(PictureStateTextId(PictureState::kUnopenable), unsigned{IDS_PICTURE_UNOPENABLE});
+    const std::wstring misnamed = Said(IDS_PICTURE_MISNAMED, {FormatName(PictureFormat::kPng)});
+    EXPECT_NE(misnamed.find(L"(PNG)"), std::wstring::npos);
+    for (UINT id : {IDS_PICTURE_UNSUPPORTED, IDS_PICTURE_UNREADABLE, IDS_PICTURE_INCOMPLETE,
+                    IDS_PICTURE_UNOPENABLE, IDS_PICTURE_DECODER_FAILED}) {
+        EXPECT_FALSE(Said(id).empty());
+    }
+}
+
+// The worker, with a message-only window to post to.
+class PictureWorking : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.ok());
+        window_ =
+            CreateWindowExW(0, L"Message", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        jpeg_ = Encoded(GUID_ContainerFormatJpeg, 320, 240);
+    }
+    void TearDown() override { DestroyWindow(window_); }
+
+    std::wstring Put(const std::wstring& name) {
+        const std::wstring path = folder_ / name;
+        EXPECT_TRUE(WriteBytes(path, jpeg_));
+        return path;
+    }
+    // The results until count have come, each batch taken when kPicturesReady arrives.
+    std::vector<PictureResult> Wait(PictureWorker& worker, std::size_t count) {
+        std::vector<PictureResult> results;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (results.size() < count && std::chrono::steady_clock::now() < until) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_POSTMESSAGE);
+            MSG message;
+            while (PeekMessageW(&message, window_, kPicturesReady, kPicturesReady, PM_REMOVE)) {
+                ++posts_;
+                for (PictureResult& result : worker.TakeResults()) results.push_back(std::move(result));
+            }
+        }
+        return results;
+    }
+    static std::vector<std::wstring> Paths(const std::vector<PictureResult>& results) {
+        std::vector<std::wstring> paths;
+        for (const PictureResult& result : results) paths.push_back(result.path);
+        return paths;
+    }
+
+    Apartment apartment_{Apartment::Kind::kCom};
+    TempFolder folder_;
+    HWND window_ = nullptr;
+    std::string jpeg_;
+    int posts_ = 0;
+};
+
+TEST_F(PictureWorking, OnlyTheNewestRequestsAreDecodedThePreviewFirst) {
+    PictureWorker worker(window_);
+    // Asked before the thread runs, as a quick run of the arrow keys asks while it is busy.
+    worker.WantThumbnails({Put(L"a.jpg"), Put(L"b.jpg"), Put(L"c.jpg")}, {96, 96});
+    worker.WantPreview(Put(L"p1.jpg"), {160, 160});
+    worker.WantPreview(Put(L"p2.jpg"), {160, 160});
+    worker.WantThumbnails({Put(L"c.jpg"), Put(L"d.jpg")}, {96, 96});
+    ASSERT_FALSE(worker.Start().has_value());
+    std::vector<PictureResult> results = Wait(worker, 3);
+    // A last preview, so that anything still to come would come before it.
+    worker.WantPreview(Put(L"p3.jpg"), {200, 200});
+    for (PictureResult& result : Wait(worker, 1)) results.push_back(std::move(result));
+    EXPECT_EQ(Paths(results), (std::vector<std::wstring>{folder_ / L"p2.jpg", folder_ / L"c.jpg",
+                                                         folder_ / L"d.jpg", folder_ / L"p3.jpg"}));
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[0].use, PictureUse::kPreview);
+    EXPECT_EQ(results[0].picture->drawn, (PixelSize{160, 120})) << "the preview at its box";
+    EXPECT_EQ(results[1].use, PictureUse::kThumbnail);
+    EXPECT_EQ(results[1].picture->drawn, (PixelSize{96, 72}));
+    EXPECT_EQ(results[3].picture->drawn, (PixelSize{200, 150}));
+    EXPECT_LE(posts_, 4);
+    EXPECT_FALSE(worker.DecoderFailure().has_value());
+    // The thumbnails are in the cache; the previews are not.
+    EXPECT_NE(worker.Thumbnail(folder_ / L"d.jpg", {96, 96}), nullptr);
+    EXPECT_EQ(worker.Thumbnail(folder_ / L"d.jpg", {48, 48}), nullptr) << "another box is another thumbnail";
+    EXPECT_EQ(worker.Thumbnail(folder_ / L"a.jpg", {96, 96}), nullptr) << "a was no longer wanted";
+    EXPECT_EQ(worker.Thumbnail(folder_ / L"p2.jpg", {160, 160}), nullptr);
+}
+
+// A stand-in decode that holds each request until the test opens it, and says which it has begun.
+class Gate {
+public:
+    PictureWorker::Decode Decode() {
+        return [this](PictureDecoder&, const std::wstring& path, PixelSize box) {
+            std::unique_lock lock(mutex_);
+            begun_.push_back(path);
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+            Picture picture;
+            picture.state = PictureState::kUnsupported;
+            picture.drawn = box;
+            return picture;
+        };
+    }
+    // Until n requests have begun; false after ten seconds.
+    bool WaitBegun(std::size_t n) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return begun_.size() >= n; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    std::vector<std::wstring> Begun() {
+        std::lock_guard lock(mutex_);
+        return begun_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::wstring> begun_;
+    bool open_ = false;
+};
+
+TEST_F(PictureWorking, WhatIsAskedWhileADecodeIsUnderWay) {
+    using Names = std::vector<std::wstring>;
+    struct Case {
+        const char* what;
+        // Asked before the first decode begins, then while it is under way.
+        std::function<void(PictureWorker&)> first, meanwhile;
+        Names results, decoded;  // after a last preview "fin", which comes last of all
+    };
+    const Case cases[] = {
+        {"another preview: the one under way is dropped",
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantPreview(L"b.jpg", {10, 10});
+         },
+         {L"b.jpg", L"fin"},
+         {L"a.jpg", L"b.jpg", L"fin"}},
+        {"the same preview at another size",
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {20, 20});
+         },
+         {L"a.jpg", L"fin"},
+         {L"a.jpg", L"a.jpg", L"fin"}},
+        {"the same preview again: decoded once",
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         {L"a.jpg", L"fin"},
+         {L"a.jpg", L"fin"}},
+        {"no preview: none comes",
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.DropPreview();
+             w.WantThumbnails({L"t.jpg"}, {10, 10});
+         },
+         {L"t.jpg", L"fin"},
+         {L"a.jpg", L"t.jpg", L"fin"}},
+        {"no preview, then the one under way again: it comes",
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.DropPreview();
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         {L"a.jpg", L"fin"},
+         {L"a.jpg", L"a.jpg", L"fin"}},
+        {"the thumbnail under way asked again: decoded once",
+         [](PictureWorker& w) {
+             w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10});
+         },
+         {L"t.jpg", L"u.jpg", L"fin"},
+         {L"t.jpg", L"u.jpg", L"fin"}},
+        {"thumbnails of other rows: the one under way is still cached",
+         [](PictureWorker& w) {
+             w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantThumbnails({L"v.jpg"}, {10, 10});
+         },
+         {L"t.jpg", L"v.jpg", L"fin"},
+         {L"t.jpg", L"v.jpg", L"fin"}},
+        {"a preview goes before the thumbnails still asked",
+         [](PictureWorker& w) {
+             w.WantThumbnails({L"t.jpg", L"u.jpg"}, {10, 10});
+         },
+         [](PictureWorker& w) {
+             w.WantPreview(L"a.jpg", {10, 10});
+         },
+         {L"t.jpg", L"a.jpg", L"u.jpg", L"fin"},
+         {L"t.jpg", L"a.jpg", L"u.jpg", L"fin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Gate gate;
+        PictureWorker worker(window_, kThumbnailCacheBytes, gate.Decode());
+        ASSERT_FALSE(worker.Start().has_value());
+        c.first(worker);
+        ASSERT_TRUE(gate.WaitBegun(1));
+        c.meanwhile(worker);
+        gate.Open();
+        // Thumbnails asked last are decoded before "fin" only if asked before it: wait for them first.
+        std::vector<PictureResult> results = Wait(worker, c.results.size() - 1);
+        worker.WantPreview(L"fin", {10, 10});
+        for (PictureResult& result : Wait(worker, 1)) results.push_back(std::move(result));
+        EXPECT_EQ(Paths(results), c.results);
+        EXPECT_EQ(gate.Begun(), c.decoded);
+    }
+}
+
+TEST_F(PictureWorking, TheCacheKeepsTheMostRecentWithinItsBytes) {
+    const std::size_t one = std::size_t{96} * 72 * 4 + sizeof(Picture);
+    PictureWorker worker(window_, one * 3);
+    ASSERT_FALSE(worker.Start().has_value());
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 8; ++i) paths.push_back(Put(L"t" + std::to_wstring(i) + L".jpg"));
+    worker.WantThumbnails(paths, {96, 96});
+    EXPECT_EQ(Wait(worker, 8).size(), 8u);
+    EXPECT_EQ(worker.CacheBytes(), one * 3);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(worker.Thumbnail(paths[i], {96, 96}) != nullptr, i >= 5) << i;
+    }
+    // What is cached is not decoded again; what went is.
+    worker.Thumbnail(paths[5], {96, 96});  // now the most recent: t6 is the oldest
+    worker.WantThumbnails({paths[7], paths[0], paths[5]}, {96, 96});
+    const std::vector<PictureResult> again = Wait(worker, 1);
+    EXPECT_EQ(Paths(again), std::vector<std::wstring>{paths[0]});
+    worker.WantPreview(paths[1], {50, 50});
+    EXPECT_EQ(Paths(Wait(worker, 1)), std::vector<std::wstring>{paths[1]}) << "a thumbnail came late";
+    EXPECT_EQ(worker.Thumbnail(paths[6], {96, 96}), nullptr);
+    EXPECT_NE(worker.Thumbnail(paths[5], {96, 96}), nullptr);
+    EXPECT_NE(worker.Thumbnail(paths[0], {96, 96}), nullptr);
+    EXPECT_LE(worker.CacheBytes(), one * 3);
+}
+
+TEST_F(PictureWorking, AFailedDecodeIsAResultAndTheWorkerGoesOn) {
+    PictureWorker worker(window_);
+    ASSERT_FALSE(worker.Start().has_value());
+    WriteBytes(folder_ / L"hasard.jpg", Random(500, 3));
+    worker.WantThumbnails(
+        {folder_ / L"absent.jpg", folder_ / L"hasard.jpg", folder_ / L"x.tga", Put(L"ok.jpg")}, {64, 64});
+    const std::vector<PictureResult> results = Wait(worker, 4);
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[0].picture->state, PictureState::kUnopenable);
+    EXPECT_EQ(results[1].picture->state, PictureState::kUnreadable);
+    EXPECT_EQ(results[2].picture->state, PictureState::kUnsupported);
+    EXPECT_EQ(results[3].picture->state, PictureState::kShown);
+}
+
+TEST_F(PictureWorking, ClosingDropsWhatIsStillAsked) {
+    Gate gate;
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 200; ++i) paths.push_back(L"n" + std::to_wstring(i) + L".jpg");
+    auto worker = std::make_unique<PictureWorker>(window_, kThumbnailCacheBytes, gate.Decode());
+    ASSERT_FALSE(worker->Start().has_value());
+    worker->WantThumbnails(paths, {96, 96});
+    worker->WantPreview(L"p.jpg", {96, 96});
+    ASSERT_TRUE(gate.WaitBegun(1));
+    // The decode under way ends a while after the close has begun, which waits for it.
+    std::thread opener([&] {
+        Sleep(1000);
+        gate.Open();
+    });
+    worker.reset();
+    opener.join();
+    EXPECT_EQ(gate.Begun(), std::vector<std::wstring>{L"p.jpg"}) << "the preview first, and nothing after it";
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,63 @@
+// The pictures of the window "Liste du diaporama": the preview pane beside the rows (the selected row's
+// picture fitted in it, its pixel size and file size under it, or why there is none), the thumbnails drawn in
+// the rows' icon view, and the decoding worker both ask. Only paths go in and out here, so the list's model
+// and the decoder's GDI never meet in one file.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "win/failure.hpp"
+
+namespace orvane {
+
+class ListePictures {
+public:
+    // The line's path at a row of the view, or nothing for a row without one (an empty line, past the end).
+    using PathOfRow = std::function<std::optional<std::wstring>(std::size_t row)>;
+    // window gets kReady when decoded pictures wait for TakeResults.
+    ListePictures(HWND window, PathOfRow path_of_row);
+    ~ListePictures();
+    ListePictures(const ListePictures&) = delete;
+    ListePictures& operator=(const ListePictures&) = delete;
+
+    static const UINT kReady;
+
+    // The pane, a child of the window with IDC_LISTE_PREVIEW, and the worker's thread.
+    [[nodiscard]] std::optional<Failure> Create(HFONT font, int dpi);
+    HWND pane() const;
+
+    // The picture of this line is the one to show (nothing: no row selected).
+    void Preview(const std::optional<std::wstring>& path);
+    // The pane has been moved or sized: the preview is decoded again at the new size.
+    void PaneResized();
+    // On kReady. Returns whether the rows show something new (a thumbnail, in icon view, or a line's picture
+    // state), so that they are drawn again.
+    [[nodiscard]] bool TakeResults(bool thumbnails);
+
+    // The side of a thumbnail's square, in pixels at the window's DPI.
+    int ThumbnailSide() const;
+    // NM_CUSTOMDRAW of the rows: the rows drawn are those whose thumbnails are asked for, and in icon view
+    // each gets its thumbnail drawn. In the rows' own view the thumbnails only tell the state column what
+    // each picture is.
+    LRESULT CustomDraw(NMLVCUSTOMDRAW& draw, bool thumbnails);
+    // The rows have changed (moved, removed, put in): the rows last shown are no longer known.
+    void ForgetShown();
+
+    // What the state column says of a line whose path is fine but whose picture is not (not the type its name
+    // says, unreadable, cut short); empty when nothing of the kind is known.
+    std::wstring StateText(const std::wstring& path) const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,140 @@
+// The pictures of the list window: a file decoded to a bitmap of a given box (its preview, or a thumbnail),
+// and the worker that decodes them off the window's thread, keeps the thumbnails in a cache bounded in bytes,
+// and tells the window when results are ready. windowscodecs.dll is reached through COM on the worker only,
+// so the window's start never pays for it.
+#pragma once
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "core/picture_facts.hpp"
+#include "win/failure.hpp"
+#include "win/gdi.hpp"
+
+struct IWICImagingFactory;
+
+namespace orvane {
+
+// One decoded file.
+struct Picture {
+    PictureState state = PictureState::kUnopenable;
+    PictureFormat found = PictureFormat::kUnknown;  // from the content; what kMisnamed names
+    PixelSize pixels;                               // the picture's own size; 0 × 0 when not known
+    std::uint64_t file_bytes = 0;                   // the file's size, when it could be opened
+    // The picture fitted to the box asked (FitInBox): a 32-bit top-down DIB section, premultiplied BGRA,
+    // for AlphaBlend (DrawPicture). Null when there is nothing to show: every state but kShown, kMisnamed.
+    UniqueBitmap bitmap;
+    PixelSize drawn;  // the bitmap's size
+    // What the picture holds in memory, as the cache counts it.
+    std::size_t Bytes() const { return std::size_t{drawn.width} * drawn.height * 4 + sizeof(Picture); }
+};
+
+// Draws the picture's bitmap centred in box (it was fitted already); draws nothing when it has none.
+void DrawPicture(HDC dc, const RECT& box, const Picture& picture);
+
+// Decodes files on one thread, with COM initialised on it (single-threaded apartment or multithreaded).
+class PictureDecoder {
+public:
+    PictureDecoder() = default;
+    ~PictureDecoder();
+    PictureDecoder(const PictureDecoder&) = delete;
+    PictureDecoder& operator=(const PictureDecoder&) = delete;
+    // Makes the WIC factory (CoCreateInstance, on the calling thread).
+    [[nodiscard]] std::optional<Failure> Open();
+    // The file at path scaled to fit box: the decoder's own scaled path where it has one (JPEG), else a
+    // scaler; never an embedded thumbnail. Every failure is a state of the result.
+    Picture Decode(const std::wstring& path, PixelSize box);
+
+private:
+    IWICImagingFactory* factory_ = nullptr;
+};
+
+// Posted to the window when results wait in TakeResults; once until they are taken.
+inline constexpr UINT kPicturesReady = WM_APP + 0x280;
+
+enum class PictureUse : std::uint8_t { kPreview, kThumbnail };
+
+struct PictureResult {
+    PictureUse use;
+    std::wstring path;  // as it was asked
+    PixelSize box;      // as it was asked
+    std::shared_ptr<const Picture> picture;
+};
+
+// A thumbnails' cache of this many bytes holds a few screens of them at 96 DPI.
+inline constexpr std::size_t kThumbnailCacheBytes = 24u * 1024 * 1024;
+
+class PictureWorker {
+public:
+    // How the thread decodes a request: PictureDecoder::Decode, or a stand-in a test controls.
+    using Decode = std::function<Picture(PictureDecoder& decoder, const std::wstring& path, PixelSize box)>;
+
+    // Results are for window: kPicturesReady is posted to it.
+    explicit PictureWorker(HWND window, std::size_t cache_bytes = kThumbnailCacheBytes, Decode decode = {});
+    // Stops the thread after the decode under way, dropping what is still asked.
+    ~PictureWorker();
+    PictureWorker(const PictureWorker&) = delete;
+    PictureWorker& operator=(const PictureWorker&) = delete;
+    [[nodiscard]] std::optional<Failure> Start();
+
+    // The preview to decode next, before any thumbnail. It replaces the one asked before: not decoded if not
+    // begun, its result dropped if begun. Asking again for the one under way changes nothing.
+    void WantPreview(std::wstring path, PixelSize box);
+    // No preview is wanted any more (no row selected): none comes, not even the one under way.
+    void DropPreview();
+    // The thumbnails of the rows shown, in order: they replace those asked before and not yet decoded. One in
+    // the cache at this box, or under way, is not decoded again; each one decoded is cached.
+    void WantThumbnails(std::vector<std::wstring> paths, PixelSize box);
+
+    // A thumbnail from the cache (and marked as used), or null: not decoded yet, or dropped from the cache.
+    std::shared_ptr<const Picture> Thumbnail(const std::wstring& path, PixelSize box);
+    // The results decoded since the last call, oldest first.
+    std::vector<PictureResult> TakeResults();
+    // What the cache holds now, in Picture::Bytes.
+    std::size_t CacheBytes() const;
+    // Why WIC could not be had on the worker, once it tried: its types then come out kUnreadable.
+    std::optional<Failure> DecoderFailure() const;
+
+private:
+    struct Request {
+        PictureUse use;
+        std::wstring path;
+        PixelSize box;
+        std::uint64_t asked = 0;  // a preview's: previews_asked_ when it was asked
+    };
+    void Run();
+    std::optional<Request> Next();
+    void Deliver(const Request& request, std::shared_ptr<const Picture> picture);
+    static std::wstring CacheKey(const std::wstring& path, PixelSize box);
+
+    HWND window_;
+    Decode decode_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    bool posted_ = false;  // kPicturesReady is on its way and the results not taken yet
+    std::optional<Failure> decoder_failure_;
+    std::optional<Request> preview_;
+    // A preview decoded is still wanted only if none was asked or dropped since it was asked.
+    std::uint64_t previews_asked_ = 0;
+    std::deque<Request> thumbnails_;
+    std::optional<Request> under_way_;
+    std::vector<PictureResult> results_;
+    LruBook book_;
+    std::unordered_map<std::wstring, std::shared_ptr<const Picture>> cache_;
+    std::thread thread_;
+};
+
+}  // namespace orvane

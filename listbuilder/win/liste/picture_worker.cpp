@@ -1,0 +1,156 @@
+// The decoding thread of the list window: one preview at a time and the thumbnails of the rows shown, the
+// newest request winning, and the thumbnails kept in a cache bounded in bytes.
+#include <system_error>
+
+#include "res/resource.h"
+#include "win/apartment.hpp"
+#include "win/liste/picture.hpp"
+#include "win/texts.hpp"
+
+namespace orvane {
+PictureWorker::PictureWorker(HWND window, std::size_t cache_bytes, Decode decode)
+    : window_(window), decode_(std::move(decode)), book_(cache_bytes) {
+    if (!decode_) {
+        decode_ = [](PictureDecoder& decoder, const std::wstring& path, PixelSize box) {
+            return decoder.Decode(path, box);
+        };
+    }
+}
+
+PictureWorker::~PictureWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::optional<Failure> PictureWorker::Start() {
+    if (thread_.joinable()) return std::nullopt;
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error& error) {
+        return Failure{ResourceString(IDS_PICTURE_DECODER_FAILED), L"",
+                       static_cast<DWORD>(error.code().value()), L""};
+    }
+    return std::nullopt;
+}
+
+void PictureWorker::WantPreview(std::wstring path, PixelSize box) {
+    {
+        std::lock_guard lock(mutex_);
+        const bool asked_last = preview_ ? preview_->path == path && preview_->box == box
+                                         : under_way_ && under_way_->use == PictureUse::kPreview &&
+                                               under_way_->asked == previews_asked_ &&
+                                               under_way_->path == path && under_way_->box == box;
+        if (asked_last) return;
+        preview_ = Request{PictureUse::kPreview, std::move(path), box, ++previews_asked_};
+    }
+    wake_.notify_one();
+}
+
+void PictureWorker::DropPreview() {
+    std::lock_guard lock(mutex_);
+    preview_.reset();
+    ++previews_asked_;
+}
+
+void PictureWorker::WantThumbnails(std::vector<std::wstring> paths, PixelSize box) {
+    {
+        std::lock_guard lock(mutex_);
+        thumbnails_.clear();
+        for (std::wstring& path : paths) {
+            if (cache_.contains(CacheKey(path, box))) continue;
+            thumbnails_.push_back(Request{PictureUse::kThumbnail, std::move(path), box});
+        }
+    }
+    wake_.notify_one();
+}
+
+std::shared_ptr<const Picture> PictureWorker::Thumbnail(const std::wstring& path, PixelSize box) {
+    std::lock_guard lock(mutex_);
+    const std::wstring key = CacheKey(path, box);
+    const auto found = cache_.find(key);
+    if (found == cache_.end()) return nullptr;
+    book_.Touch(key);
+    return found->second;
+}
+
+std::vector<PictureResult> PictureWorker::TakeResults() {
+    std::lock_guard lock(mutex_);
+    posted_ = false;
+    return std::exchange(results_, {});
+}
+
+std::size_t PictureWorker::CacheBytes() const {
+    std::lock_guard lock(mutex_);
+    return book_.bytes();
+}
+
+std::optional<Failure> PictureWorker::DecoderFailure() const {
+    std::lock_guard lock(mutex_);
+    return decoder_failure_;
+}
+
+std::wstring PictureWorker::CacheKey(const std::wstring& path, PixelSize box) {
+    return std::to_wstring(box.width) + L'x' + std::to_wstring(box.height) + L'|' + path;
+}
+
+std::optional<PictureWorker::Request> PictureWorker::Next() {
+    std::unique_lock lock(mutex_);
+    under_way_.reset();
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || preview_ || !thumbnails_.empty(); });
+        if (stopping_) return std::nullopt;
+        if (preview_) {
+            under_way_ = std::exchange(preview_, std::nullopt);
+            return under_way_;
+        }
+        Request next = std::move(thumbnails_.front());
+        thumbnails_.pop_front();
+        // Cached since it was asked: the one under way when the rows shown were asked again, or a path twice.
+        if (cache_.contains(CacheKey(next.path, next.box))) continue;
+        under_way_ = next;
+        return next;
+    }
+}
+
+void PictureWorker::Deliver(const Request& request, std::shared_ptr<const Picture> picture) {
+    std::lock_guard lock(mutex_);
+    if (request.use == PictureUse::kPreview) {
+        // Another preview was asked, or none is wanted, since this one was begun.
+        if (request.asked != previews_asked_) return;
+    } else {
+        const std::wstring key = CacheKey(request.path, request.box);
+        for (const std::wstring& dropped : book_.Put(key, picture->Bytes())) cache_.erase(dropped);
+        if (book_.Touch(key)) cache_[key] = picture;
+    }
+    results_.push_back(PictureResult{request.use, request.path, request.box, std::move(picture)});
+    if (!posted_) posted_ = PostMessageW(window_, kPicturesReady, 0, 0) != FALSE;
+}
+
+void PictureWorker::Run() {
+    Apartment apartment(Apartment::Kind::kCom);
+    PictureDecoder decoder;
+    // Without a factory, WIC's types come out unreadable; cursors and metafiles still decode.
+    if (std::optional<Failure> failure = decoder.Open()) {
+        std::lock_guard lock(mutex_);
+        decoder_failure_ = std::move(failure);
+    }
+    // No exception may leave the thread: a decode that cannot get memory fails as that one picture, whose
+    // result is made before it is needed.
+    auto unreadable = std::make_shared<Picture>();
+    unreadable->state = PictureState::kUnreadable;
+    while (std::optional<Request> request = Next()) {
+        std::shared_ptr<const Picture> picture;
+        try {
+            picture = std::make_shared<const Picture>(decode_(decoder, request->path, request->box));
+        } catch (const std::exception&) {
+            picture = unreadable;
+        }
+        Deliver(*request, std::move(picture));
+    }
+}
+
+}  // namespace orvane

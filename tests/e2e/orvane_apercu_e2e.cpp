@@ -1,0 +1,488 @@
+// The pictures of the window "Liste du diaporama" driven by real keys: the preview pane's pixels read off the
+// screen for pictures of known quarters, what it and the state column say of files it cannot show, the rows
+// as thumbnails reached and worked by keys, and the window answering keys while thousands of them load.
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which they need.
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/slideshow_list.hpp"
+#include "drag_files.hpp"
+#include "list_test_files.hpp"
+#include "orvane_app.hpp"
+#include "picture_fixtures.hpp"
+
+namespace orvane_e2e {
+namespace {
+
+using orvane::test::kQuarters;
+using orvane::test::Rgb;
+
+// Larger than the pane, so the picture is scaled down to fit it.
+constexpr std::uint32_t kWidth = 1200;
+constexpr std::uint32_t kHeight = 900;
+
+// The pixels of a part of the screen, top-down, as 0x00RRGGBB.
+struct ScreenPart {
+    RECT place{};
+    std::vector<DWORD> pixels;
+    Rgb At(int x, int y) const {
+        const DWORD p = pixels[static_cast<size_t>(y) * (place.right - place.left) + x];
+        return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                static_cast<std::uint8_t>(p)};
+    }
+};
+
+ScreenPart CaptureScreen(RECT place) {
+    ScreenPart part{place, {}};
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    if (width <= 0 || height <= 0) return part;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (BitBlt(memory, 0, 0, width, height, screen, place.left, place.top, SRCCOPY)) {
+            GdiFlush();
+            const auto* first = static_cast<const DWORD*>(bits);
+            part.pixels.assign(first, first + static_cast<size_t>(width) * height);
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return part;
+}
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+// What the pane shows of a picture of quarters: the box of the pixels near one of their colours, and the
+// colour at each quarter's centre.
+struct Seen {
+    RECT box{LONG_MAX, LONG_MAX, -1, -1};
+    Rgb centres[4]{};
+};
+
+Seen QuartersIn(const ScreenPart& part, int tolerance) {
+    Seen seen;
+    const int width = part.place.right - part.place.left;
+    const int height = part.place.bottom - part.place.top;
+    if (part.pixels.empty()) return seen;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = part.At(x, y);
+            if (std::none_of(std::begin(kQuarters), std::end(kQuarters),
+                             [&](const Rgb& q) { return Near(c, q, tolerance); }))
+                continue;
+            seen.box.left = std::min<LONG>(seen.box.left, x);
+            seen.box.top = std::min<LONG>(seen.box.top, y);
+            seen.box.right = std::max<LONG>(seen.box.right, x + 1);
+            seen.box.bottom = std::max<LONG>(seen.box.bottom, y + 1);
+        }
+    if (seen.box.right < 0) return seen;
+    const LONG w = seen.box.right - seen.box.left;
+    const LONG h = seen.box.bottom - seen.box.top;
+    for (int i = 0; i < 4; ++i)
+        seen.centres[i] =
+            part.At(seen.box.left + w / 4 + (i % 2) * w / 2, seen.box.top + h / 4 + (i / 2) * h / 2);
+    return seen;
+}
+
+std::string Describe(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    ASSERT_TRUE(orvane::test::WriteBytes(path, bytes)) << Utf8(path) << " could not be written";
+}
+
+std::string Quarters(const GUID& container) {
+    return orvane::test::EncodeQuarters(container, kWidth, kHeight).value_or("");
+}
+
+// What a screen reader hears of a window of another process.
+std::wstring HeardName(HWND window) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr)
+        return L"<no accessible object>";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring heard = L"<no name>";
+    if (SUCCEEDED(object->get_accName(self, &name)) && name != nullptr)
+        heard.assign(name, SysStringLen(name));
+    SysFreeString(name);
+    object->Release();
+    return heard;
+}
+
+class OrvaneApercu : public Orvane {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        com_ = true;
+        ASSERT_TRUE(folder_.ok());
+        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(kListFile.c_str());
+        Orvane::SetUp();
+    }
+    void TearDown() override {
+        Orvane::TearDown();
+        DeleteFileW(kListFile.c_str());
+        if (com_) CoUninitialize();
+    }
+
+    // The list file naming these files of the folder, one a line.
+    void ListFiles(const std::vector<std::wstring>& names) {
+        std::string bytes;
+        for (const std::wstring& name : names) bytes += e2e::InCodePage(folder_ / name, CP_ACP) + "\r\n";
+        ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes));
+    }
+
+    // Opens the window from the menu by keys alone, with the first row selected by Home.
+    void Open() {
+        Do(Move::Voir);
+        if (HasFatalFailure()) return;
+        liste_ = WaitForWindow(process_->id(), L"OrvaneListe");
+        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
+        view_ = Control(liste_, IDC_LISTE_VIEW);
+        pane_ = Control(liste_, IDC_LISTE_PREVIEW);
+        ASSERT_NE(view_, nullptr);
+        ASSERT_NE(pane_, nullptr) << "no preview pane";
+        ASSERT_TRUE(BringToFront(liste_)) << InputState(liste_);
+        ASSERT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; })) << "the rows have no focus";
+        // Keys sent as a new window comes to the front can be lost under Wine: Home, harmless to repeat.
+        bool arrived = false;
+        for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
+            PressKey(VK_HOME, true);
+            arrived = WaitUntil([&] { return Focused() == 0; }, 1s);
+        }
+        ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
+    }
+    // The toggle's access key, until the view shows the thumbnails (or the rows): an Alt sent as the window
+    // settles can be lost under Wine, and a toggle that did arrive is seen long before the next try.
+    testing::AssertionResult Toggle(int view) const {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            PressAltKey('G');
+            if (WaitUntil([&] { return SendMessageW(view_, LVM_GETVIEW, 0, 0) == view; }, 3s))
+                return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure()
+               << "the toggle's access key did not change the view: " << InputState(liste_);
+    }
+    LRESULT Focused() const {
+        return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED);
+    }
+    // Waits for the pane to say this, and a screen reader to hear it.
+    testing::AssertionResult PaneSays(const std::wstring& expected) const {
+        std::wstring said;
+        if (!WaitUntil([&] { return (said = TextOf(pane_)) == expected; }))
+            return testing::AssertionFailure() << "the pane says \"" << Utf8(said) << "\"";
+        const std::wstring heard = HeardName(pane_);
+        if (heard != expected)
+            return testing::AssertionFailure() << "a screen reader hears \"" << Utf8(heard) << "\"";
+        return testing::AssertionSuccess();
+    }
+    std::wstring StateShown(size_t row) const {
+        const std::vector<std::wstring> cell = ListViewTexts(view_, 3, row, 1);
+        return cell.empty() ? L"<no row>" : cell.front();
+    }
+
+    bool com_ = false;
+    orvane::test::TempFolder folder_;
+    HWND liste_ = nullptr;
+    HWND view_ = nullptr;
+    HWND pane_ = nullptr;
+};
+
+// Each type Windows decodes, from a file of four coloured quarters: the pane shows it fitted with its
+// proportions kept, each quarter where it is and of its colour, its pixel size said under it.
+TEST_F(OrvaneApercu, ShowsAJpegAGifABmpAndATiffFittedWithTheirColoursWhereTheyAre) {
+    struct Case {
+        const wchar_t* name;
+        GUID container;
+        int tolerance;  // a JPEG's loss, and the scaling's blend at the quarters' edges
+    };
+    const Case cases[] = {{L"quarters.jpg", GUID_ContainerFormatJpeg, 40},
+                          {L"quarters.gif", GUID_ContainerFormatGif, 12},
+                          {L"quarters.bmp", GUID_ContainerFormatBmp, 12},
+                          {L"quarters.tif", GUID_ContainerFormatTiff, 12}};
+    std::vector<std::wstring> names;
+    for (const Case& c : cases) {
+        const std::string bytes = Quarters(c.container);
+        ASSERT_FALSE(bytes.empty()) << "WIC wrote no " << Utf8(c.name);
+        WriteFileBytes(folder_ / c.name, bytes);
+        names.push_back(c.name);
+    }
+    ListFiles(names);
+    Open();
+    if (HasFatalFailure()) return;
+    const std::wstring pixels[] = {std::to_wstring(kWidth), std::to_wstring(kHeight)};
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(Utf8(c.name));
+        if (row > 0) PressKey(VK_DOWN, true);
+        ASSERT_TRUE(WaitUntil([&] { return Focused() == static_cast<LRESULT>(row); }));
+        ASSERT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {c.name, pixels[0], pixels[1]})));
+        const RECT client = ClientOnScreen(pane_);
+        Seen seen;
+        // The name changes as the picture comes; the paint follows it.
+        const bool drawn = WaitUntil([&] {
+            seen = QuartersIn(CaptureScreen(client), c.tolerance);
+            return seen.box.right > 0 && Near(seen.centres[0], kQuarters[0], c.tolerance);
+        });
+        ASSERT_TRUE(drawn) << "no picture of quarters in the pane";
+        const LONG width = seen.box.right - seen.box.left;
+        const LONG height = seen.box.bottom - seen.box.top;
+        // Fitted: as wide as the pane less its margins (the picture is wider than tall, and larger than it),
+        // with its own proportions.
+        EXPECT_GE(width, (client.right - client.left) * 9 / 10)
+            << width << " of " << client.right - client.left;
+        EXPECT_NEAR(static_cast<double>(width) / height, static_cast<double>(kWidth) / kHeight, 0.03)
+            << width << " × " << height;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(Near(seen.centres[i], kQuarters[i], c.tolerance))
+                << "quarter " << i << " shows " << Describe(seen.centres[i]) << ", not "
+                << Describe(kQuarters[i]);
+        // Nothing found wrong with it: the state column says nothing.
+        EXPECT_EQ(StateShown(row), L"");
+    }
+}
+
+// What cannot be shown says why, in the pane and, where the line is not what the player will show, in the
+// state column: a type Windows has no decoder for (even one Wine reads), bytes no decoder reads, a JPEG cut
+// short. A PNG named .jpg is shown, and its line says what it really is.
+TEST_F(OrvaneApercu, EachPictureThatCannotBeShownAsNamedSaysWhy) {
+    const std::string jpeg = Quarters(GUID_ContainerFormatJpeg);
+    const std::string png = Quarters(GUID_ContainerFormatPng);
+    ASSERT_FALSE(jpeg.empty());
+    ASSERT_FALSE(png.empty());
+    std::string noise(4096, '\0');
+    unsigned seed = 12345;
+    for (char& byte : noise) byte = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    const std::wstring misnamed = Said(IDS_PICTURE_MISNAMED, {L"PNG"});
+    struct Case {
+        const wchar_t* name;
+        std::string bytes;
+        std::wstring pane;   // what the pane says
+        std::wstring state;  // what the state column says
+    };
+    const Case cases[] = {
+        {L"old.tga", orvane::test::TargaFile(64, 48),
+         Said(IDS_APERCU_NAME_WHY, {L"old.tga", Said(IDS_PICTURE_UNSUPPORTED)}), L""},
+        {L"noise.gif", noise, Said(IDS_APERCU_NAME_WHY, {L"noise.gif", Said(IDS_PICTURE_UNREADABLE)}),
+         Said(IDS_PICTURE_UNREADABLE)},
+        {L"cut.jpg", jpeg.substr(0, jpeg.size() / 2),
+         Said(IDS_APERCU_NAME_WHY, {L"cut.jpg", Said(IDS_PICTURE_INCOMPLETE)}), Said(IDS_PICTURE_INCOMPLETE)},
+        {L"really a png.jpg", png,
+         Said(IDS_APERCU_NAME, {L"really a png.jpg", std::to_wstring(kWidth), std::to_wstring(kHeight)}) +
+             L", " + misnamed,
+         misnamed},
+    };
+    std::vector<std::wstring> names;
+    for (const Case& c : cases) {
+        WriteFileBytes(folder_ / c.name, c.bytes);
+        names.push_back(c.name);
+    }
+    ListFiles(names);
+    Open();
+    if (HasFatalFailure()) return;
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(Utf8(c.name));
+        if (row > 0) PressKey(VK_DOWN, true);
+        ASSERT_TRUE(WaitUntil([&] { return Focused() == static_cast<LRESULT>(row); }));
+        EXPECT_TRUE(PaneSays(c.pane));
+        std::wstring state;
+        EXPECT_TRUE(WaitUntil([&] { return (state = StateShown(row)) == c.state; }))
+            << "the state column says \"" << Utf8(state) << "\"";
+    }
+    // The PNG is shown all the same.
+    EXPECT_TRUE(WaitUntil([&] { return QuartersIn(CaptureScreen(ClientOnScreen(pane_)), 12).box.right > 0; }))
+        << "the PNG named .jpg is not shown";
+}
+
+// The pane follows the selection as the rows change: the row taking the place of one removed is shown, and
+// with no row left it says that no picture is chosen.
+TEST_F(OrvaneApercu, ThePaneFollowsTheRowsAsTheyAreRemoved) {
+    for (const wchar_t* name : {L"a.gif", L"b.gif"})
+        WriteFileBytes(folder_ / name, Quarters(GUID_ContainerFormatGif));
+    ListFiles({L"a.gif", L"b.gif"});
+    Open();
+    if (HasFatalFailure()) return;
+    const std::wstring width = std::to_wstring(kWidth);
+    const std::wstring height = std::to_wstring(kHeight);
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"a.gif", width, height})));
+    PressKey(VK_DELETE, true);
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"b.gif", width, height})));
+    PressKey(VK_DELETE, true);
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME_NONE)));
+    EXPECT_EQ(QuartersIn(CaptureScreen(ClientOnScreen(pane_)), 12).box.right, -1)
+        << "a picture is still shown";
+    PressWith(VK_CONTROL, 'Z');
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"b.gif", width, height})));
+}
+
+// The rows as thumbnails, reached by the toggle's access key: each drawn from its picture and labelled with
+// its number and name; a move, a removal, an undo and a drag by the mouse work there as in the rows, and the
+// preview follows the selection; the toggle again brings the rows back, in the order left.
+TEST_F(OrvaneApercu, ThumbnailsAreReachedByKeysAndTheCommandsWorkInThem) {
+    const std::string jpeg = Quarters(GUID_ContainerFormatJpeg);
+    ASSERT_FALSE(jpeg.empty());
+    const std::vector<std::wstring> names = {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"};
+    for (const std::wstring& name : names) WriteFileBytes(folder_ / name, jpeg);
+    ListFiles(names);
+    Open();
+    if (HasFatalFailure()) return;
+    const HWND toggle = Control(liste_, IDC_LISTE_THUMBNAILS);
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(Toggle(LV_VIEW_ICON));
+    EXPECT_EQ(SendMessageW(toggle, BM_GETCHECK, 0, 0), BST_CHECKED) << "the toggle does not show it is on";
+    std::vector<std::wstring> labels;
+    for (size_t i = 0; i < names.size(); ++i)
+        labels.push_back(Said(IDS_LISTE_THUMBNAIL_LABEL, {std::to_wstring(i + 1), names[i]}));
+    EXPECT_EQ(ListViewTexts(view_, 0), labels);
+    for (size_t row = 0; row < names.size(); ++row)
+        EXPECT_TRUE(WaitUntil([&] {
+            const Seen seen = QuartersIn(CaptureScreen(ListViewRow(view_, row)), 40);
+            return seen.box.right > 0 && Near(seen.centres[0], kQuarters[0], 40) &&
+                   Near(seen.centres[3], kQuarters[3], 40);
+        })) << "no thumbnail of quarters drawn for row "
+            << row;
+
+    const auto shows = [&](const std::vector<std::wstring>& expected) {
+        std::vector<std::wstring> seen;
+        if (WaitUntil([&] { return (seen = ListViewTexts(view_, 1)) == expected; }))
+            return testing::AssertionSuccess();
+        std::string text;
+        for (const std::wstring& name : seen) text += " [" + Utf8(name) + "]";
+        return testing::AssertionFailure() << "the thumbnails show" << text;
+    };
+    PressWith(VK_MENU, VK_DOWN, true);
+    ASSERT_TRUE(shows({L"b.jpg", L"a.jpg", L"c.jpg", L"d.jpg"})) << "after Alt+Down";
+    EXPECT_TRUE(
+        PaneSays(Said(IDS_APERCU_NAME, {L"a.jpg", std::to_wstring(kWidth), std::to_wstring(kHeight)})));
+    PressKey(VK_DELETE, true);
+    ASSERT_TRUE(shows({L"b.jpg", L"c.jpg", L"d.jpg"})) << "after Del";
+    PressWith(VK_CONTROL, 'Z');
+    ASSERT_TRUE(shows({L"b.jpg", L"a.jpg", L"c.jpg", L"d.jpg"})) << "after Ctrl+Z";
+
+    // The first thumbnail dragged onto the right half of the third goes after it: by its right half, though
+    // the pointer is in its upper half, which in the rows would put it before.
+    Sleep(GetDoubleClickTime() + 100);
+    const RECT from = ListViewRow(view_, 0);
+    const RECT onto = ListViewRow(view_, 2);
+    const POINT start{(from.left + from.right) / 2, (from.top + from.bottom) / 2};
+    const POINT end{onto.right - (onto.right - onto.left) / 5, onto.top + (onto.bottom - onto.top) / 4};
+    ASSERT_TRUE(MoveTo(start));
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 8; ++step)
+        ASSERT_TRUE(MoveTo({start.x + (end.x - start.x) * step / 8, start.y + (end.y - start.y) * step / 8}));
+    Sleep(100);
+    SendButton(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(shows({L"a.jpg", L"c.jpg", L"b.jpg", L"d.jpg"}))
+        << "after a drag onto the third's right half";
+
+    ASSERT_TRUE(BringToFront(liste_));
+    ASSERT_TRUE(Toggle(LV_VIEW_DETAILS)) << "the rows did not come back";
+    EXPECT_EQ(SendMessageW(toggle, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(ListViewTexts(view_, 0), (std::vector<std::wstring>{L"1", L"2", L"3", L"4"}));
+    EXPECT_TRUE(shows({L"a.jpg", L"c.jpg", L"b.jpg", L"d.jpg"}));
+}
+
+// Files dragged from another process onto the thumbnails go in where they are let go, as onto the rows: after
+// the thumbnail whose right half they are let go over.
+TEST_F(OrvaneApercu, FilesDroppedOnTheThumbnailsGoInWhereTheyAreLetGo) {
+    const std::string jpeg = Quarters(GUID_ContainerFormatJpeg);
+    ASSERT_FALSE(jpeg.empty());
+    for (const wchar_t* name : {L"a.jpg", L"b.jpg", L"c.jpg"}) WriteFileBytes(folder_ / name, jpeg);
+    ListFiles({L"a.jpg", L"b.jpg"});
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Toggle(LV_VIEW_ICON));
+    const RECT onto = ListViewRow(view_, 0);
+    const POINT over{onto.right - (onto.right - onto.left) / 5, onto.top + (onto.bottom - onto.top) / 4};
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    DragOutcome outcome;
+    {
+        DragStart start;
+        outcome = DragFiles({folder_ / L"c.jpg"}, start.Centre(), over);
+    }
+    OleUninitialize();
+    EXPECT_EQ(outcome.result, DRAGDROP_S_DROP) << outcome.log;
+    std::vector<std::wstring> seen;
+    EXPECT_TRUE(WaitUntil([&] {
+        return (seen = ListViewTexts(view_, 1)) == std::vector<std::wstring>{L"a.jpg", L"c.jpg", L"b.jpg"};
+    })) << "the thumbnails show "
+        << seen.size() << " pictures";
+    EXPECT_EQ(SendMessageW(view_, LVM_GETVIEW, 0, 0), LV_VIEW_ICON);
+}
+
+// A folder of 3,000 pictures as thumbnails: paging through them, every key is answered (the selection moves)
+// within a bound far above a keystroke's, however many thumbnails are still to decode.
+TEST_F(OrvaneApercu, KeysAreAnsweredAtOnceWhileThousandsOfThumbnailsLoad) {
+    constexpr size_t kPictures = 3000;
+    const std::string jpeg = orvane::test::EncodeQuarters(GUID_ContainerFormatJpeg, 3000, 2000).value_or("");
+    ASSERT_FALSE(jpeg.empty());
+    const std::wstring first = folder_ / L"p0000.jpg";
+    WriteFileBytes(first, jpeg);
+    std::vector<std::wstring> names{L"p0000.jpg"};
+    for (size_t i = 1; i < kPictures; ++i) {
+        wchar_t name[16];
+        swprintf(name, std::size(name), L"p%04u.jpg", static_cast<unsigned>(i));
+        ASSERT_TRUE(CopyFileW(first.c_str(), (folder_ / name).c_str(), FALSE));
+        names.push_back(name);
+    }
+    ListFiles(names);
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Toggle(LV_VIEW_ICON));
+    // A key sent just after the toggle's Alt can be lost under Wine: Right, harmless to repeat, until one has
+    // moved the focus, so that every key timed after it is one that arrived.
+    bool arrived = false;
+    for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
+        const LRESULT before = Focused();
+        PressKey(VK_RIGHT, true);
+        arrived = WaitUntil([&] { return Focused() != before; }, 1s);
+    }
+    ASSERT_TRUE(arrived) << "no key reached the thumbnails: " << InputState(liste_);
+    constexpr auto kBound = 2s;
+    std::chrono::steady_clock::duration slowest{};
+    for (int press = 0; press < 30; ++press) {
+        const LRESULT before = Focused();
+        const auto sent = std::chrono::steady_clock::now();
+        PressKey(VK_NEXT, true);
+        ASSERT_TRUE(WaitUntil([&] { return Focused() != before; }, kBound))
+            << "Page Down " << press + 1 << " was not answered within " << kBound.count() << " s";
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - sent);
+    }
+    const LRESULT last = Focused();
+    EXPECT_GT(last, 30) << "paging did not go down the thumbnails";
+    std::printf(
+        "slowest answer to Page Down among 30 while thumbnails load: %lld ms (row %ld reached)\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()),
+        static_cast<long>(last));
+}
+
+}  // namespace
+}  // namespace orvane_e2e
