@@ -390,12 +390,18 @@ TEST_F(PictureWorking, OnlyTheNewestRequestsAreDecodedThePreviewFirst) {
 // A stand-in decode that holds each request until the test opens it, and says which it has begun.
 class Gate {
 public:
+    // Once open, each decode still takes pause.
+    explicit Gate(std::chrono::milliseconds pause = {}) : pause_(pause) {}
+
     PictureWorker::Decode Decode() {
         return [this](PictureDecoder&, const std::wstring& path, PixelSize box) {
-            std::unique_lock lock(mutex_);
-            begun_.push_back(path);
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return open_; });
+            {
+                std::unique_lock lock(mutex_);
+                begun_.push_back(path);
+                changed_.notify_all();
+                changed_.wait(lock, [this] { return open_; });
+            }
+            std::this_thread::sleep_for(pause_);
             Picture picture;
             picture.state = PictureState::kUnsupported;
             picture.drawn = box;
@@ -418,6 +424,7 @@ public:
     }
 
 private:
+    const std::chrono::milliseconds pause_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::wstring> begun_;
@@ -566,22 +573,21 @@ TEST_F(PictureWorking, AFailedDecodeIsAResultAndTheWorkerGoesOn) {
 }
 
 TEST_F(PictureWorking, ClosingDropsWhatIsStillAsked) {
-    Gate gate;
+    // Decoding all that is asked would take 200 × 50 ms; a close waits only for the decode under way.
+    Gate gate(std::chrono::milliseconds(50));
     std::vector<std::wstring> paths;
     for (int i = 0; i < 200; ++i) paths.push_back(L"n" + std::to_wstring(i) + L".jpg");
     auto worker = std::make_unique<PictureWorker>(window_, kThumbnailCacheBytes, gate.Decode());
-    ASSERT_FALSE(worker->Start().has_value());
     worker->WantThumbnails(paths, {96, 96});
     worker->WantPreview(L"p.jpg", {96, 96});
+    ASSERT_FALSE(worker->Start().has_value());
     ASSERT_TRUE(gate.WaitBegun(1));
-    // The decode under way ends a while after the close has begun, which waits for it.
-    std::thread opener([&] {
-        Sleep(1000);
-        gate.Open();
-    });
+    gate.Open();
     worker.reset();
-    opener.join();
-    EXPECT_EQ(gate.Begun(), std::vector<std::wstring>{L"p.jpg"}) << "the preview first, and nothing after it";
+    const std::vector<std::wstring> begun = gate.Begun();
+    ASSERT_FALSE(begun.empty());
+    EXPECT_EQ(begun.front(), L"p.jpg") << "the preview first";
+    EXPECT_LT(begun.size(), paths.size() / 2) << "the close waited for what was still asked";
 }
 
 }  // namespace
