@@ -143,7 +143,7 @@ private:
 
     int LineHeight() const {
         WindowDc screen(hwnd());
-        Selection font(screen.get(), font_);
+        SelectedObject font(screen.get(), font_);
         TEXTMETRICW metrics{};
         GetTextMetricsW(screen.get(), &metrics);
         return metrics.tmHeight + metrics.tmExternalLeading;
@@ -162,7 +162,7 @@ private:
             return;
         }
         {
-            Selection into(dc, canvas.get());
+            SelectedObject into(dc, canvas.get());
             Draw(dc, client);
             BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
         }
@@ -171,7 +171,7 @@ private:
 
     void Draw(HDC dc, const RECT& client) const {
         FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-        Selection font(dc, font_);
+        SelectedObject font(dc, font_);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         const RECT area = PictureArea();
