@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -405,10 +406,12 @@ void PressShiftKey(WORD virtual_key) {
 }
 
 void PressWith(WORD modifier, WORD virtual_key, bool extended) {
-    Send(KeyInput(modifier, false, false));
-    std::this_thread::sleep_for(20ms);
-    PressKey(virtual_key, extended);
-    Send(KeyInput(modifier, true, false));
+    // One call, so that the system queues the four at once: sent apart, Wine may take the modifier as let go
+    // before the key (it syncs its key state with the X server's, which never saw the modifier), and the
+    // window then gets a plain key.
+    const INPUT chord[] = {KeyInput(modifier, false, false), KeyInput(virtual_key, false, extended),
+                           KeyInput(virtual_key, true, extended), KeyInput(modifier, true, false)};
+    SendInput(static_cast<UINT>(std::size(chord)), const_cast<INPUT*>(chord), sizeof(INPUT));
     std::this_thread::sleep_for(20ms);
 }
 

@@ -112,22 +112,6 @@ protected:
         for (const std::wstring& name : seen) text += " [" + Utf8(name) + "]";
         return testing::AssertionFailure() << "the rows show" << text;
     }
-    // One key stroke with a modifier held, sent to the window in front.
-    void Chord(WORD modifier, WORD key, bool extended) {
-        INPUT input[4]{};
-        for (INPUT& one : input) one.type = INPUT_KEYBOARD;
-        input[0].ki.wVk = modifier;
-        input[1].ki.wVk = key;
-        input[2].ki.wVk = key;
-        input[2].ki.dwFlags = KEYEVENTF_KEYUP;
-        input[3].ki.wVk = modifier;
-        input[3].ki.dwFlags = KEYEVENTF_KEYUP;
-        if (extended) {
-            input[1].ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-            input[2].ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-        }
-        SendInput(4, input, sizeof(INPUT));
-    }
     // Presses the left button on a row, and holds it there. Under Wine a move the system made late can pull
     // the pointer back for a moment to where it was, just after it arrived: the pointer is pressed only once
     // it has stayed put a while, and a press that selected another row all the same is let go and made
@@ -233,16 +217,16 @@ TEST_F(OrvaneListe, MovesRemovesUndoesByKeysAndSavesTheUntouchedBytes) {
     ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif", L"\u00e9t\u00e9.jpg"}));
 
     PressKey(VK_HOME, true);
-    Chord(VK_MENU, VK_DOWN, true);
+    PressWith(VK_MENU, VK_DOWN, true);
     ASSERT_TRUE(ShowsNames({L"b.gif", L"a.jpg", L"\u00e9t\u00e9.jpg"})) << "after Alt+Down on the first row";
-    Chord(VK_MENU, VK_DOWN, true);
+    PressWith(VK_MENU, VK_DOWN, true);
     ASSERT_TRUE(ShowsNames({L"b.gif", L"\u00e9t\u00e9.jpg", L"a.jpg"})) << "the moved row kept no selection";
-    Chord(VK_MENU, VK_UP, true);
+    PressWith(VK_MENU, VK_UP, true);
     ASSERT_TRUE(ShowsNames({L"b.gif", L"a.jpg", L"\u00e9t\u00e9.jpg"})) << "after Alt+Up";
     PressKey(VK_DELETE, true);
     ASSERT_TRUE(ShowsNames({L"b.gif", L"\u00e9t\u00e9.jpg"})) << "after Del";
     EXPECT_TRUE(WaitUntil([&] { return TextOf(liste_) == Said(IDS_LISTE_CAPTION_MANY, {L"2"}); }));
-    Chord(VK_CONTROL, 'Z', false);
+    PressWith(VK_CONTROL, 'Z', false);
     ASSERT_TRUE(ShowsNames({L"b.gif", L"a.jpg", L"\u00e9t\u00e9.jpg"})) << "after Ctrl+Z";
     EXPECT_EQ(ListBytes(), a_ + "\r\n" + b_ + "\r\n" + accented) << "written before \"Enregistrer\"";
 
@@ -286,7 +270,7 @@ TEST_F(OrvaneListe, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays) {
         if (!c.closes) {
             // The edit is still there: undone, the list is as read and closes without a question.
             ASSERT_TRUE(BringToFront(liste_));
-            Chord(VK_CONTROL, 'Z', false);
+            PressWith(VK_CONTROL, 'Z', false);
             ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"}));
             PressKey(VK_ESCAPE);
             EXPECT_TRUE(WaitUntil([&] { return !IsWindow(liste_); }));
@@ -306,7 +290,7 @@ TEST_F(OrvaneListe, RemovesDuplicatesAndMissingLinesByTheirAccessKeys) {
     ASSERT_TRUE(ShowsNames({L"a.jpg", L"gone.jpg", L"b.gif"})) << "after \"Retirer les doublons\"";
     PressAltKey('I');
     ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"})) << "after \"Retirer les introuvables\"";
-    Chord(VK_CONTROL, 'Z', false);
+    PressWith(VK_CONTROL, 'Z', false);
     ASSERT_TRUE(ShowsNames({L"a.jpg", L"gone.jpg", L"b.gif"})) << "after Ctrl+Z";
     PressAltKey('E');
     EXPECT_TRUE(WaitUntil([&] { return ListBytes() == a_ + "\r\n" + missing + "\r\n" + b_ + "\r\n"; }))
@@ -328,7 +312,7 @@ TEST_F(OrvaneListe, RemovesDuplicatesAndMissingLinesTogetherInOneUndoableStep) {
     PressAltKey('T');
     ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"})) << "after \"Retirer doublons et introuvables\"";
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(undo) != FALSE; }));
-    Chord(VK_CONTROL, 'Z', false);
+    PressWith(VK_CONTROL, 'Z', false);
     ASSERT_TRUE(ShowsNames(all)) << "one Ctrl+Z did not bring every line back";
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(undo) == FALSE; })) << "more than one step to undo";
     PressAltKey('T');
@@ -555,7 +539,7 @@ TEST_F(OrvaneListe, RowsDraggedWithTheMouseGoWhereTheyAreLetGo) {
         ASSERT_TRUE(ReleaseAt(over));
         ASSERT_TRUE(ShowsNames(drag.after));
     }
-    Chord(VK_CONTROL, 'Z', false);
+    PressWith(VK_CONTROL, 'Z', false);
     ASSERT_TRUE(ShowsNames({L"b.gif", L"d.jpg", L"c.jpg", L"a.jpg"})) << "the last drag undone";
     PressAltKey('E');
     EXPECT_TRUE(WaitUntil([&] { return ListBytes() == b_ + "\r\n" + d + "\r\n" + c + "\r\n" + a_ + "\r\n"; }))
