@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "driver.hpp"
@@ -213,6 +214,13 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
             mover_log += "the drag did not end on the release, so it was cancelled (the starting window's " +
                          InputState(start) + "); ";
             source->give_up = true;
+            // A drag stuck in a call to the target is asked nothing more and never ends: rather than leave
+            // the test to its time limit, it ends here, saying why (its programs go with it, in its job).
+            if (!WaitUntil([&] { return drag_returned.load(); })) {
+                std::fprintf(stderr, "DoDragDrop never returned, even cancelled: %s\n", mover_log.c_str());
+                std::fflush(stderr);
+                TerminateProcess(GetCurrentProcess(), 3);
+            }
         }
     });
     DWORD effect = DROPEFFECT_NONE;

@@ -436,6 +436,25 @@ bool MoveTo(POINT screen) {
     return false;
 }
 
+bool PointerIsAt(POINT screen) {
+    POINT now{};
+    GetCursorPos(&now);
+    return now.x == screen.x && now.y == screen.y;
+}
+
+bool MoveToAndStay(POINT screen) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!MoveTo(screen)) continue;
+        bool stayed = true;
+        for (int poll = 0; poll < 30 && stayed; ++poll) {
+            std::this_thread::sleep_for(10ms);
+            stayed = PointerIsAt(screen);
+        }
+        if (stayed) return true;
+    }
+    return false;
+}
+
 bool ClickAt(POINT screen, bool double_click) {
     // Arrive by a real move even when the pointer is already there: a window that appeared under a resting
     // pointer has not seen it yet.

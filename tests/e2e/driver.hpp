@@ -110,6 +110,11 @@ void PressWith(WORD modifier, WORD virtual_key, bool extended = false);
 
 // Moves the pointer and waits until GetCursorPos reports it there, sending the move again while it is not.
 bool MoveTo(POINT screen);
+// The same, then again as often as a late move takes the pointer away (under Wine one can pull it back for a
+// moment to where it was), until it has stayed there for 300 ms on end: for a press or a release that must
+// land at that very point.
+bool MoveToAndStay(POINT screen);
+bool PointerIsAt(POINT screen);
 // Moves the pointer, waits until it is there, then presses and releases the left button a few ms apart. The
 // click itself is never sent again: it might have arrived late and would act twice.
 bool ClickAt(POINT screen, bool double_click = false);

@@ -394,11 +394,12 @@ TEST_F(OrvaneApercu, ThumbnailsAreReachedByKeysAndTheCommandsWorkInThem) {
     const RECT onto = ListViewRow(view_, 2);
     const POINT start{(from.left + from.right) / 2, (from.top + from.bottom) / 2};
     const POINT end{onto.right - (onto.right - onto.left) / 5, onto.top + (onto.bottom - onto.top) / 4};
-    ASSERT_TRUE(MoveTo(start));
+    // Pressed and let go only where the pointer has stayed: a late move could otherwise put either elsewhere.
+    ASSERT_TRUE(MoveToAndStay(start));
     SendButton(MOUSEEVENTF_LEFTDOWN);
     for (int step = 1; step <= 8; ++step)
         ASSERT_TRUE(MoveTo({start.x + (end.x - start.x) * step / 8, start.y + (end.y - start.y) * step / 8}));
-    Sleep(100);
+    ASSERT_TRUE(MoveToAndStay(end));
     SendButton(MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(shows({L"a.jpg", L"c.jpg", L"b.jpg", L"d.jpg"}))
         << "after a drag onto the third's right half";

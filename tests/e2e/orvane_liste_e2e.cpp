@@ -120,42 +120,23 @@ protected:
         const POINT at = InRow(row, true);
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (attempt > 0) Sleep(GetDoubleClickTime() + 100);
-            if (!StaysAt(at)) continue;
+            if (!MoveToAndStay(at)) continue;
             SendButton(MOUSEEVENTF_LEFTDOWN);
             const bool pressed = WaitUntil(
                 [&] {
                     return (SendMessageW(view_, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
                 },
                 2s);
-            if (pressed && PointerAt(at)) return testing::AssertionSuccess();
+            if (pressed && PointerIsAt(at)) return testing::AssertionSuccess();
             SendButton(MOUSEEVENTF_LEFTUP);
         }
         return testing::AssertionFailure() << "no press held on row " << row << ": " << InputState(liste_);
     }
     // Lets the button go at a point, once the pointer has stayed there a while.
     static testing::AssertionResult ReleaseAt(POINT at) {
-        if (!StaysAt(at)) return testing::AssertionFailure() << "the pointer would not stay over the target";
+        if (!MoveToAndStay(at)) return testing::AssertionFailure() << "the pointer would not stay over the target";
         SendButton(MOUSEEVENTF_LEFTUP);
         return testing::AssertionSuccess();
-    }
-    static bool PointerAt(POINT at) {
-        POINT now{};
-        GetCursorPos(&now);
-        return now.x == at.x && now.y == at.y;
-    }
-    // Moves the pointer to at, again as often as a late move takes it away, until it has stayed there for
-    // 300 ms on end.
-    static bool StaysAt(POINT at) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (!MoveTo(at)) continue;
-            bool stayed = true;
-            for (int poll = 0; poll < 30 && stayed; ++poll) {
-                Sleep(10);
-                stayed = PointerAt(at);
-            }
-            if (stayed) return true;
-        }
-        return false;
     }
     // A point of a row: its upper or lower quarter, in the name column.
     POINT InRow(size_t row, bool lower) const {
