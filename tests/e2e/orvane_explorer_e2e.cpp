@@ -203,8 +203,9 @@ TEST_F(OrvaneExplorer, PathsGoToTheOrvaneAlreadyRunningWhichComesToTheFront) {
     // Each gesture is an append of its own: the same paths again give their lines again, once.
     second_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({a})));
     EXPECT_EQ(second_->WaitExit(), 0u);
-    ASSERT_TRUE(Settled(window));
-    EXPECT_EQ(ReadBytes(kListFile), Lines({a, b, a}));
+    // The batch is read on the window's worker, so its line comes a moment after the hand-over's answer.
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(kListFile) == Lines({a, b, a}); }))
+        << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
 }
 
 // The status bar tells, with no box to close, how many lines the start with paths wrote: a path refused at
