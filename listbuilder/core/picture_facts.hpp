@@ -1,6 +1,7 @@
 // What can be known of a picture without decoding it: which way each of the slideshow's 24 types is decoded
 // (by its name, as the player goes by the name), the real format from the file's first bytes, whether a JPEG
-// reached its end marker, the fit of a size into a box, and the bookkeeping of a cache bounded in bytes.
+// reached its end marker, the fit of a size into a box, and the bookkeeping of a cache bounded in bytes whose
+// values are kept with what says their files changed.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -90,6 +92,52 @@ private:
     std::size_t bytes_ = 0;
     std::list<Entry> order_;  // most recently used first
     std::unordered_map<std::wstring, std::list<Entry>::iterator> entries_;
+};
+
+// What says a file changed since it was last looked at: whether it was there, its last write and its size.
+// A file replaced, cut, mended, deleted or made again has another stamp, as far as the file system can tell.
+struct FileStamp {
+    bool found = false;
+    std::uint64_t write_time = 0;  // in the file system's own units
+    std::uint64_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// What was made of files (a thumbnail of each), within a bound in bytes, each value kept with its file's stamp
+// when it was made: a value is as good as its file while the stamp is the same.
+template <class Value>
+class StampedCache {
+public:
+    struct Kept {
+        FileStamp stamp;
+        Value value;
+    };
+    explicit StampedCache(std::size_t capacity_bytes) : book_(capacity_bytes) {}
+    // What is kept for key, marked as just used; null when nothing is.
+    const Kept* Find(const std::wstring& key) {
+        if (!book_.Touch(key)) return nullptr;
+        return &kept_.at(key);
+    }
+    // The stamp kept for key, without marking it used.
+    std::optional<FileStamp> StampOf(const std::wstring& key) const {
+        const auto found = kept_.find(key);
+        if (found == kept_.end()) return std::nullopt;
+        return found->second.stamp;
+    }
+    // Whether key must be made again, its file's stamp being now: nothing kept, or kept of another file.
+    bool Stale(const std::wstring& key, const FileStamp& now) const { return StampOf(key) != now; }
+    // Keeps value for key (in place of what was kept) as the most recently used, dropping the least recently
+    // used until the bytes fit; a value larger than the whole bound is not kept.
+    void Put(const std::wstring& key, const FileStamp& stamp, Value value, std::size_t bytes) {
+        for (const std::wstring& dropped : book_.Put(key, bytes)) kept_.erase(dropped);
+        if (book_.Touch(key)) kept_.insert_or_assign(key, Kept{stamp, std::move(value)});
+    }
+    std::size_t bytes() const { return book_.bytes(); }
+    std::size_t size() const { return kept_.size(); }
+
+private:
+    LruBook book_;
+    std::unordered_map<std::wstring, Kept> kept_;
 };
 
 // What a preview or a thumbnail shows of a file, in the order they are found.

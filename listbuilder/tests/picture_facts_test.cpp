@@ -290,6 +290,65 @@ TEST(PictureCache, ManyPutsKeepTheNewestThatFit) {
     EXPECT_TRUE(book.Touch(L"k299"));
 }
 
+TEST(PictureCache, AValueIsGoodOnlyForTheStampItWasMadeAt) {
+    StampedCache<int> cache(100);
+    const FileStamp first{true, 1000, 40};
+    EXPECT_TRUE(cache.Stale(L"a", first)) << "nothing kept yet";
+    EXPECT_EQ(cache.Find(L"a"), nullptr);
+    cache.Put(L"a", first, 1, 10);
+    EXPECT_FALSE(cache.Stale(L"a", first));
+    // Each way a file can change since: written again at its size, cut or grown at its time, gone, made again.
+    struct Case {
+        const char* what;
+        FileStamp now;
+    };
+    const Case changes[] = {
+        {"rewritten, same size", {true, 2000, 40}},
+        {"cut, same time", {true, 1000, 12}},
+        {"deleted", {false, 0, 0}},
+        {"made again elsewhere in time", {true, 999, 40}},
+    };
+    for (const Case& c : changes) EXPECT_TRUE(cache.Stale(L"a", c.now)) << c.what;
+    // A file that stays gone is gone as it was: no making again until it comes back.
+    const FileStamp gone{false, 0, 0};
+    cache.Put(L"gone", gone, 7, 10);
+    EXPECT_FALSE(cache.Stale(L"gone", gone));
+    EXPECT_TRUE(cache.Stale(L"gone", first));
+    // Made again: the new value and stamp replace the old, and their bytes are counted once.
+    cache.Put(L"a", changes[0].now, 2, 30);
+    ASSERT_NE(cache.Find(L"a"), nullptr);
+    EXPECT_EQ(cache.Find(L"a")->value, 2);
+    EXPECT_EQ(cache.Find(L"a")->stamp, changes[0].now);
+    EXPECT_EQ(cache.bytes(), 40u);
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_TRUE(cache.Stale(L"a", first));
+}
+
+TEST(PictureCache, StampedValuesStayWithinTheBoundTheLeastRecentlyUsedOut) {
+    StampedCache<std::wstring> cache(100);
+    const FileStamp stamp{true, 5, 5};
+    cache.Put(L"a", stamp, L"A", 40);
+    cache.Put(L"b", stamp, L"B", 40);
+    ASSERT_NE(cache.Find(L"a"), nullptr);  // b is now the oldest
+    EXPECT_EQ(cache.StampOf(L"b"), stamp) << "reading a stamp does not mark it used";
+    cache.Put(L"c", stamp, L"C", 40);
+    EXPECT_EQ(cache.Find(L"b"), nullptr);
+    EXPECT_FALSE(cache.StampOf(L"b").has_value());
+    EXPECT_TRUE(cache.Stale(L"b", stamp)) << "a value dropped is made again";
+    EXPECT_NE(cache.Find(L"a"), nullptr);
+    EXPECT_EQ(cache.bytes(), 80u);
+    // Larger than the bound: not kept, and the value it would have replaced is not kept either.
+    cache.Put(L"a", {true, 6, 6}, L"huge", 101);
+    EXPECT_EQ(cache.Find(L"a"), nullptr);
+    EXPECT_FALSE(cache.StampOf(L"a").has_value());
+    EXPECT_LE(cache.bytes(), 100u);
+    for (int i = 0; i < 50; ++i) {
+        cache.Put(L"k" + std::to_wstring(i), stamp, L"v", 30);
+        ASSERT_LE(cache.bytes(), 100u);
+        ASSERT_LE(cache.size(), 3u);
+    }
+}
+
 TEST(PictureStates, EachStateButShownHasItsOwnText) {
     EXPECT_EQ(PictureStateTextId(PictureState::kShown), 0u);
     std::set<unsigned> ids;

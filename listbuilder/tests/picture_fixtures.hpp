@@ -24,15 +24,19 @@ struct Rgb {
 // Top left, top right, bottom left, bottom right: far apart, so that a JPEG's loss cannot turn one into
 // another.
 inline constexpr Rgb kQuarters[4] = {{220, 30, 30}, {30, 200, 40}, {30, 40, 220}, {240, 220, 30}};
+// Another picture of the same kind: each quarter far from every one of kQuarters, so a picture shown can be
+// told from the one it replaced.
+inline constexpr Rgb kOtherQuarters[4] = {{30, 200, 210}, {210, 40, 200}, {120, 120, 120}, {250, 140, 20}};
 
-inline Rgb QuarterAt(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
-    return kQuarters[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
+inline Rgb QuarterAt(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+                     const Rgb (&colours)[4] = kQuarters) {
+    return colours[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
 }
 
 // The four quarters encoded by WIC in container's format (GIF: 8 bits with a palette of the four colours; the
 // others 24-bit BGR), or nothing when an encoder refuses.
 inline std::optional<std::string> EncodeQuarters(const GUID& container, std::uint32_t width,
-                                                 std::uint32_t height) {
+                                                 std::uint32_t height, const Rgb (&colours)[4] = kQuarters) {
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IStream> stream;
     ComPtr<IWICBitmapEncoder> encoder;
@@ -60,7 +64,7 @@ inline std::optional<std::string> EncodeQuarters(const GUID& container, std::uin
             if (indexed) {
                 *at = static_cast<BYTE>((y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0));
             } else {
-                const Rgb c = QuarterAt(x, y, width, height);
+                const Rgb c = QuarterAt(x, y, width, height, colours);
                 at[0] = c.b;
                 at[1] = c.g;
                 at[2] = c.r;
@@ -69,11 +73,11 @@ inline std::optional<std::string> EncodeQuarters(const GUID& container, std::uin
     }
     if (indexed) {
         ComPtr<IWICPalette> palette;
-        WICColor colours[4];
+        WICColor palette_colours[4];
         for (int i = 0; i < 4; ++i) {
-            colours[i] = 0xFF000000u | kQuarters[i].r << 16 | kQuarters[i].g << 8 | kQuarters[i].b;
+            palette_colours[i] = 0xFF000000u | colours[i].r << 16 | colours[i].g << 8 | colours[i].b;
         }
-        if (FAILED(factory->CreatePalette(palette.out())) || FAILED(palette->InitializeCustom(colours, 4)) ||
+        if (FAILED(factory->CreatePalette(palette.out())) || FAILED(palette->InitializeCustom(palette_colours, 4)) ||
             FAILED(frame->SetPalette(palette.get()))) {
             return std::nullopt;
         }

@@ -51,14 +51,14 @@ Pixel PixelAt(const Picture& picture, std::uint32_t x, std::uint32_t y) {
 }
 
 // The colours at the centres of the four quarters, within tolerance, and opaque.
-void ExpectQuarters(const Picture& picture, int tolerance) {
+void ExpectQuarters(const Picture& picture, int tolerance, const Rgb (&colours)[4] = kQuarters) {
     const std::uint32_t w = picture.drawn.width, h = picture.drawn.height;
     ASSERT_GE(w, 4u);
     ASSERT_GE(h, 4u);
     const std::uint32_t xs[2] = {w / 4, w * 3 / 4}, ys[2] = {h / 4, h * 3 / 4};
     for (int quarter = 0; quarter < 4; ++quarter) {
         const Pixel p = PixelAt(picture, xs[quarter % 2], ys[quarter / 2]);
-        const Rgb want = kQuarters[quarter];
+        const Rgb want = colours[quarter];
         EXPECT_LE(std::abs(p.r - want.r), tolerance) << "quarter " << quarter << " red " << p.r;
         EXPECT_LE(std::abs(p.g - want.g), tolerance) << "quarter " << quarter << " green " << p.g;
         EXPECT_LE(std::abs(p.b - want.b), tolerance) << "quarter " << quarter << " blue " << p.b;
@@ -66,8 +66,9 @@ void ExpectQuarters(const Picture& picture, int tolerance) {
     }
 }
 
-std::string Encoded(const GUID& container, std::uint32_t w = 64, std::uint32_t h = 48) {
-    std::optional<std::string> bytes = test::EncodeQuarters(container, w, h);
+std::string Encoded(const GUID& container, std::uint32_t w = 64, std::uint32_t h = 48,
+                    const Rgb (&colours)[4] = kQuarters) {
+    std::optional<std::string> bytes = test::EncodeQuarters(container, w, h, colours);
     EXPECT_TRUE(bytes.has_value()) << "WIC's encoder refused";
     return bytes.value_or(std::string());
 }
@@ -556,6 +557,100 @@ TEST_F(PictureWorking, TheCacheKeepsTheMostRecentWithinItsBytes) {
     EXPECT_NE(worker.Thumbnail(paths[5], {96, 96}), nullptr);
     EXPECT_NE(worker.Thumbnail(paths[0], {96, 96}), nullptr);
     EXPECT_LE(worker.CacheBytes(), one * 3);
+}
+
+// Each look at a file again, as a row drawn or selected again asks: decoded again when, and only when, the
+// file is no longer the one decoded.
+TEST_F(PictureWorking, APictureIsDecodedAgainWhenItsFileChangesAndOnlyThen) {
+    PictureWorker worker(window_);
+    ASSERT_FALSE(worker.Start().has_value());
+    const std::wstring path = Put(L"a.jpg");
+    int flushes = 0;
+    // The thumbnails asked, with a last one of a new file after them, and what the worker delivers up to that
+    // one: a preview asked before comes before them all.
+    const auto delivered = [&](std::vector<ThumbnailAsk> asks) {
+        const std::wstring last = Put(L"last" + std::to_wstring(flushes++) + L".jpg");
+        asks.push_back({last, std::nullopt});
+        worker.AskThumbnails(std::move(asks), {20, 20});
+        std::vector<PictureResult> results;
+        for (int taken = 0; taken < 10 && (results.empty() || results.back().path != last); ++taken)
+            for (PictureResult& result : Wait(worker, 1)) results.push_back(std::move(result));
+        EXPECT_FALSE(results.empty() || results.back().path != last) << "the last thumbnail never came";
+        if (!results.empty()) results.pop_back();
+        return results;
+    };
+    std::vector<PictureResult> results = delivered({{path, std::nullopt}});
+    ASSERT_EQ(results.size(), 1u);
+    const FileStamp first = results[0].picture->stamp;
+    EXPECT_TRUE(first.found);
+    EXPECT_EQ(first.size, jpeg_.size());
+    ExpectQuarters(*results[0].picture, 40);
+
+    EXPECT_TRUE(delivered({{path, std::nullopt}}).empty()) << "the same file, not decoded again";
+
+    // Replaced by another picture of other colours and size.
+    ASSERT_TRUE(WriteBytes(path, Encoded(GUID_ContainerFormatJpeg, 200, 100, test::kOtherQuarters)));
+    results = delivered({{path, std::nullopt}});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].picture->pixels, (PixelSize{200, 100}));
+    ExpectQuarters(*results[0].picture, 40, test::kOtherQuarters);
+    const std::shared_ptr<const Picture> cached = worker.Thumbnail(path, {20, 20});
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached, results[0].picture) << "the new one in the cache in place of the old";
+
+    // Rewritten at the same size (a BMP's is its pixels'), later.
+    const std::wstring bmp = folder_ / L"c.bmp";
+    ASSERT_TRUE(WriteBytes(bmp, Encoded(GUID_ContainerFormatBmp, 200, 100)));
+    results = delivered({{bmp, std::nullopt}});
+    ASSERT_EQ(results.size(), 1u);
+    const std::string same_size = Encoded(GUID_ContainerFormatBmp, 200, 100, test::kOtherQuarters);
+    ASSERT_EQ(same_size.size(), results[0].picture->file_bytes);
+    ASSERT_TRUE(WriteBytes(bmp, same_size));
+    {
+        HANDLE file = CreateFileW(bmp.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        FILETIME later{};
+        GetSystemTimeAsFileTime(&later);
+        later.dwHighDateTime += 1;  // about seven minutes on
+        EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &later));
+        CloseHandle(file);
+    }
+    results = delivered({{bmp, std::nullopt}});
+    ASSERT_EQ(results.size(), 1u);
+    ExpectQuarters(*results[0].picture, 40, test::kOtherQuarters);
+
+    // Deleted: its state, once; then made again.
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+    results = delivered({{path, std::nullopt}});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].picture->state, PictureState::kUnopenable);
+    EXPECT_FALSE(results[0].picture->stamp.found);
+    EXPECT_TRUE(delivered({{path, std::nullopt}}).empty()) << "still gone, nothing new to say";
+    ASSERT_TRUE(WriteBytes(path, jpeg_));
+    results = delivered({{path, std::nullopt}});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].picture->state, PictureState::kShown);
+
+    // A preview, or a thumbnail the window knows of already, asked with the stamp it was shown at.
+    const std::wstring other = Put(L"b.jpg");
+    worker.WantPreview(other, {160, 160});
+    results = delivered({});
+    ASSERT_EQ(results.size(), 1u);
+    const FileStamp shown = results[0].picture->stamp;
+    worker.WantPreview(other, {160, 160}, shown);
+    EXPECT_TRUE(delivered({}).empty()) << "the preview shown is the file as it is";
+    EXPECT_TRUE(delivered({{other, shown}}).empty()) << "a thumbnail known is the file as it is";
+    ASSERT_TRUE(WriteBytes(other, Encoded(GUID_ContainerFormatJpeg, 64, 64, test::kOtherQuarters)));
+    worker.WantPreview(other, {160, 160}, shown);
+    results = delivered({});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].use, PictureUse::kPreview);
+    ExpectQuarters(*results[0].picture, 40, test::kOtherQuarters);
+    results = delivered({{other, shown}});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].use, PictureUse::kThumbnail);
+    EXPECT_EQ(results[0].picture->pixels, (PixelSize{64, 64}));
 }
 
 TEST_F(PictureWorking, AFailedDecodeIsAResultAndTheWorkerGoesOn) {

@@ -32,10 +32,12 @@ std::wstring FileNameIn(const std::wstring& path) {
     return path.substr(path.find_last_of(L"\\/") + 1);
 }
 
-// A state and the format found, as both a preview and a thumbnail learn them.
+// A state and the format found, as both a preview and a thumbnail learn them, true while the file's stamp is
+// the same.
 struct Known {
     PictureState state;
     PictureFormat found;
+    FileStamp stamp;
 };
 
 std::wstring StateTextOf(const Known& known) {
@@ -98,7 +100,7 @@ public:
         if (!shown_.picture)
             return ResourceString(IDS_APERCU_NAME_WHY, {name, ResourceString(IDS_APERCU_LOADING)});
         const Picture& picture = *shown_.picture;
-        const std::wstring state = StateTextOf({picture.state, picture.found});
+        const std::wstring state = StateTextOf({picture.state, picture.found, {}});
         if (!HasPixels(picture.state)) return ResourceString(IDS_APERCU_NAME_WHY, {name, state});
         std::wstring spoken = ResourceString(IDS_APERCU_NAME, {name, std::to_wstring(picture.pixels.width),
                                                                std::to_wstring(picture.pixels.height)});
@@ -184,7 +186,7 @@ private:
             middle = ResourceString(IDS_APERCU_LOADING);
         } else {
             const Picture& picture = *shown_.picture;
-            const std::wstring state = StateTextOf({picture.state, picture.found});
+            const std::wstring state = StateTextOf({picture.state, picture.found, {}});
             if (HasPixels(picture.state)) {
                 DrawPicture(dc, area, picture);
                 under_top = std::min<LONG>(
@@ -244,8 +246,8 @@ struct ListePictures::Parts {
         if (std::find(wanted.begin(), wanted.end(), std::make_pair(row, path)) == wanted.end())
             wanted.emplace_back(row, path);
     }
-    // Whether nothing is left to decode of a path: its thumbnail is there, or its picture has none to give,
-    // or (for the state column alone) its state is known.
+    // Whether a path was asked for as far as can be: its thumbnail is there, or its picture has none to give,
+    // or (for the state column alone) its state is known. What is asked then is only whether its file changed.
     bool Done(const std::wstring& path, bool thumbnails) {
         if (const auto found = known.find(path);
             found != known.end() && (!thumbnails || !HasPixels(found->second.state)))
@@ -267,7 +269,7 @@ struct ListePictures::Parts {
     int dpi = 96;
     PixelSize preview_box;
     // What was found wrong with each path decoded, so the state column and the thumbnails of failures need no
-    // decode again.
+    // decode again while their files keep their stamps.
     std::unordered_map<std::wstring, Known> known;
     // The rows drawn whose thumbnails are not there yet, with their paths.
     std::vector<std::pair<std::size_t, std::wstring>> wanted;
@@ -289,7 +291,13 @@ HWND ListePictures::pane() const {
 }
 
 void ListePictures::Preview(const std::optional<std::wstring>& path) {
-    if (path == parts_->pane.shown().path) return;
+    if (path == parts_->pane.shown().path) {
+        // The same row again: its picture is decoded again only if its file has changed since.
+        const Pane::Shown& shown = parts_->pane.shown();
+        if (shown.path && shown.picture && parts_->preview_box.width != 0 && parts_->preview_box.height != 0)
+            parts_->worker.WantPreview(*shown.path, parts_->preview_box, shown.picture->stamp);
+        return;
+    }
     parts_->pane.Show({path, nullptr});
     parts_->AskPreview();
 }
@@ -307,7 +315,7 @@ bool ListePictures::TakeResults(bool thumbnails) {
     for (PictureResult& result : parts_->worker.TakeResults()) {
         if (!result.picture) continue;
         const std::wstring said = StateText(result.path);
-        const Known known{result.picture->state, result.picture->found};
+        const Known known{result.picture->state, result.picture->found, result.picture->stamp};
         if (known.state == PictureState::kShown) {
             // Only what is wrong is kept, so what the window keeps grows with the faulty files, not the list;
             // a picture shown is known again from the thumbnails' cache, or by its next decode.
@@ -339,9 +347,8 @@ LRESULT ListePictures::CustomDraw(NMLVCUSTOMDRAW& draw, bool thumbnails) {
             return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
         case CDDS_ITEMPREPAINT:
             if (thumbnails) return CDRF_NOTIFYPOSTPAINT;
-            // A row whose picture is known already needs nothing more.
-            if (const auto path = parts_->path_of_row(static_cast<std::size_t>(draw.nmcd.dwItemSpec));
-                path && !parts_->known.contains(*path))
+            // Even a row whose picture is known is asked for: its file may have changed since.
+            if (const auto path = parts_->path_of_row(static_cast<std::size_t>(draw.nmcd.dwItemSpec)))
                 parts_->Want(static_cast<std::size_t>(draw.nmcd.dwItemSpec), *path);
             return CDRF_DODEFAULT;
         case CDDS_ITEMPOSTPAINT: {
@@ -351,13 +358,15 @@ LRESULT ListePictures::CustomDraw(NMLVCUSTOMDRAW& draw, bool thumbnails) {
             RECT icon{LVIR_ICON, 0, 0, 0};
             if (SendMessageW(view, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&icon)) == FALSE)
                 return CDRF_DODEFAULT;
+            // What is drawn may be of the file as it was: asked for, it is looked at again.
+            parts_->Want(row, *path);
             std::optional<Known> failed;
             if (auto thumbnail = parts_->worker.Thumbnail(*path, parts_->ThumbnailBox())) {
                 if (HasPixels(thumbnail->state)) {
                     DrawPicture(draw.nmcd.hdc, icon, *thumbnail);
                     return CDRF_DODEFAULT;
                 }
-                failed = Known{thumbnail->state, thumbnail->found};
+                failed = Known{thumbnail->state, thumbnail->found, thumbnail->stamp};
             } else if (auto known = parts_->known.find(*path);
                        known != parts_->known.end() && !HasPixels(known->second.state)) {
                 failed = known->second;
@@ -368,9 +377,7 @@ LRESULT ListePictures::CustomDraw(NMLVCUSTOMDRAW& draw, bool thumbnails) {
                 SetTextColor(draw.nmcd.hdc, GetSysColor(COLOR_GRAYTEXT));
                 SetBkMode(draw.nmcd.hdc, TRANSPARENT);
                 DrawTextW(draw.nmcd.hdc, text.c_str(), -1, &icon, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-                return CDRF_DODEFAULT;
             }
-            parts_->Want(row, *path);
             return CDRF_DODEFAULT;
         }
         case CDDS_POSTPAINT: {
@@ -378,18 +385,26 @@ LRESULT ListePictures::CustomDraw(NMLVCUSTOMDRAW& draw, bool thumbnails) {
             // drops none of the others.
             RECT client{};
             GetClientRect(view, &client);
-            std::vector<std::wstring> paths;
+            std::vector<ThumbnailAsk> asks;
             auto& wanted = parts_->wanted;
             std::erase_if(wanted, [&](const std::pair<std::size_t, std::wstring>& row) {
                 RECT bounds{LVIR_BOUNDS, 0, 0, 0};
                 RECT common{};
                 return SendMessageW(view, LVM_GETITEMRECT, row.first, reinterpret_cast<LPARAM>(&bounds)) ==
                            FALSE ||
-                       IntersectRect(&common, &bounds, &client) == FALSE ||
-                       parts_->Done(row.second, thumbnails);
+                       IntersectRect(&common, &bounds, &client) == FALSE;
             });
-            for (const auto& row : wanted) paths.push_back(row.second);
-            parts_->worker.WantThumbnails(std::move(paths), parts_->ThumbnailBox());
+            for (const auto& row : wanted) {
+                const auto known = parts_->known.find(row.second);
+                asks.push_back({row.second, known != parts_->known.end()
+                                                ? std::optional<FileStamp>(known->second.stamp)
+                                                : std::nullopt});
+            }
+            parts_->worker.AskThumbnails(std::move(asks), parts_->ThumbnailBox());
+            // Those done are asked no more until drawn again; the others are asked with every paint.
+            std::erase_if(wanted, [&](const std::pair<std::size_t, std::wstring>& row) {
+                return parts_->Done(row.second, thumbnails);
+            });
             return CDRF_DODEFAULT;
         }
     }

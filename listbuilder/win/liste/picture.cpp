@@ -78,9 +78,7 @@ FileBytes ReadWhole(const std::wstring& path) {
 }
 
 std::uint64_t SizeOf(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    return StampOf(path).size;
 }
 
 // A 32-bit top-down DIB section of that size; bits points at its first row.
@@ -348,6 +346,16 @@ bool DecodeMetafile(const FileBytes& file, PixelSize box, Picture& picture) {
 }
 
 }  // namespace
+
+FileStamp StampOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return {};
+    return {true,
+            (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime,
+            (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
+}
 
 void DrawPicture(HDC dc, const RECT& box, const Picture& picture) {
     if (!picture.bitmap) return;

@@ -33,6 +33,7 @@ struct Picture {
     PictureFormat found = PictureFormat::kUnknown;  // from the content; what kMisnamed names
     PixelSize pixels;                               // the picture's own size; 0 × 0 when not known
     std::uint64_t file_bytes = 0;                   // the file's size, when it could be opened
+    FileStamp stamp;                                // the file's, taken before it was read
     // The picture fitted to the box asked (FitInBox): a 32-bit top-down DIB section, premultiplied BGRA,
     // for AlphaBlend (DrawPicture). Null when there is nothing to show: every state but kShown, kMisnamed.
     UniqueBitmap bitmap;
@@ -40,6 +41,10 @@ struct Picture {
     // What the picture holds in memory, as the cache counts it.
     std::size_t Bytes() const { return std::size_t{drawn.width} * drawn.height * 4 + sizeof(Picture); }
 };
+
+// What the file system says of path now, by its attributes alone (nothing is opened). On a slow or vanished
+// drive this can wait: the worker asks it, never the window.
+FileStamp StampOf(const std::wstring& path);
 
 // Draws the picture's bitmap centred in box (it was fitted already); draws nothing when it has none.
 void DrawPicture(HDC dc, const RECT& box, const Picture& picture);
@@ -66,6 +71,13 @@ inline constexpr UINT kPicturesReady = WM_APP + 0x280;
 
 enum class PictureUse : std::uint8_t { kPreview, kThumbnail };
 
+// A thumbnail asked for: with kept, the stamp of what the window knows of it already, decoded only if the file
+// has changed since.
+struct ThumbnailAsk {
+    std::wstring path;
+    std::optional<FileStamp> kept;
+};
+
 struct PictureResult {
     PictureUse use;
     std::wstring path;  // as it was asked
@@ -90,13 +102,16 @@ public:
     [[nodiscard]] std::optional<Failure> Start();
 
     // The preview to decode next, before any thumbnail. It replaces the one asked before: not decoded if not
-    // begun, its result dropped if begun. Asking again for the one under way changes nothing.
-    void WantPreview(std::wstring path, PixelSize box);
+    // begun, its result dropped if begun. Asking again for the one under way changes nothing. With kept (the
+    // stamp of the preview shown), it is decoded only if the file has changed since, else no result comes.
+    void WantPreview(std::wstring path, PixelSize box, std::optional<FileStamp> kept = std::nullopt);
     // No preview is wanted any more (no row selected): none comes, not even the one under way.
     void DropPreview();
     // The thumbnails of the rows shown, in order: they replace those asked before and not yet decoded. One in
-    // the cache at this box, or under way, is not decoded again; each one decoded is cached.
+    // the cache at this box, or under way, is not decoded again unless its file's stamp has changed since (the
+    // worker asks the file system, not the window); each one decoded is cached, the stale one in its place.
     void WantThumbnails(std::vector<std::wstring> paths, PixelSize box);
+    void AskThumbnails(std::vector<ThumbnailAsk> asks, PixelSize box);
 
     // A thumbnail from the cache (and marked as used), or null: not decoded yet, or dropped from the cache.
     std::shared_ptr<const Picture> Thumbnail(const std::wstring& path, PixelSize box);
@@ -113,6 +128,7 @@ private:
         std::wstring path;
         PixelSize box;
         std::uint64_t asked = 0;  // a preview's: previews_asked_ when it was asked
+        std::optional<FileStamp> kept;  // decoded only if the file's stamp is no longer this
     };
     void Run();
     std::optional<Request> Next();
@@ -132,8 +148,7 @@ private:
     std::deque<Request> thumbnails_;
     std::optional<Request> under_way_;
     std::vector<PictureResult> results_;
-    LruBook book_;
-    std::unordered_map<std::wstring, std::shared_ptr<const Picture>> cache_;
+    StampedCache<std::shared_ptr<const Picture>> cache_;
     std::thread thread_;
 };
 

@@ -9,7 +9,7 @@
 
 namespace orvane {
 PictureWorker::PictureWorker(HWND window, std::size_t cache_bytes, Decode decode)
-    : window_(window), decode_(std::move(decode)), book_(cache_bytes) {
+    : window_(window), decode_(std::move(decode)), cache_(cache_bytes) {
     if (!decode_) {
         decode_ = [](PictureDecoder& decoder, const std::wstring& path, PixelSize box) {
             return decoder.Decode(path, box);
@@ -37,7 +37,7 @@ std::optional<Failure> PictureWorker::Start() {
     return std::nullopt;
 }
 
-void PictureWorker::WantPreview(std::wstring path, PixelSize box) {
+void PictureWorker::WantPreview(std::wstring path, PixelSize box, std::optional<FileStamp> kept) {
     {
         std::lock_guard lock(mutex_);
         const bool asked_last = preview_ ? preview_->path == path && preview_->box == box
@@ -45,7 +45,7 @@ void PictureWorker::WantPreview(std::wstring path, PixelSize box) {
                                                under_way_->asked == previews_asked_ &&
                                                under_way_->path == path && under_way_->box == box;
         if (asked_last) return;
-        preview_ = Request{PictureUse::kPreview, std::move(path), box, ++previews_asked_};
+        preview_ = Request{PictureUse::kPreview, std::move(path), box, ++previews_asked_, kept};
     }
     wake_.notify_one();
 }
@@ -57,24 +57,27 @@ void PictureWorker::DropPreview() {
 }
 
 void PictureWorker::WantThumbnails(std::vector<std::wstring> paths, PixelSize box) {
+    std::vector<ThumbnailAsk> asks;
+    asks.reserve(paths.size());
+    for (std::wstring& path : paths) asks.push_back({std::move(path), std::nullopt});
+    AskThumbnails(std::move(asks), box);
+}
+
+void PictureWorker::AskThumbnails(std::vector<ThumbnailAsk> asks, PixelSize box) {
     {
         std::lock_guard lock(mutex_);
         thumbnails_.clear();
-        for (std::wstring& path : paths) {
-            if (cache_.contains(CacheKey(path, box))) continue;
-            thumbnails_.push_back(Request{PictureUse::kThumbnail, std::move(path), box});
-        }
+        for (ThumbnailAsk& ask : asks)
+            thumbnails_.push_back(Request{PictureUse::kThumbnail, std::move(ask.path), box, 0, ask.kept});
     }
     wake_.notify_one();
 }
 
+
 std::shared_ptr<const Picture> PictureWorker::Thumbnail(const std::wstring& path, PixelSize box) {
     std::lock_guard lock(mutex_);
-    const std::wstring key = CacheKey(path, box);
-    const auto found = cache_.find(key);
-    if (found == cache_.end()) return nullptr;
-    book_.Touch(key);
-    return found->second;
+    const auto* kept = cache_.Find(CacheKey(path, box));
+    return kept != nullptr ? kept->value : nullptr;
 }
 
 std::vector<PictureResult> PictureWorker::TakeResults() {
@@ -85,7 +88,7 @@ std::vector<PictureResult> PictureWorker::TakeResults() {
 
 std::size_t PictureWorker::CacheBytes() const {
     std::lock_guard lock(mutex_);
-    return book_.bytes();
+    return cache_.bytes();
 }
 
 std::optional<Failure> PictureWorker::DecoderFailure() const {
@@ -109,8 +112,9 @@ std::optional<PictureWorker::Request> PictureWorker::Next() {
         }
         Request next = std::move(thumbnails_.front());
         thumbnails_.pop_front();
-        // Cached since it was asked: the one under way when the rows shown were asked again, or a path twice.
-        if (cache_.contains(CacheKey(next.path, next.box))) continue;
+        // Cached (maybe since it was asked: the one under way when the rows shown were asked again, or a path
+        // twice): only its stamp is looked at. The cache's stamp is newer than what the window knew.
+        if (std::optional<FileStamp> cached = cache_.StampOf(CacheKey(next.path, next.box))) next.kept = cached;
         under_way_ = next;
         return next;
     }
@@ -122,9 +126,7 @@ void PictureWorker::Deliver(const Request& request, std::shared_ptr<const Pictur
         // Another preview was asked, or none is wanted, since this one was begun.
         if (request.asked != previews_asked_) return;
     } else {
-        const std::wstring key = CacheKey(request.path, request.box);
-        for (const std::wstring& dropped : book_.Put(key, picture->Bytes())) cache_.erase(dropped);
-        if (book_.Touch(key)) cache_[key] = picture;
+        cache_.Put(CacheKey(request.path, request.box), picture->stamp, picture, picture->Bytes());
     }
     results_.push_back(PictureResult{request.use, request.path, request.box, std::move(picture)});
     if (!posted_) posted_ = PostMessageW(window_, kPicturesReady, 0, 0) != FALSE;
@@ -143,11 +145,25 @@ void PictureWorker::Run() {
     auto unreadable = std::make_shared<Picture>();
     unreadable->state = PictureState::kUnreadable;
     while (std::optional<Request> request = Next()) {
+        // Taken before the file is read: a write meanwhile leaves a stamp older than the pixels, and the next
+        // look decodes again rather than keeping what it missed.
+        const FileStamp now = StampOf(request->path);
+        if (request->kept && *request->kept == now) continue;
         std::shared_ptr<const Picture> picture;
         try {
-            picture = std::make_shared<const Picture>(decode_(decoder, request->path, request->box));
+            Picture decoded = decode_(decoder, request->path, request->box);
+            decoded.stamp = now;
+            picture = std::make_shared<const Picture>(std::move(decoded));
         } catch (const std::exception&) {
-            picture = unreadable;
+            // With its stamp when memory allows, so that it is not decoded again until the file changes.
+            try {
+                auto failed = std::make_shared<Picture>();
+                failed->state = PictureState::kUnreadable;
+                failed->stamp = now;
+                picture = std::move(failed);
+            } catch (const std::exception&) {
+                picture = unreadable;
+            }
         }
         Deliver(*request, std::move(picture));
     }
