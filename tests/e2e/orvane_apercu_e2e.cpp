@@ -79,7 +79,7 @@ struct Seen {
     Rgb centres[4]{};
 };
 
-Seen QuartersIn(const ScreenPart& part, int tolerance) {
+Seen QuartersIn(const ScreenPart& part, int tolerance, const Rgb (&colours)[4] = kQuarters) {
     Seen seen;
     const int width = part.place.right - part.place.left;
     const int height = part.place.bottom - part.place.top;
@@ -87,7 +87,7 @@ Seen QuartersIn(const ScreenPart& part, int tolerance) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const Rgb c = part.At(x, y);
-            if (std::none_of(std::begin(kQuarters), std::end(kQuarters),
+            if (std::none_of(std::begin(colours), std::end(colours),
                              [&](const Rgb& q) { return Near(c, q, tolerance); }))
                 continue;
             seen.box.left = std::min<LONG>(seen.box.left, x);
@@ -112,8 +112,18 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     ASSERT_TRUE(orvane::test::WriteBytes(path, bytes)) << Utf8(path) << " could not be written";
 }
 
-std::string Quarters(const GUID& container) {
-    return orvane::test::EncodeQuarters(container, kWidth, kHeight).value_or("");
+std::string Quarters(const GUID& container, std::uint32_t width = kWidth, std::uint32_t height = kHeight,
+                     const Rgb (&colours)[4] = kQuarters) {
+    return orvane::test::EncodeQuarters(container, width, height, colours).value_or("");
+}
+
+// Whether a part of the screen shows a picture of these quarters, each where it is.
+bool ShowsQuarters(RECT place, int tolerance, const Rgb (&colours)[4] = kQuarters) {
+    const Seen seen = QuartersIn(CaptureScreen(place), tolerance, colours);
+    if (seen.box.right <= 0) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!Near(seen.centres[i], colours[i], tolerance)) return false;
+    return true;
 }
 
 // What a screen reader hears of a window of another process.
@@ -437,6 +447,46 @@ TEST_F(OrvaneApercu, FilesDroppedOnTheThumbnailsGoInWhereTheyAreLetGo) {
     })) << "the thumbnails show "
         << seen.size() << " pictures";
     EXPECT_EQ(SendMessageW(view_, LVM_GETVIEW, 0, 0), LV_VIEW_ICON);
+}
+
+// A file changed on disk while the window is open is shown as it is now, once its row is drawn or selected
+// again: the thumbnail and the preview of a picture replaced by another of other colours and size, and the
+// state of a file deleted.
+TEST_F(OrvaneApercu, APictureChangedOnDiskIsShownAsItIsNowWhenItsRowComesBack) {
+    using orvane::test::kOtherQuarters;
+    WriteFileBytes(folder_ / L"a.jpg", Quarters(GUID_ContainerFormatJpeg));
+    WriteFileBytes(folder_ / L"b.jpg", Quarters(GUID_ContainerFormatJpeg));
+    ListFiles({L"a.jpg", L"b.jpg"});
+    Open();
+    if (HasFatalFailure()) return;
+    const std::wstring width = std::to_wstring(kWidth), height = std::to_wstring(kHeight);
+    ASSERT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"a.jpg", width, height})));
+    ASSERT_TRUE(Toggle(LV_VIEW_ICON));
+    for (size_t row = 0; row < 2; ++row)
+        ASSERT_TRUE(WaitUntil([&] { return ShowsQuarters(ListViewRow(view_, row), 40); }))
+            << "no thumbnail of the first quarters in row " << row;
+    EXPECT_TRUE(WaitUntil([&] { return ShowsQuarters(ClientOnScreen(pane_), 40); }));
+
+    // Replaced by a taller picture of other colours; the selection goes to b and comes back.
+    WriteFileBytes(folder_ / L"a.jpg", Quarters(GUID_ContainerFormatJpeg, 600, 800, kOtherQuarters));
+    PressKey(VK_RIGHT, true);
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == 1; })) << InputState(liste_);
+    EXPECT_TRUE(WaitUntil([&] { return ShowsQuarters(ListViewRow(view_, 0), 40, kOtherQuarters); }))
+        << "the thumbnail drawn again still shows the picture that was replaced";
+    PressKey(VK_LEFT, true);
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == 0; })) << InputState(liste_);
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"a.jpg", L"600", L"800"})));
+    EXPECT_TRUE(WaitUntil([&] { return ShowsQuarters(ClientOnScreen(pane_), 40, kOtherQuarters); }))
+        << "the preview shows the picture that was replaced";
+    EXPECT_TRUE(ShowsQuarters(ListViewRow(view_, 1), 40)) << "b, unchanged, no longer shows its picture";
+
+    // Deleted: its row, drawn again as the selection comes to it, and the pane say why nothing is shown.
+    ASSERT_TRUE(DeleteFileW((folder_ / L"b.jpg").c_str()));
+    PressKey(VK_RIGHT, true);
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == 1; })) << InputState(liste_);
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME_WHY, {L"b.jpg", Said(IDS_PICTURE_UNOPENABLE)})));
+    EXPECT_TRUE(WaitUntil([&] { return QuartersIn(CaptureScreen(ListViewRow(view_, 1)), 40).box.right < 0; }))
+        << "the thumbnail of a file deleted is still drawn";
 }
 
 // A folder of 3,000 pictures as thumbnails: paging through them, every key is answered (the selection moves)
