@@ -103,8 +103,8 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// What was made of files (a thumbnail of each), within a bound in bytes, each value kept with its file's stamp
-// when it was made: a value is as good as its file while the stamp is the same.
+// What was made of files (a thumbnail of each), within a bound in bytes, each value kept with its file's
+// stamp when it was made: a value is as good as its file while the stamp is the same.
 template <class Value>
 class StampedCache {
 public:

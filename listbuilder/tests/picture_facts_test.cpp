@@ -297,7 +297,8 @@ TEST(PictureCache, AValueIsGoodOnlyForTheStampItWasMadeAt) {
     EXPECT_EQ(cache.Find(L"a"), nullptr);
     cache.Put(L"a", first, 1, 10);
     EXPECT_FALSE(cache.Stale(L"a", first));
-    // Each way a file can change since: written again at its size, cut or grown at its time, gone, made again.
+    // Each way a file can change since: written again at its size, cut or grown at its time, gone, made
+    // again.
     struct Case {
         const char* what;
         FileStamp now;

@@ -77,7 +77,8 @@ inline std::optional<std::string> EncodeQuarters(const GUID& container, std::uin
         for (int i = 0; i < 4; ++i) {
             palette_colours[i] = 0xFF000000u | colours[i].r << 16 | colours[i].g << 8 | colours[i].b;
         }
-        if (FAILED(factory->CreatePalette(palette.out())) || FAILED(palette->InitializeCustom(palette_colours, 4)) ||
+        if (FAILED(factory->CreatePalette(palette.out())) ||
+            FAILED(palette->InitializeCustom(palette_colours, 4)) ||
             FAILED(frame->SetPalette(palette.get()))) {
             return std::nullopt;
         }

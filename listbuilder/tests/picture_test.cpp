@@ -20,6 +20,7 @@
 #include "tests/list_test_files.hpp"
 #include "tests/picture_fixtures.hpp"
 #include "win/apartment.hpp"
+#include "win/liste/picture_wic.hpp"
 
 namespace orvane {
 namespace {
@@ -300,6 +301,201 @@ TEST_F(PictureDecoding, DrawnCentredInTheBox) {
     SelectObject(dc, previous);
     DeleteObject(canvas);
     DeleteDC(dc);
+}
+
+// A frame of four quarters that may scale itself as a decoder does (powers of two down to an eighth), with
+// the pixel format it gives for that: what FitFrame asks of it is written down.
+class ScalingFrame final : public IWICBitmapSource, public DecoderTransform {
+public:
+    enum class Closest { kAtLeast, kAtMost, kFullOnly };
+    struct Behaviour {
+        bool has_transform = true;
+        bool supports = true;
+        Closest closest = Closest::kAtLeast;
+        WICPixelFormatGUID scaled_format = GUID_WICPixelFormat24bppBGR;
+    };
+    ScalingFrame(PixelSize size, Behaviour behaviour) : size_(size), behaviour_(behaviour) {}
+
+    struct ScaledCopy {
+        PixelSize size;
+        WICPixelFormatGUID format;
+        UINT stride, bytes;
+        bool whole;
+    };
+    std::vector<ScaledCopy> scaled_copies;
+    std::vector<PixelSize> closest_asked;
+    int full_copies = 0;
+    int transforms_asked = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+        *out = nullptr;
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IWICBitmapSource))
+            *out = static_cast<IWICBitmapSource*>(this);
+        else if (IsEqualIID(id, kDecoderTransformId) && behaviour_.has_transform)
+            *out = static_cast<DecoderTransform*>(this);
+        if (*out == nullptr) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references_; }
+    ULONG references() const { return references_; }
+
+    // IWICBitmapSource: the frame at its full size, in 24-bit BGR.
+    HRESULT STDMETHODCALLTYPE GetSize(UINT* width, UINT* height) override {
+        *width = size_.width;
+        *height = size_.height;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelFormat(WICPixelFormatGUID* format) override {
+        *format = GUID_WICPixelFormat24bppBGR;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetResolution(double* x, double* y) override {
+        *x = *y = 96;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CopyPalette(IWICPalette*) override { return WINCODEC_ERR_PALETTEUNAVAILABLE; }
+    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT stride, UINT bytes,
+                                         BYTE* pixels) override {
+        ++full_copies;
+        return Fill(size_, rect, GUID_WICPixelFormat24bppBGR, stride, bytes, pixels);
+    }
+
+    // DecoderTransform.
+    HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT width, UINT height,
+                                         WICPixelFormatGUID* format, WICBitmapTransformOptions transform,
+                                         UINT stride, UINT bytes, BYTE* pixels) override {
+        const PixelSize size{width, height};
+        scaled_copies.push_back({size, *format, stride, bytes, rect == nullptr});
+        if (transform != WICBitmapTransformRotate0 || !IsEqualGUID(*format, behaviour_.scaled_format) ||
+            std::find(Scales().begin(), Scales().end(), size) == Scales().end())
+            return E_INVALIDARG;
+        return Fill(size, rect, *format, stride, bytes, pixels);
+    }
+    HRESULT STDMETHODCALLTYPE GetClosestSize(UINT* width, UINT* height) override {
+        closest_asked.push_back({*width, *height});
+        const std::vector<PixelSize> scales = Scales();  // largest first
+        PixelSize closest = scales.front();
+        if (behaviour_.closest == Closest::kAtLeast) {
+            for (const PixelSize& s : scales)
+                if (s.width >= *width && s.height >= *height) closest = s;
+        } else if (behaviour_.closest == Closest::kAtMost) {
+            closest = scales.back();
+            for (auto s = scales.rbegin(); s != scales.rend(); ++s)
+                if (s->width <= *width && s->height <= *height) closest = *s;
+        }
+        *width = closest.width;
+        *height = closest.height;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetClosestPixelFormat(WICPixelFormatGUID* format) override {
+        *format = behaviour_.scaled_format;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DoesSupportTransform(WICBitmapTransformOptions transform,
+                                                   BOOL* supported) override {
+        ++transforms_asked;
+        *supported = behaviour_.supports && transform == WICBitmapTransformRotate0;
+        return S_OK;
+    }
+
+private:
+    std::vector<PixelSize> Scales() const {
+        std::vector<PixelSize> scales;
+        for (std::uint32_t d = 1; d <= 8; d *= 2)
+            if (behaviour_.closest != Closest::kFullOnly || d == 1)
+                scales.push_back({(size_.width + d - 1) / d, (size_.height + d - 1) / d});
+        return scales;
+    }
+    // The quarters at size, in 24- or 32-bit BGR, of rect (all when null).
+    static HRESULT Fill(PixelSize size, const WICRect* rect, const WICPixelFormatGUID& format, UINT stride,
+                        UINT bytes, BYTE* pixels) {
+        const WICRect all{0, 0, static_cast<INT>(size.width), static_cast<INT>(size.height)};
+        const WICRect r = rect != nullptr ? *rect : all;
+        const UINT depth = IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) ? 3 : 4;
+        if (r.X < 0 || r.Y < 0 || r.X + r.Width > all.Width || r.Y + r.Height > all.Height ||
+            stride < static_cast<UINT>(r.Width) * depth ||
+            bytes < stride * static_cast<UINT>(r.Height - 1) + static_cast<UINT>(r.Width) * depth)
+            return E_INVALIDARG;
+        for (INT y = 0; y < r.Height; ++y)
+            for (INT x = 0; x < r.Width; ++x) {
+                const Rgb c = test::QuarterAt(static_cast<std::uint32_t>(r.X + x),
+                                              static_cast<std::uint32_t>(r.Y + y), size.width, size.height);
+                BYTE* at =
+                    pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * depth;
+                at[0] = c.b;
+                at[1] = c.g;
+                at[2] = c.r;
+                if (depth == 4) at[3] = 0xFF;
+            }
+        return S_OK;
+    }
+
+    PixelSize size_;
+    Behaviour behaviour_;
+    ULONG references_ = 1;
+};
+
+// A decoder's own scaling as WIC documents it: asked only when it says it can do it without rotation, at a
+// size it gives that is at least the fit (asking larger when its closest is smaller), in the pixel format it
+// gives; WIC's scaler does the rest of the way. Where it cannot shrink the frame, the frame is read whole.
+TEST(PictureDecoderScaling, TheDecodersOwnPathThenTheScaler) {
+    Apartment apartment(Apartment::Kind::kCom);
+    ComPtr<IWICImagingFactory> factory;
+    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER,
+                                           IID_IWICImagingFactory, factory.void_out())));
+    using Closest = ScalingFrame::Closest;
+    constexpr PixelSize kFull{800, 600};
+    struct Case {
+        const char* what;
+        ScalingFrame::Behaviour behaviour;
+        PixelSize box;
+        std::optional<PixelSize> scaled;  // the decoder's own copy, or none: the frame read whole
+    };
+    const Case cases[] = {
+        {"an eighth, the closest at least the fit", {}, {90, 90}, PixelSize{100, 75}},
+        {"a half: a quarter would be below the fit", {}, {300, 300}, PixelSize{400, 300}},
+        {"its closest below the fit: asked larger",
+         {true, true, Closest::kAtMost},
+         {300, 300},
+         PixelSize{400, 300}},
+        {"in 32-bit BGR, as it gives",
+         {true, true, Closest::kAtLeast, GUID_WICPixelFormat32bppBGR},
+         {90, 90},
+         PixelSize{100, 75}},
+        {"no scaling without rotation", {true, false}, {90, 90}, std::nullopt},
+        {"no transform at all", {false}, {90, 90}, std::nullopt},
+        {"only its full size", {true, true, Closest::kFullOnly}, {90, 90}, std::nullopt},
+        {"the fit is the frame itself", {}, {1000, 1000}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScalingFrame frame(kFull, c.behaviour);
+        Picture picture;
+        ASSERT_TRUE(FitFrame(factory.get(), &frame, true, c.box, picture));
+        EXPECT_EQ(picture.pixels, kFull);
+        EXPECT_EQ(picture.drawn, FitInBox(kFull, c.box));
+        ExpectQuarters(picture, 12);
+        if (c.scaled) {
+            ASSERT_EQ(frame.scaled_copies.size(), 1u);
+            const ScalingFrame::ScaledCopy& copy = frame.scaled_copies[0];
+            EXPECT_EQ(copy.size, *c.scaled);
+            EXPECT_TRUE(IsEqualGUID(copy.format, c.behaviour.scaled_format));
+            EXPECT_TRUE(copy.whole);
+            EXPECT_EQ(frame.full_copies, 0) << "the frame was read whole besides";
+            EXPECT_GE(frame.transforms_asked, 1);
+            for (const PixelSize& asked : frame.closest_asked) {
+                EXPECT_GE(asked.width, picture.drawn.width);
+                EXPECT_GE(asked.height, picture.drawn.height);
+            }
+        } else {
+            EXPECT_TRUE(frame.scaled_copies.empty())
+                << "scaled by the decoder to " << frame.scaled_copies[0].size.width;
+            EXPECT_GT(frame.full_copies, 0);
+        }
+        EXPECT_EQ(frame.references(), 1u) << "a reference to the frame left behind";
+    }
 }
 
 TEST(PictureTexts, EachStateSaysItsText) {

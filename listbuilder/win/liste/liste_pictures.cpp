@@ -247,7 +247,8 @@ struct ListePictures::Parts {
             wanted.emplace_back(row, path);
     }
     // Whether a path was asked for as far as can be: its thumbnail is there, or its picture has none to give,
-    // or (for the state column alone) its state is known. What is asked then is only whether its file changed.
+    // or (for the state column alone) its state is known. What is asked then is only whether its file
+    // changed.
     bool Done(const std::wstring& path, bool thumbnails) {
         if (const auto found = known.find(path);
             found != known.end() && (!thumbnails || !HasPixels(found->second.state)))
@@ -323,7 +324,8 @@ bool ListePictures::TakeResults(bool thumbnails) {
         } else {
             parts_->known.insert_or_assign(result.path, known);
         }
-        // The rows are drawn again only for what they show: a thumbnail, or a state column that says otherwise.
+        // The rows are drawn again only for what they show: a thumbnail, or a state column that says
+        // otherwise.
         if (StateText(result.path) != said) changed = true;
         if (result.use == PictureUse::kThumbnail) {
             changed = changed || thumbnails;

@@ -16,25 +16,11 @@
 
 #include "res/resource.h"
 #include "win/com_ptr.hpp"
+#include "win/liste/picture_wic.hpp"
 #include "win/texts.hpp"
 
 namespace orvane {
 namespace {
-
-// A decoder's own scaling, as WIC documents IWICBitmapSourceTransform; declared here because this MinGW's
-// wincodec.h lacks it.
-struct DecoderTransform : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT width, UINT height,
-                                                 WICPixelFormatGUID* format,
-                                                 WICBitmapTransformOptions transform, UINT stride, UINT size,
-                                                 BYTE* pixels) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetClosestSize(UINT* width, UINT* height) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetClosestPixelFormat(WICPixelFormatGUID* format) = 0;
-    virtual HRESULT STDMETHODCALLTYPE DoesSupportTransform(WICBitmapTransformOptions transform,
-                                                           BOOL* supported) = 0;
-};
-constexpr IID kDecoderTransformId = {
-    0x3b16811b, 0x6a43, 0x4ec9, {0xb7, 0x13, 0x3d, 0x5a, 0x0c, 0x13, 0xb9, 0x40}};
 
 struct FileBytes {
     bool read = false;
@@ -139,10 +125,16 @@ HRESULT PickFrame(IWICBitmapDecoder* decoder, PictureFormat format, IWICBitmapFr
 
 // The frame at a size at least target from the decoder's own scaling (JPEG's 1/2, 1/4, 1/8), as a bitmap in
 // memory; false when the decoder has none or it would not shrink the picture.
-bool DecoderScaled(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, PixelSize pixels,
-                   PixelSize target, IWICBitmapSource** scaled) {
+bool DecoderScaled(IWICImagingFactory* factory, IWICBitmapSource* frame, PixelSize pixels, PixelSize target,
+                   IWICBitmapSource** scaled) {
     ComPtr<DecoderTransform> transform;
-    if (FAILED(frame->QueryInterface(kDecoderTransformId, transform.void_out()))) return false;
+    if (FAILED(frame->QueryInterface(kDecoderTransformId, transform.void_out())) ||
+        transform.get() == nullptr)
+        return false;
+    // A decoder may scale only with some of the transforms, or none: only its answer for no rotation counts.
+    BOOL supported = FALSE;
+    if (FAILED(transform->DoesSupportTransform(WICBitmapTransformRotate0, &supported)) || !supported)
+        return false;
     UINT w = target.width, h = target.height;
     // The closest size may be below the one asked: ask larger until it is not.
     for (UINT ask_w = w, ask_h = h; ask_w <= pixels.width * 2u; ask_w *= 2, ask_h *= 2) {
@@ -183,29 +175,33 @@ bool DecodeWic(IWICImagingFactory* factory, const FileBytes& file, PictureFormat
     ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
-    UINT w = 0, h = 0;
     if (FAILED(factory->CreateStream(stream.out())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(file.bytes.data()),
                                             static_cast<DWORD>(file.bytes.size()))) ||
         FAILED(factory->CreateDecoder(*container, nullptr, decoder.out())) ||
         FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand)) ||
-        FAILED(PickFrame(decoder.get(), format, frame.out())) || FAILED(frame->GetSize(&w, &h)) || w == 0 ||
-        h == 0) {
+        FAILED(PickFrame(decoder.get(), format, frame.out()))) {
         return false;
     }
+    return FitFrame(factory, frame.get(), format == PictureFormat::kJpeg, box, picture);
+}
+
+}  // namespace
+
+bool FitFrame(IWICImagingFactory* factory, IWICBitmapSource* frame, bool opaque, PixelSize box,
+              Picture& picture) {
+    UINT w = 0, h = 0;
+    if (FAILED(frame->GetSize(&w, &h)) || w == 0 || h == 0) return false;
     picture.pixels = {w, h};
     const PixelSize target = FitInBox(picture.pixels, box);
     if (target.width == 0) return false;
 
     ComPtr<IWICBitmapSource> scaled;
-    IWICBitmapSource* source = frame.get();
-    if (target != picture.pixels &&
-        DecoderScaled(factory, frame.get(), picture.pixels, target, scaled.out())) {
+    IWICBitmapSource* source = frame;
+    if (target != picture.pixels && DecoderScaled(factory, frame, picture.pixels, target, scaled.out()))
         source = scaled.get();
-    }
     // Pixels that may be transparent are premultiplied before scaling, so that they lend no colour to their
     // neighbours; a JPEG's, always opaque, after it, so that only the pixels kept are converted.
-    const bool opaque = format == PictureFormat::kJpeg;
     UINT source_w = 0, source_h = 0;
     if (FAILED(source->GetSize(&source_w, &source_h))) return false;
     ComPtr<IWICBitmapScaler> scaler;
@@ -238,6 +234,8 @@ bool DecodeWic(IWICImagingFactory* factory, const FileBytes& file, PictureFormat
     picture.drawn = target;
     return true;
 }
+
+namespace {
 
 // Draws with draw onto a DIB of size twice, on black and on white, and keeps the premultiplied colour and the
 // alpha the two give: what USER and GDI draw leaves the alpha byte of a DIB undefined. What a cursor or a

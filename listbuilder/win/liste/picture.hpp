@@ -71,8 +71,8 @@ inline constexpr UINT kPicturesReady = WM_APP + 0x280;
 
 enum class PictureUse : std::uint8_t { kPreview, kThumbnail };
 
-// A thumbnail asked for: with kept, the stamp of what the window knows of it already, decoded only if the file
-// has changed since.
+// A thumbnail asked for: with kept, the stamp of what the window knows of it already, decoded only if the
+// file has changed since.
 struct ThumbnailAsk {
     std::wstring path;
     std::optional<FileStamp> kept;
@@ -108,8 +108,9 @@ public:
     // No preview is wanted any more (no row selected): none comes, not even the one under way.
     void DropPreview();
     // The thumbnails of the rows shown, in order: they replace those asked before and not yet decoded. One in
-    // the cache at this box, or under way, is not decoded again unless its file's stamp has changed since (the
-    // worker asks the file system, not the window); each one decoded is cached, the stale one in its place.
+    // the cache at this box, or under way, is not decoded again unless its file's stamp has changed since
+    // (the worker asks the file system, not the window); each one decoded is cached, the stale one in its
+    // place.
     void WantThumbnails(std::vector<std::wstring> paths, PixelSize box);
     void AskThumbnails(std::vector<ThumbnailAsk> asks, PixelSize box);
 
@@ -127,7 +128,7 @@ private:
         PictureUse use;
         std::wstring path;
         PixelSize box;
-        std::uint64_t asked = 0;  // a preview's: previews_asked_ when it was asked
+        std::uint64_t asked = 0;        // a preview's: previews_asked_ when it was asked
         std::optional<FileStamp> kept;  // decoded only if the file's stamp is no longer this
     };
     void Run();

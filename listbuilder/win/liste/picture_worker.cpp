@@ -73,7 +73,6 @@ void PictureWorker::AskThumbnails(std::vector<ThumbnailAsk> asks, PixelSize box)
     wake_.notify_one();
 }
 
-
 std::shared_ptr<const Picture> PictureWorker::Thumbnail(const std::wstring& path, PixelSize box) {
     std::lock_guard lock(mutex_);
     const auto* kept = cache_.Find(CacheKey(path, box));
@@ -114,7 +113,8 @@ std::optional<PictureWorker::Request> PictureWorker::Next() {
         thumbnails_.pop_front();
         // Cached (maybe since it was asked: the one under way when the rows shown were asked again, or a path
         // twice): only its stamp is looked at. The cache's stamp is newer than what the window knew.
-        if (std::optional<FileStamp> cached = cache_.StampOf(CacheKey(next.path, next.box))) next.kept = cached;
+        if (std::optional<FileStamp> cached = cache_.StampOf(CacheKey(next.path, next.box)))
+            next.kept = cached;
         under_way_ = next;
         return next;
     }
