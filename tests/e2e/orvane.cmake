@@ -23,6 +23,15 @@ target_compile_definitions(orvane_e2e PRIVATE ORVANE_EXE="$<TARGET_FILE:Orvane>"
 add_dependencies(orvane_e2e Orvane uncaught_probe)
 # Some cases write c:\windows\temp\diaporama.ima, in the folder Tessil's tests use.
 discover_desktop_tests(orvane_e2e windows_temp)
+# The list window's pane and picture at 144 DPI, which a session reads only as its server starts.
+if(CMAKE_HOST_UNIX)
+  add_test(NAME OrvaneApercuAt144dpi
+           COMMAND ${CMAKE_COMMAND} -E env ORVANE_E2E_DPI=144
+                   ${CMAKE_CURRENT_SOURCE_DIR}/other-screen ${WINE_PREFIX} 1920x1080 144
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:orvane_e2e>
+                   --gtest_filter=OrvaneApercu.ThePaneHasItsShareAndThePictureFillsItAtTheDesktopsDpi)
+  set_tests_properties(OrvaneApercuAt144dpi PROPERTIES LABELS desktop RESOURCE_LOCK desktop TIMEOUT 300)
+endif()
 # Orvane started from a deleted current folder: only a shell can start it so, then a check of its own looks.
 add_executable(orvane_start_deleted_e2e orvane_start_deleted_e2e.cpp)
 target_link_libraries(orvane_start_deleted_e2e PRIVATE e2e_driver orvane_texts GTest::gtest_main)

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/slideshow_list.hpp"
@@ -487,6 +489,147 @@ TEST_F(OrvaneApercu, APictureChangedOnDiskIsShownAsItIsNowWhenItsRowComesBack) {
     EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME_WHY, {L"b.jpg", Said(IDS_PICTURE_UNOPENABLE)})));
     EXPECT_TRUE(WaitUntil([&] { return QuartersIn(CaptureScreen(ListViewRow(view_, 1)), 40).box.right < 0; }))
         << "the thumbnail of a file deleted is still drawn";
+}
+
+// A JPEG of 50 megapixels (8660 × 5773): while it decodes, every key is answered (the selection moves) within
+// a bound far above a keystroke's, not one on the decode's speed; then the pane shows it, with its size.
+TEST_F(OrvaneApercu, AFiftyMegapixelJpegIsShownWhileKeysAreAnsweredAtOnce) {
+    constexpr std::uint32_t kBigWidth = 8660, kBigHeight = 5773;
+    const std::string big = Quarters(GUID_ContainerFormatJpeg, kBigWidth, kBigHeight);
+    ASSERT_FALSE(big.empty()) << "WIC wrote no 50-megapixel JPEG";
+    WriteFileBytes(folder_ / L"big.jpg", big);
+    WriteFileBytes(folder_ / L"small.gif", Quarters(GUID_ContainerFormatGif));
+    ListFiles({L"big.jpg", L"small.gif"});
+    Open();  // big.jpg selected: its decode begins
+    if (HasFatalFailure()) return;
+    const std::wstring loading = Said(IDS_APERCU_NAME_WHY, {L"big.jpg", Said(IDS_APERCU_LOADING)});
+    constexpr auto kBound = 2s;
+    std::chrono::steady_clock::duration slowest{};
+    int answered_while_loading = 0;
+    for (int press = 0; press < 8; ++press) {
+        const LRESULT before = Focused();
+        const auto sent = std::chrono::steady_clock::now();
+        PressKey(press % 2 == 0 ? VK_DOWN : VK_UP, true);
+        ASSERT_TRUE(WaitUntil([&] { return Focused() != before; }, kBound))
+            << "key " << press + 1 << " was not answered within " << kBound.count() << " s";
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - sent);
+        // Back on big.jpg, its picture not there yet: this key was answered while it decoded.
+        if (Focused() == 0 && TextOf(pane_) == loading) ++answered_while_loading;
+    }
+    EXPECT_GT(answered_while_loading, 0)
+        << "the decode ended before any key was answered: nothing was proven";
+    ASSERT_EQ(Focused(), 0);
+    std::wstring said;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return (said = TextOf(pane_)) == Said(IDS_APERCU_NAME, {L"big.jpg", std::to_wstring(kBigWidth),
+                                                                    std::to_wstring(kBigHeight)});
+        },
+        120s))
+        << "the pane says \"" << Utf8(said) << "\"";
+    EXPECT_TRUE(WaitUntil([&] { return ShowsQuarters(ClientOnScreen(pane_), 40); }))
+        << "the 50-megapixel picture is not drawn in the pane";
+    std::printf(
+        "slowest answer to an arrow key while a 50-megapixel JPEG decodes: %lld ms (%d of 8 while it "
+        "loaded)\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()),
+        answered_while_loading);
+}
+
+// A drive made for the test, holding the pictures the list names, then taken away while the window is open:
+// the pane says why it shows nothing, for the row the selection goes to and for the one it comes back to,
+// and every key is answered at once.
+TEST_F(OrvaneApercu, AFileOnADriveThatVanishedSaysWhyAndTheWindowAnswers) {
+    for (const wchar_t* name : {L"a.gif", L"b.gif"})
+        WriteFileBytes(folder_ / name, Quarters(GUID_ContainerFormatGif));
+    const std::wstring unix_folder = UnixPathOf(folder_.path());
+    wchar_t prefix[MAX_PATH] = L"";
+    GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
+    const std::wstring link = std::wstring(prefix) + L"/dosdevices/v:";
+    // Under Wine a drive is a link among the prefix's devices; on Windows, DefineDosDeviceW's.
+    const auto make = [&] {
+        return unix_folder.empty() ? DefineDosDeviceW(0, L"V:", folder_.path().c_str()) != FALSE
+                                   : RunUnix(L"ln -sfn '" + unix_folder + L"' '" + link + L"'") == 0;
+    };
+    const auto take_away = [&] {
+        if (unix_folder.empty())
+            DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, L"V:",
+                             folder_.path().c_str());
+        else
+            RunUnix(L"rm -f '" + link + L"'");
+        return WaitUntil([] { return GetFileAttributesW(L"v:\\a.gif") == INVALID_FILE_ATTRIBUTES; });
+    };
+    struct Removed {
+        std::function<bool()> remove;
+        ~Removed() { remove(); }
+    } removed{take_away};
+    ASSERT_TRUE(make());
+    ASSERT_TRUE(WaitUntil([] { return GetFileAttributesW(L"v:\\a.gif") != INVALID_FILE_ATTRIBUTES; }))
+        << "drive V: does not reach the pictures' folder";
+    ASSERT_TRUE(orvane::test::WriteBytes(kListFile, "v:\\a.gif\r\nv:\\b.gif\r\n"));
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(
+        PaneSays(Said(IDS_APERCU_NAME, {L"a.gif", std::to_wstring(kWidth), std::to_wstring(kHeight)})));
+    ASSERT_TRUE(take_away()) << "drive V: is still there";
+
+    constexpr auto kBound = 2s;
+    for (const auto& [key, row, name] : {std::tuple{VK_DOWN, 1, L"b.gif"}, std::tuple{VK_UP, 0, L"a.gif"},
+                                         std::tuple{VK_DOWN, 1, L"b.gif"}}) {
+        SCOPED_TRACE(Utf8(name));
+        PressKey(static_cast<WORD>(key), true);
+        ASSERT_TRUE(WaitUntil([&] { return Focused() == row; }, kBound))
+            << "the key was not answered within " << kBound.count() << " s: " << InputState(liste_);
+        EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME_WHY, {name, Said(IDS_PICTURE_UNOPENABLE)})));
+    }
+    EXPECT_EQ(QuartersIn(CaptureScreen(ClientOnScreen(pane_)), 12).box.right, -1)
+        << "a picture is still shown";
+    EXPECT_TRUE(process_->Running()) << "Orvane ended";
+}
+
+// The pane beside the rows at the desktop's DPI (96 in the build's session, 144 in one of its own): it has
+// its fair share of the width the rows and it take, its full height, and the picture fills it with its
+// proportions, as the screen shows.
+TEST_F(OrvaneApercu, ThePaneHasItsShareAndThePictureFillsItAtTheDesktopsDpi) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    wchar_t wanted[16] = L"";
+    if (GetEnvironmentVariableW(L"ORVANE_E2E_DPI", wanted, 16) > 0) {
+        ASSERT_EQ(dpi, _wtoi(wanted)) << "the desktop is not at the DPI this run is for";
+    }
+    WriteFileBytes(folder_ / L"wide.jpg", Quarters(GUID_ContainerFormatJpeg));
+    ListFiles({L"wide.jpg"});
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(
+        PaneSays(Said(IDS_APERCU_NAME, {L"wide.jpg", std::to_wstring(kWidth), std::to_wstring(kHeight)})));
+    RECT rows{}, pane{};
+    GetWindowRect(view_, &rows);
+    GetWindowRect(pane_, &pane);
+    const LONG rows_width = rows.right - rows.left, pane_width = pane.right - pane.left;
+    const LONG shared = rows_width + pane_width;
+    EXPECT_GE(pane_width * 5, shared * 2 - 5) << pane_width << " of " << shared << " at " << dpi << " dpi";
+    EXPECT_LE(pane_width * 2, shared + 2) << pane_width << " of " << shared << " at " << dpi << " dpi";
+    EXPECT_GE(pane.left, rows.right) << "the pane overlaps the rows";
+    EXPECT_EQ(pane.top, rows.top);
+    EXPECT_EQ(pane.bottom, rows.bottom);
+
+    const RECT client = ClientOnScreen(pane_);
+    Seen seen;
+    ASSERT_TRUE(WaitUntil([&] {
+        seen = QuartersIn(CaptureScreen(client), 40);
+        return seen.box.right > 0 && Near(seen.centres[0], kQuarters[0], 40);
+    })) << "no picture of quarters in the pane";
+    const LONG width = seen.box.right - seen.box.left, height = seen.box.bottom - seen.box.top;
+    // Wider than tall and larger than the pane: as wide as the pane less its margins (6 px at 96 DPI a side).
+    EXPECT_GE(width, client.right - client.left - 2 * MulDiv(6, dpi, 96) - 4)
+        << width << " of " << client.right - client.left << " at " << dpi << " dpi";
+    EXPECT_NEAR(static_cast<double>(width) / height, static_cast<double>(kWidth) / kHeight, 0.03)
+        << width << " × " << height;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Near(seen.centres[i], kQuarters[i], 40))
+            << "quarter " << i << " shows " << Describe(seen.centres[i]);
 }
 
 // A folder of 3,000 pictures as thumbnails: paging through them, every key is answered (the selection moves)
