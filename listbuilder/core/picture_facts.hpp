@@ -61,6 +61,19 @@ bool JpegEnded(std::span<const std::uint8_t> tail);
 // it. Nothing when no record sets it or the records run past the bytes.
 std::optional<PixelSize> MetafileWindowExtent(std::span<const std::uint8_t> metafile);
 
+// How a camera says its picture is to be shown (the EXIF orientation, 1 to 8): read from a JPEG's APP1
+// "Exif" segment or from a TIFF's first IFD, tag 0x0112. 1 (as stored) when absent, out of 1..8 or malformed:
+// the bytes are a file's, and every offset in them is checked against their size.
+int ExifOrientation(std::span<const std::uint8_t> file);
+
+// Whether the picture is shown on its side (5 to 8): its width and height exchanged.
+bool OnItsSide(int orientation);
+// A stored size as shown.
+PixelSize ShownSize(PixelSize stored, int orientation);
+// Pixels stored row by row, top-down, as they are shown (shown holds as many, ShownSize wide).
+void OrientPixels(std::span<const std::uint32_t> stored, PixelSize stored_size, int orientation,
+                  std::span<std::uint32_t> shown);
+
 // The largest size with the picture's proportions that fits in box, never larger than the picture itself
 // (a small picture is shown at its own size), and at least 1 × 1 for a picture that has pixels.
 PixelSize FitInBox(PixelSize picture, PixelSize box);
