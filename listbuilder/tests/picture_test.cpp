@@ -1,5 +1,6 @@
 // Decoding pictures under Wine, in this process, from files the tests make: what each file shows or why it
-// shows nothing, its pixels at the quarters' centres, the fit to a box; and the worker's queue and cache.
+// shows nothing, its pixels at the quarters' centres, the fit to a box, the turn its camera says; and the
+// worker's queue and cache.
 #include "win/liste/picture.hpp"
 
 #include <gtest/gtest.h>

@@ -429,8 +429,7 @@ Picture PictureDecoder::Decode(const std::wstring& path, PixelSize box) {
             decoded = DecodeMetafile(file, box, picture);
             break;
         default: {
-            // WIC gives the pixels as stored; the camera's orientation turns them, and the box to fit with
-            // them.
+            // WIC gives the pixels as stored: the camera's orientation turns them, and the box they fit.
             const int orientation = ExifOrientation(bytes);
             decoded = DecodeWic(factory_, file, picture.found, ShownSize(box, orientation), picture) &&
                       Orient(picture, orientation);
