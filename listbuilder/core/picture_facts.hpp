@@ -1,6 +1,7 @@
 // What can be known of a picture without decoding it: which way each of the slideshow's 24 types is decoded
 // (by its name, as the player goes by the name), the real format from the file's first bytes, whether a JPEG
-// reached its end marker, the fit of a size into a box, and the bookkeeping of a cache bounded in bytes.
+// reached its end marker, how its camera says it is shown and its pixels so turned, the fit of a size into a
+// box, and the bookkeeping of a cache bounded in bytes.
 #pragma once
 
 #include <cstddef>
