@@ -236,40 +236,15 @@ void OrientPixels(std::span<const std::uint32_t> stored, PixelSize stored_size, 
     const std::size_t w = stored_size.width, h = stored_size.height;
     if (stored.size() < w * h || shown.size() < w * h) return;
     const PixelSize shown_size = ShownSize(stored_size, orientation);
-    // For each pixel shown, the stored one it is: a mirror, a half turn, or a quarter turn with its mirror.
+    // Each orientation as a transposition (5 to 8) followed by a mirror of either side, or of both.
+    const bool mirror_x = orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
+    const bool mirror_y = orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
+    const bool transposed = OnItsSide(orientation);
     for (std::size_t y = 0; y < shown_size.height; ++y) {
         for (std::size_t x = 0; x < shown_size.width; ++x) {
-            std::size_t from_x = x, from_y = y;
-            switch (orientation) {
-                case 2:
-                    from_x = w - 1 - x;
-                    break;
-                case 3:
-                    from_x = w - 1 - x;
-                    from_y = h - 1 - y;
-                    break;
-                case 4:
-                    from_y = h - 1 - y;
-                    break;
-                case 5:
-                    from_x = y;
-                    from_y = x;
-                    break;
-                case 6:
-                    from_x = y;
-                    from_y = h - 1 - x;
-                    break;
-                case 7:
-                    from_x = w - 1 - y;
-                    from_y = h - 1 - x;
-                    break;
-                case 8:
-                    from_x = w - 1 - y;
-                    from_y = x;
-                    break;
-                default:
-                    break;
-            }
+            const std::size_t along = transposed ? y : x, down = transposed ? x : y;
+            const std::size_t from_x = mirror_x ? w - 1 - along : along;
+            const std::size_t from_y = mirror_y ? h - 1 - down : down;
             shown[y * shown_size.width + x] = stored[from_y * w + from_x];
         }
     }

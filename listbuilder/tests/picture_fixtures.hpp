@@ -103,6 +103,18 @@ inline void PutDword(std::string& bytes, std::uint32_t value) {
     PutWord(bytes, value >> 16);
 }
 
+// The quarters' pixels, top-down, three bytes each: red first, or blue first.
+inline void PutQuarters(std::string& bytes, std::uint32_t width, std::uint32_t height, bool red_first) {
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const Rgb c = QuarterAt(x, y, width, height);
+            bytes += static_cast<char>(red_first ? c.r : c.b);
+            bytes += static_cast<char>(c.g);
+            bytes += static_cast<char>(red_first ? c.b : c.r);
+        }
+    }
+}
+
 // A TIFF's number of size bytes in its byte order.
 inline void PutTiff(std::string& bytes, std::uint32_t value, int size, bool big_endian) {
     for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> 8 * (big_endian ? size - 1 - i : i));
@@ -163,14 +175,7 @@ inline std::string TiffOfQuarters(std::uint32_t width, std::uint32_t height, std
     for (int i = 0; i < 3; ++i) PutTiff(bytes, 8, 2, big_endian);
     PutTiff(bytes, 72, 4, big_endian);  // 72 an inch, for both
     PutTiff(bytes, 1, 4, big_endian);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const Rgb c = QuarterAt(x, y, width, height);
-            bytes += static_cast<char>(c.r);
-            bytes += static_cast<char>(c.g);
-            bytes += static_cast<char>(c.b);
-        }
-    }
+    PutQuarters(bytes, width, height, true);
     return bytes;
 }
 
@@ -228,14 +233,7 @@ inline std::string TargaFile(std::uint16_t width, std::uint16_t height) {
     PutWord(bytes, height);
     bytes += '\x18';
     bytes += '\x20';  // top-down
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const Rgb c = QuarterAt(x, y, width, height);
-            bytes += static_cast<char>(c.b);
-            bytes += static_cast<char>(c.g);
-            bytes += static_cast<char>(c.r);
-        }
-    }
+    PutQuarters(bytes, width, height, false);
     return bytes;
 }
 
