@@ -139,7 +139,7 @@ std::optional<PixelSize> MetafileWindowExtent(std::span<const std::uint8_t> meta
 namespace {
 
 // The bytes of a TIFF structure (a TIFF file, or the body of an Exif segment), read in its byte order; every
-// read out of them gives nothing.
+// read past their end gives nothing.
 class TiffBytes {
 public:
     explicit TiffBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
