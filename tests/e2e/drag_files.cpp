@@ -132,7 +132,9 @@ POINT DragStart::Centre() const {
 
 DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT to, DragEnd end) {
     DragOutcome outcome;
-    if (!MoveTo(from)) {
+    // Where the pointer has stayed: a press at a point it was pulled back from would go to another window,
+    // which would then take the foreground from the drag.
+    if (!MoveToAndStay(from)) {
         outcome.log = "the pointer did not reach the drag's start";
         return outcome;
     }

@@ -350,7 +350,15 @@ std::string InputState(HWND window) {
     GetWindowThreadProcessId(window, &pid);
     POINT cursor{};
     GetCursorPos(&cursor);
-    std::string text = "window " + Hex(window) + ", foreground " + Hex(GetForegroundWindow()) + ", active " +
+    const HWND foreground = GetForegroundWindow();
+    wchar_t foreground_class[64] = L"";
+    GetClassNameW(foreground, foreground_class, 64);
+    DWORD foreground_pid = 0;
+    GetWindowThreadProcessId(foreground, &foreground_pid);
+    std::string text = "window " + Hex(window) + ", foreground " + Hex(foreground) + " (" +
+                       Utf8(foreground_class) +
+                       (foreground_pid == GetCurrentProcessId() ? ", this process" : ", another process") +
+                       "), active " +
                        Hex(info.hwndActive) + ", focus " + Hex(info.hwndFocus) + " (id " +
                        std::to_string(info.hwndFocus != nullptr ? GetDlgCtrlID(info.hwndFocus) : 0) +
                        "), capture " + Hex(info.hwndCapture) + ", menu mode " +
@@ -424,6 +432,10 @@ bool MoveTo(POINT screen) {
     // A move can be lost while Wine is busy elsewhere; sent again it is harmless, being absolute.
     for (int attempt = 0; attempt < 8; ++attempt) {
         Send(MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y));
+        // Wine moves only its own pointer on input; the display's pointer stays where it was, and Wine can
+        // take its pointer back there, so that a press lands on a window the test never pointed at. Moved
+        // here too, both agree.
+        SetCursorPos(screen.x, screen.y);
         const bool arrived = WaitUntil(
             [&] {
                 POINT at{};
