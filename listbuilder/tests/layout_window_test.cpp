@@ -1,5 +1,6 @@
-// Principale in this process, laid out at start, then told it moved to a screen of another DPI; and the window
-// "Liste du diaporama" told the same while it runs.
+// Principale in this process, laid out at start, then told it moved to a screen of another DPI; its controls
+// made after the window is shown, or first by a mode opened before; and the window "Liste du diaporama" told
+// the same while it runs.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h, which it needs.
@@ -131,7 +132,80 @@ TEST_F(OrvaneDpiChange, WindowTakesTheSuggestedRectangleAndControlsScaleByTheRat
     }
 }
 
-// What the list window looked like before and after a WM_DPICHANGED sent to it from inside its own modal loop.
+// The submenu of the entry whose identifier is entry, anywhere under menu, and its place in its parent.
+struct Submenu {
+    HMENU menu = nullptr;
+    UINT place = 0;
+};
+Submenu SubmenuOf(HMENU menu, UINT entry) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item) || item.hSubMenu == nullptr) continue;
+        if (item.wID == entry) return Submenu{item.hSubMenu, static_cast<UINT>(i)};
+        if (Submenu found = SubmenuOf(item.hSubMenu, entry); found.menu != nullptr) return found;
+    }
+    return {};
+}
+
+// The window just shown, before it has handled any message: what the start made before showing it.
+class OrvaneStartControls : public testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        window_.emplace(Principale::Paths{std::wstring(temp) + L"orvane-start-test.ima",
+                                          L"c:\\windows\\notepad.exe",
+                                          std::wstring(temp) + L"Orvane-start-test.ima"});
+        ASSERT_FALSE(window_->Create());
+        window_->Load();
+        ASSERT_TRUE(IsWindowVisible(hwnd()));
+    }
+    void TearDown() override {
+        window_.reset();
+        PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+    HWND hwnd() const { return window_->hwnd(); }
+    bool Visible(int id) const { return IsWindowVisible(GetDlgItem(hwnd(), id)) != FALSE; }
+
+    std::optional<Principale> window_;
+};
+
+TEST_F(OrvaneStartControls, AreMadeHiddenOnlyOnceTheShownWindowIsIdle) {
+    // Blank mode shows none of them: the window went on screen without any.
+    EXPECT_EQ(GetWindow(hwnd(), GW_CHILD), nullptr);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int id : kControlIds) {
+            if (GetDlgItem(hwnd(), id) == nullptr) return false;
+        }
+        return GetDlgItem(hwnd(), IDC_STATUS) != nullptr;
+    }));
+    for (int id : kControlIds) EXPECT_FALSE(Visible(id)) << id;
+    EXPECT_FALSE(Visible(IDC_STATUS));
+}
+
+TEST_F(OrvaneStartControls, FolderModeOpenedBeforeTheyAreMadeMakesThemAndShowsIt) {
+    // The menu opened at once, as a user's Alt may come before the window is idle.
+    const Submenu dossier = SubmenuOf(GetMenu(hwnd()), IDM_DOSSIER);
+    ASSERT_NE(dossier.menu, nullptr);
+    SendMessageW(hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(dossier.menu),
+                 MAKELPARAM(dossier.place, FALSE));
+    for (int id : {IDC_LABEL1, IDC_LABEL2, IDC_DRIVE1, IDC_DIR1, IDC_PICTURE1, IDC_PICTURE2, IDC_PICTURE3,
+                   IDC_PICTURE4, IDC_COMMAND1})
+        EXPECT_TRUE(Visible(id)) << id;
+    for (int id : {IDC_TEXT1, IDC_TEXT2, IDC_FILE1}) EXPECT_FALSE(Visible(id)) << id;
+    // Made once only: the idle moment that follows makes no second set.
+    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    int children = 0;
+    for (HWND child = GetWindow(hwnd(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        ++children;
+    EXPECT_EQ(children, static_cast<int>(kControlIds.size()) + 1);
+}
+
+// What the list window looked like before and after a WM_DPICHANGED sent to it from inside its own modal
+// loop.
 struct ListeSeen {
     bool sent = false;
     int dpi = 96;
@@ -170,7 +244,8 @@ void CALLBACK MoveListeToAnotherDpi(HWND, UINT, UINT_PTR timer, DWORD) {
     RECT current{};
     GetWindowRect(liste, &current);
     // Smaller than the screen, which bounds a window's size.
-    seen.suggested = RECT{current.left + 10, current.top + 20, current.left + 10 + 900, current.top + 20 + 700};
+    seen.suggested =
+        RECT{current.left + 10, current.top + 20, current.left + 10 + 900, current.top + 20 + 700};
     SendMessageW(liste, WM_DPICHANGED, MAKEWPARAM(seen.dpi * 3 / 2, seen.dpi * 3 / 2),
                  reinterpret_cast<LPARAM>(&seen.suggested));
     seen.sent = true;
