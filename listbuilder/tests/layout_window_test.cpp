@@ -55,19 +55,18 @@ LONG FontHeightOf(HWND control) {
     return described.lfHeight;
 }
 
-class OrvaneDpiChange : public testing::Test {
+// Principale made and shown in this process, as Orvane's start leaves it before any message is handled.
+class ShownPrincipale : public testing::Test {
 protected:
-    void SetUp() override {
+    // The list files are named after the suite, so that no two suites share one.
+    void Show(const std::wstring& suite) {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        window_.emplace(Principale::Paths{std::wstring(temp) + L"orvane-dpi-test.ima",
+        window_.emplace(Principale::Paths{std::wstring(temp) + L"orvane-" + suite + L"-test.ima",
                                           L"c:\\windows\\notepad.exe",
-                                          std::wstring(temp) + L"Orvane-dpi-test.ima"});
+                                          std::wstring(temp) + L"Orvane-" + suite + L"-test.ima"});
         ASSERT_FALSE(window_->Create());
         window_->Load();
-        ASSERT_TRUE(PumpUntil([&] { return GetDlgItem(hwnd(), IDC_LABEL1) != nullptr; }));
-        WindowDc screen(nullptr);
-        dpi_ = GetDeviceCaps(screen.get(), LOGPIXELSY);
     }
     void TearDown() override {
         window_.reset();
@@ -77,6 +76,17 @@ protected:
     HWND ControlOf(int id) const { return GetDlgItem(hwnd(), id); }
 
     std::optional<Principale> window_;
+};
+
+class OrvaneDpiChange : public ShownPrincipale {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Show(L"dpi"));
+        ASSERT_TRUE(PumpUntil([&] { return GetDlgItem(hwnd(), IDC_LABEL1) != nullptr; }));
+        WindowDc screen(nullptr);
+        dpi_ = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    }
+
     int dpi_ = 96;
 };
 
@@ -132,45 +142,14 @@ TEST_F(OrvaneDpiChange, WindowTakesTheSuggestedRectangleAndControlsScaleByTheRat
     }
 }
 
-// The submenu of the entry whose identifier is entry, anywhere under menu, and its place in its parent.
-struct Submenu {
-    HMENU menu = nullptr;
-    UINT place = 0;
-};
-Submenu SubmenuOf(HMENU menu, UINT entry) {
-    const int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-        MENUITEMINFOW item{};
-        item.cbSize = sizeof item;
-        item.fMask = MIIM_ID | MIIM_SUBMENU;
-        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item) || item.hSubMenu == nullptr) continue;
-        if (item.wID == entry) return Submenu{item.hSubMenu, static_cast<UINT>(i)};
-        if (Submenu found = SubmenuOf(item.hSubMenu, entry); found.menu != nullptr) return found;
-    }
-    return {};
-}
-
 // The window just shown, before it has handled any message: what the start made before showing it.
-class OrvaneStartControls : public testing::Test {
+class OrvaneStartControls : public ShownPrincipale {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        window_.emplace(Principale::Paths{std::wstring(temp) + L"orvane-start-test.ima",
-                                          L"c:\\windows\\notepad.exe",
-                                          std::wstring(temp) + L"Orvane-start-test.ima"});
-        ASSERT_FALSE(window_->Create());
-        window_->Load();
+        ASSERT_NO_FATAL_FAILURE(Show(L"start"));
         ASSERT_TRUE(IsWindowVisible(hwnd()));
     }
-    void TearDown() override {
-        window_.reset();
-        PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    }
-    HWND hwnd() const { return window_->hwnd(); }
-    bool Visible(int id) const { return IsWindowVisible(GetDlgItem(hwnd(), id)) != FALSE; }
-
-    std::optional<Principale> window_;
+    bool Visible(int id) const { return IsWindowVisible(ControlOf(id)) != FALSE; }
 };
 
 TEST_F(OrvaneStartControls, AreMadeHiddenOnlyOnceTheShownWindowIsIdle) {
@@ -188,10 +167,12 @@ TEST_F(OrvaneStartControls, AreMadeHiddenOnlyOnceTheShownWindowIsIdle) {
 
 TEST_F(OrvaneStartControls, FolderModeOpenedBeforeTheyAreMadeMakesThemAndShowsIt) {
     // The menu opened at once, as a user's Alt may come before the window is idle.
-    const Submenu dossier = SubmenuOf(GetMenu(hwnd()), IDM_DOSSIER);
-    ASSERT_NE(dossier.menu, nullptr);
-    SendMessageW(hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(dossier.menu),
-                 MAKELPARAM(dossier.place, FALSE));
+    HMENU dossier = nullptr;
+    for (const SubmenuEntry& entry : SubmenuEntries(GetMenu(hwnd()))) {
+        if (entry.entry == IDM_DOSSIER) dossier = entry.submenu;
+    }
+    ASSERT_NE(dossier, nullptr);
+    SendMessageW(hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(dossier), 0);
     for (int id : {IDC_LABEL1, IDC_LABEL2, IDC_DRIVE1, IDC_DIR1, IDC_PICTURE1, IDC_PICTURE2, IDC_PICTURE3,
                    IDC_PICTURE4, IDC_COMMAND1})
         EXPECT_TRUE(Visible(id)) << id;
@@ -204,8 +185,7 @@ TEST_F(OrvaneStartControls, FolderModeOpenedBeforeTheyAreMadeMakesThemAndShowsIt
     EXPECT_EQ(children, static_cast<int>(kControlIds.size()) + 1);
 }
 
-// What the list window looked like before and after a WM_DPICHANGED sent to it from inside its own modal
-// loop.
+// What the list window looked like before and after a WM_DPICHANGED sent to it from inside its own modal loop.
 struct ListeSeen {
     bool sent = false;
     int dpi = 96;
@@ -244,8 +224,7 @@ void CALLBACK MoveListeToAnotherDpi(HWND, UINT, UINT_PTR timer, DWORD) {
     RECT current{};
     GetWindowRect(liste, &current);
     // Smaller than the screen, which bounds a window's size.
-    seen.suggested =
-        RECT{current.left + 10, current.top + 20, current.left + 10 + 900, current.top + 20 + 700};
+    seen.suggested = RECT{current.left + 10, current.top + 20, current.left + 10 + 900, current.top + 20 + 700};
     SendMessageW(liste, WM_DPICHANGED, MAKEWPARAM(seen.dpi * 3 / 2, seen.dpi * 3 / 2),
                  reinterpret_cast<LPARAM>(&seen.suggested));
     seen.sent = true;
