@@ -1,5 +1,6 @@
-// Principale in this process, laid out at start, then told it moved to a screen of another DPI; and the window
-// "Liste du diaporama" told the same while it runs.
+// Principale in this process, laid out at start, then told it moved to a screen of another DPI; its controls
+// made after the window is shown, or first by a mode opened before; and the window "Liste du diaporama" told
+// the same while it runs.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h, which it needs.
@@ -54,19 +55,18 @@ LONG FontHeightOf(HWND control) {
     return described.lfHeight;
 }
 
-class OrvaneDpiChange : public testing::Test {
+// Principale made and shown in this process, as Orvane's start leaves it before any message is handled.
+class ShownPrincipale : public testing::Test {
 protected:
-    void SetUp() override {
+    // The list files are named after the suite, so that no two suites share one.
+    void Show(const std::wstring& suite) {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        window_.emplace(Principale::Paths{std::wstring(temp) + L"orvane-dpi-test.ima",
+        window_.emplace(Principale::Paths{std::wstring(temp) + L"orvane-" + suite + L"-test.ima",
                                           L"c:\\windows\\notepad.exe",
-                                          std::wstring(temp) + L"Orvane-dpi-test.ima"});
+                                          std::wstring(temp) + L"Orvane-" + suite + L"-test.ima"});
         ASSERT_FALSE(window_->Create());
         window_->Load();
-        ASSERT_TRUE(PumpUntil([&] { return GetDlgItem(hwnd(), IDC_LABEL1) != nullptr; }));
-        WindowDc screen(nullptr);
-        dpi_ = GetDeviceCaps(screen.get(), LOGPIXELSY);
     }
     void TearDown() override {
         window_.reset();
@@ -76,6 +76,17 @@ protected:
     HWND ControlOf(int id) const { return GetDlgItem(hwnd(), id); }
 
     std::optional<Principale> window_;
+};
+
+class OrvaneDpiChange : public ShownPrincipale {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Show(L"dpi"));
+        ASSERT_TRUE(PumpUntil([&] { return GetDlgItem(hwnd(), IDC_LABEL1) != nullptr; }));
+        WindowDc screen(nullptr);
+        dpi_ = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    }
+
     int dpi_ = 96;
 };
 
@@ -129,6 +140,49 @@ TEST_F(OrvaneDpiChange, WindowTakesTheSuggestedRectangleAndControlsScaleByTheRat
             EXPECT_NEAR(after.bottom - after.top, (before[i].bottom - before[i].top) * 1.5, 1);
         }
     }
+}
+
+// The window just shown, before it has handled any message: what the start made before showing it.
+class OrvaneStartControls : public ShownPrincipale {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Show(L"start"));
+        ASSERT_TRUE(IsWindowVisible(hwnd()));
+    }
+    bool Visible(int id) const { return IsWindowVisible(ControlOf(id)) != FALSE; }
+};
+
+TEST_F(OrvaneStartControls, AreMadeHiddenOnlyOnceTheShownWindowIsIdle) {
+    // Blank mode shows none of them: the window went on screen without any.
+    EXPECT_EQ(GetWindow(hwnd(), GW_CHILD), nullptr);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int id : kControlIds) {
+            if (GetDlgItem(hwnd(), id) == nullptr) return false;
+        }
+        return GetDlgItem(hwnd(), IDC_STATUS) != nullptr;
+    }));
+    for (int id : kControlIds) EXPECT_FALSE(Visible(id)) << id;
+    EXPECT_FALSE(Visible(IDC_STATUS));
+}
+
+TEST_F(OrvaneStartControls, FolderModeOpenedBeforeTheyAreMadeMakesThemAndShowsIt) {
+    // The menu opened at once, as a user's Alt may come before the window is idle.
+    HMENU dossier = nullptr;
+    for (const SubmenuEntry& entry : SubmenuEntries(GetMenu(hwnd()))) {
+        if (entry.entry == IDM_DOSSIER) dossier = entry.submenu;
+    }
+    ASSERT_NE(dossier, nullptr);
+    SendMessageW(hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(dossier), 0);
+    for (int id : {IDC_LABEL1, IDC_LABEL2, IDC_DRIVE1, IDC_DIR1, IDC_PICTURE1, IDC_PICTURE2, IDC_PICTURE3,
+                   IDC_PICTURE4, IDC_COMMAND1})
+        EXPECT_TRUE(Visible(id)) << id;
+    for (int id : {IDC_TEXT1, IDC_TEXT2, IDC_FILE1}) EXPECT_FALSE(Visible(id)) << id;
+    // Made once only: the idle moment that follows makes no second set.
+    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    int children = 0;
+    for (HWND child = GetWindow(hwnd(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        ++children;
+    EXPECT_EQ(children, static_cast<int>(kControlIds.size()) + 1);
 }
 
 // What the list window looked like before and after a WM_DPICHANGED sent to it from inside its own modal loop.

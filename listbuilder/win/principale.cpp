@@ -117,23 +117,29 @@ void Principale::Load() {
         [this](std::vector<std::wstring> paths, POINT) { AjouteChemins(std::move(paths), false); }));
     // Sizes the controls, then gives the window its size and place and shows it.
     LayOutWindow();
-    // Blank mode shows none of the working controls, so the window goes on screen first and they are made,
-    // hidden, right after. A posted message is handled before any input: no handler runs without them.
-    PostMessageW(hwnd(), kCreateControls, 0, 0);
+    // Blank mode shows none of the working controls, so the window is ready without them: they are made,
+    // hidden, once it has nothing else to do (a timer comes only when no other message waits), or first by
+    // whichever handler needs them.
+    if (SetTimer(hwnd(), kCreateControls, USER_TIMER_MINIMUM, nullptr) == 0)
+        PostMessageW(hwnd(), kCreateControls, 0, 0);
 }
 
-LRESULT Principale::OnCreateControls() {
+bool Principale::ControlsMade() {
+    if (controls_ != Controls::kNone) return controls_ == Controls::kMade;
+    controls_ = Controls::kMaking;
+    KillTimer(hwnd(), kCreateControls);
     if (auto failure = CreateControls()) {
         // The window cannot work without them: say why, and end.
         ReportFailure(hwnd(), *failure);
         exit_code_ = 1;
         DestroyWindow(hwnd());
-        return 0;
+        return false;
     }
     Apply(kLoadHides);
+    controls_ = Controls::kMade;
     // A drop taken before the controls existed is added now.
     if (!a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
-    return 0;
+    return true;
 }
 
 RECT Principale::StoredPlace(int left, int top, int width, int height) const {
@@ -313,7 +319,12 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             Text2_Click();
             return 0;
         case kCreateControls:
-            return OnCreateControls();
+            static_cast<void>(ControlsMade());
+            return 0;
+        case WM_TIMER:
+            if (wparam != kCreateControls) return Default(message, wparam, lparam);
+            static_cast<void>(ControlsMade());
+            return 0;
         case WM_DPICHANGED:
             return OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
         case WM_ACTIVATE:
@@ -568,6 +579,7 @@ void Principale::Reamenagement_Click() {
 }
 
 void Principale::Dossier_Click() {
+    if (!ControlsMade()) return;
     Apply(kDossier);
 }
 

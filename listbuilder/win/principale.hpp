@@ -55,7 +55,7 @@ public:
     // Creates the window hidden.
     [[nodiscard]] std::optional<Failure> Create();
     // The start sequence: ends with the window shown in blank mode. Its working controls follow, made hidden
-    // by the first message the window handles.
+    // once the window is idle, or sooner by the first handler that needs them.
     void Load();
 
     // The window state record. Sizes are 32-bit: a 16-bit twip count overflows past 2184 pixels.
@@ -86,7 +86,9 @@ private:
     static const Command kSubmenuClicks[];
 
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
-    LRESULT OnCreateControls();
+    // Makes the working controls if they are not yet: false when they are not there (being made, or their
+    // making failed, which has closed the window).
+    [[nodiscard]] bool ControlsMade();
     LRESULT OnDestroy();
     LRESULT OnActivate(UINT state, bool minimized, WPARAM wparam, LPARAM lparam);
     void SaveFocus();
@@ -218,6 +220,7 @@ private:
     Lot* lot_ = nullptr;
     // Set once the window has begun to close: it takes no more hand-overs, and goes once a_ajouter_ is added.
     bool fermeture_ = false;
+    enum class Controls { kNone, kMaking, kMade } controls_ = Controls::kNone;
     DropTarget drop_target_;
 };
 

@@ -104,8 +104,8 @@ void Principale::AjouteEnAttente() {
     // A batch is running: this one waits for it, and the running one's end brings the queue back here.
     if (lot_ != nullptr) return;
     // A box or a dialog of the window is open (file-by-file mode's, a report): no other handler runs until it
-    // closes, and WM_ENABLE then brings the batches back here; before the controls exist, OnCreateControls.
-    while (!a_ajouter_.empty() && text2_ != nullptr && IsWindowEnabled(hwnd())) {
+    // closes, and WM_ENABLE then brings the batches back here.
+    while (!a_ajouter_.empty() && IsWindowEnabled(hwnd()) && ControlsMade()) {
         Attente batch = std::move(a_ajouter_.front());
         a_ajouter_.pop_front();
         AjouteLot(std::move(batch));

@@ -11,6 +11,7 @@
 namespace orvane {
 
 void Principale::Fichier_Click() {
+    if (!ControlsMade()) return;
     Apply(kFichier);
     filtre = kTouimPatterns;
     common_dialog1_.SetFilter(ResourceString(IDS_FILTER_IMAGES) + L"|" + filtre);
