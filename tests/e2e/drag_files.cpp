@@ -164,6 +164,7 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
     std::string mover_log;
     std::atomic<bool> drag_returned{false};
     std::atomic<bool> ended_early{false};
+    const DWORD dragging_thread = GetCurrentThreadId();
     std::thread mover([&] {
         // The drag starts over the starting window, which takes no drop: the pointer shows so there (its
         // first answer can still come from where the pointer was before), then it goes to the target in a
@@ -195,6 +196,18 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
                          std::to_string(asked) + (drag_returned ? " (DoDragDrop had returned already)" : "") +
                          "; ";
         ended_early = drag_returned.load();
+        // Under Wine a window of another program can take the foreground during the drag (seen: a press that
+        // reached the target's window too, at the point where the display's pointer had stayed); the release
+        // then goes to that program, and the drag's loop never hears it. The drag takes the foreground back
+        // before it lets go, as the user's hand on the source would have kept it.
+        const auto take_front_back = [&] {
+            if (GetWindowThreadProcessId(GetForegroundWindow(), nullptr) == dragging_thread) return false;
+            mover_log += "the foreground left the drag (" + InputState(start) + "), and was taken back; ";
+            SetForegroundWindow(start);
+            WaitUntil([&] { return GetForegroundWindow() == start; }, 2s);
+            return true;
+        };
+        take_front_back();
         SendButton(MOUSEEVENTF_LEFTUP);
         // A release can be lost while Wine is busy, as a move can, and the drag's loop reads the buttons only
         // from input it takes: every half second, the release is sent again while the system still shows the
@@ -204,7 +217,7 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
         if (!WaitUntil([&] {
                 if (drag_returned) return true;
                 if (++polls % 50 == 0) {
-                    if ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) {
+                    if (take_front_back() || (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) {
                         mover_log += "the release sent again; ";
                         SendButton(MOUSEEVENTF_LEFTUP);
                     }
