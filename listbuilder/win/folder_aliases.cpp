@@ -14,8 +14,6 @@ namespace {
 
 // Large enough that a folder of thousands of entries comes in a few calls.
 constexpr std::size_t kListingBuffer = 64 * 1024;
-// How many paths are checked between two words to the caller's progress.
-constexpr std::size_t kPathsPerProgress = 64;
 
 struct FileId {
     DWORD volume;
@@ -93,8 +91,8 @@ bool FolderLines(const FolderPaths& group, std::span<const std::wstring* const> 
     std::vector<std::optional<FileId>> opened(plan.groups.size());
     std::vector<bool> done(plan.groups.size(), false);
     for (std::size_t k = 0; k < wanted.size(); ++k) {
-        // Asked now and then: an open under Wine scans the folder, and a big one takes minutes.
-        if (progress && ++checked % kPathsPerProgress == 0 && !progress(checked, of)) return false;
+        // Asked at each: an open under Wine scans the folder, and a big one takes minutes.
+        if (progress && !progress(++checked, of)) return false;
         const AliasChoice& choice = plan.choices[k];
         std::wstring name;
         switch (choice.way) {
