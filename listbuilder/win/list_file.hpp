@@ -83,7 +83,7 @@ struct AppendSettings {
                                          const AppendSettings& settings = {});
 
 // One line of a mixed append: a name in a folder, checked as a name, or a full path when folder is empty.
-// The entries are taken: each is let go as its path is made, so a large drop holds no second copy of them.
+// The entries are taken: each is let go as its line is encoded, so a large drop holds no second copy of them.
 // The folder is the caller's, for as long as the call: the lines of one folder share it.
 struct ListEntry {
     std::wstring_view folder;
