@@ -84,23 +84,20 @@ bool HoldsAsIs(const ListEntry& entry, FolderBytes& folders, UINT code_page) {
 
 // A path is written as it is, or as its short name when that stands for the very same file; otherwise it is
 // refused rather than written as a line that names another file, or none. The lines are encoded straight
-// into the bytes that will be written, each entry let go once it is, and no full path is made but for the
-// entries that need their folder's listing or are refused.
+// into the bytes that will be written, each entry let go once it is, and no full path is kept but a refused
+// one's.
 EncodedLines Encode(std::vector<ListEntry>& entries, std::span<const PathFault> faults, UINT code_page,
                     const CheckProgress& progress) {
     FolderBytes folders(code_page);
     std::vector<std::size_t> hard;  // the sound entries that the code page cannot hold as they are
-    std::vector<std::wstring> hard_paths;
+    std::vector<PathParts> hard_parts;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (faults[i] != PathFault::kNone || HoldsAsIs(entries[i], folders, code_page)) continue;
         hard.push_back(i);
-        hard_paths.push_back(FullPath(entries[i]));
+        hard_parts.push_back({entries[i].folder, entries[i].name});
     }
-    std::vector<const std::wstring*> sound;
-    sound.reserve(hard_paths.size());
-    for (const std::wstring& path : hard_paths) sound.push_back(&path);
-    std::vector<std::optional<std::string>> hard_lines = LinesFor(sound, code_page, progress);
-    std::vector<const std::wstring*>().swap(sound);
+    const PathLines hard_lines = LinesFor(hard_parts, code_page, progress);
+    std::vector<PathParts>().swap(hard_parts);
 
     EncodedLines encoded;
     const bool ascii_as_itself = AsciiAsItself(code_page);
@@ -108,8 +105,8 @@ EncodedLines Encode(std::vector<ListEntry>& entries, std::span<const PathFault> 
     for (std::size_t i = 0, k = 0; i < entries.size(); ++i) {
         if (faults[i] != PathFault::kNone) continue;
         if (k < hard.size() && hard[k] == i) {
-            if (hard_lines[k]) size += hard_lines[k]->size() + kLineEnd.size();
-            ++k;
+            if (const std::optional<PathLines::Pieces> line = hard_lines.Of(k++))
+                size += line->folder.size() + line->name.size() + kLineEnd.size();
             continue;
         }
         // Exact for a code page of one byte a character, as most are.
@@ -121,14 +118,13 @@ EncodedLines Encode(std::vector<ListEntry>& entries, std::span<const PathFault> 
         if (faults[i] != PathFault::kNone) {
             encoded.refused.push_back({FullPath(entry), WhyOf(faults[i])});
         } else if (k < hard.size() && hard[k] == i) {
-            if (const std::optional<std::string>& line = hard_lines[k]) {
-                encoded.lines.Add(*line);
+            if (const std::optional<PathLines::Pieces> line = hard_lines.Of(k++)) {
+                encoded.lines.Add(line->folder);
+                encoded.lines.Add(line->name);
                 encoded.lines.EndLine();
             } else {
-                encoded.refused.push_back({std::move(hard_paths[k]), RefusedPath::Why::kCodePage});
+                encoded.refused.push_back({FullPath(entry), RefusedPath::Why::kCodePage});
             }
-            hard_lines[k].reset();
-            ++k;
         } else {
             encoded.lines.Add(*folders.Of(entry.folder));
             if (ascii_as_itself && IsAscii(entry.name)) {
@@ -375,8 +371,10 @@ std::optional<ListFileInfo> ListFileInfoOf(const std::wstring& path) {
 }
 
 std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_page) {
-    const std::wstring* const one[] = {&path};
-    return std::move(LinesFor(one, ActualCodePage(code_page)).front());
+    const PathParts one[] = {{{}, path}};
+    const std::optional<PathLines::Pieces> line = LinesFor(one, ActualCodePage(code_page)).Of(0);
+    if (!line) return std::nullopt;
+    return std::string(line->folder).append(line->name);
 }
 
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page) {
