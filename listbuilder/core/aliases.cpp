@@ -60,24 +60,22 @@ bool FoldedEqual(std::wstring_view a, std::wstring_view b) {
 
 // FNV-1a over the name's UTF-16 units, folded or not. Names are found by their hash and then compared, so two
 // names that share one cost only a comparison; a count of bearers by hash alone can only count too many,
-// which costs an open and never lets an alias through.
+// which costs an open and never lets an alias through. 32 bits: a folder of 50,000 names shares about one.
 template <bool kFolded>
-std::uint64_t HashOf(std::wstring_view name) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const wchar_t c : name) {
-        hash = (hash ^ static_cast<std::uint16_t>(kFolded ? Upper(c) : c)) * 1099511628211ull;
-    }
+std::uint32_t HashOf(std::wstring_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const wchar_t c : name) hash = (hash ^ static_cast<std::uint16_t>(kFolded ? Upper(c) : c)) * 16777619u;
     return hash;
 }
 
 // The entries of a listing by a hash of their names, in the order of the hashes.
 struct Hashed {
-    std::uint64_t hash;
+    std::uint32_t hash;
     std::uint32_t entry;
     bool operator<(const Hashed& other) const { return hash < other.hash; }
 };
 
-std::span<const Hashed> Bearing(const std::vector<Hashed>& hashed, std::uint64_t hash) {
+std::span<const Hashed> Bearing(const std::vector<Hashed>& hashed, std::uint32_t hash) {
     const auto [first, last] = std::equal_range(hashed.begin(), hashed.end(), Hashed{hash, 0});
     return {first, last};
 }
@@ -120,7 +118,7 @@ AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const Wa
     AliasPlan plan;
     plan.choices.reserve(wanted.size());
     // The groups to open by their alias's folded hash, each told from the others of that hash by its alias.
-    std::unordered_multimap<std::uint64_t, std::size_t> group_of;
+    std::unordered_multimap<std::uint32_t, std::size_t> group_of;
     for (const WantedName& name : wanted) {
         AliasChoice choice;
         if (name.as_is) {
@@ -145,7 +143,7 @@ AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const Wa
             plan.choices.push_back(choice);
             continue;
         }
-        const std::uint64_t hash = HashOf<true>(entry.alias);
+        const std::uint32_t hash = HashOf<true>(entry.alias);
         const std::size_t bearers = Bearing(folded_names, hash).size() + Bearing(folded_aliases, hash).size();
         if (bearers <= 1) {
             choice.way = AliasChoice::Way::kAlias;
