@@ -293,7 +293,7 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
     }
     LONGLONG size = (static_cast<LONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 
-    const std::optional<std::string> head = ReadAt(file.get(), 0, 3);
+    const std::optional<std::string> head = size > 0 ? ReadAt(file.get(), 0, 3) : std::string();
     const std::optional<std::string> tail = size > 0 ? ReadAt(file.get(), size - 1, 1) : std::string();
     if (!head || !tail) {
         result.failure = AppendFailure(list_path, GetLastError(), path_count);

@@ -113,7 +113,8 @@ private:
     RECT StoredPlace(int left, int top, int width, int height) const;
     void ArrangeTabOrder();
     HWND ControlWindow(Control control) const;
-    void Apply(std::span<const VisibilityStep> steps);
+    // keep_status: the status bar is to say something new at once, and stays.
+    void Apply(std::span<const VisibilityStep> steps, bool keep_status = false);
     void DrawCommand1(const DRAWITEMSTRUCT& item) const;
     // What screen readers read for each working control (principale_names.cpp).
     void NameControls();

@@ -203,7 +203,8 @@ void Principale::AjouteLot(Attente batch) {
             ReportFailure(hwnd(), *lot.result->failure);
             return;
         }
-        Apply(kDropConfirmed);
+        // The status bar says at once what was added: not hidden for the new mode in between.
+        Apply(kDropConfirmed, true);
         TellAdded(lot.written);
         UpdateWindow(hwnd());
         lot.refused.insert(lot.refused.end(), lot.result->refused.begin(), lot.result->refused.end());
