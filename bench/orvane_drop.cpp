@@ -405,9 +405,14 @@ struct Row {
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<int> sizes = {1000, 10000};
+    // A size followed by "a" (50000a) is dropped with ASCII names only: the Greek drop of a big folder takes
+    // many minutes under Wine.
+    std::set<int> ascii_only;
     for (int i = 1; i < argc; ++i) {
         const int size = _wtoi(argv[i]);
-        if (size > 0 && std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+        if (size <= 0) continue;
+        if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+        if (argv[i][wcslen(argv[i]) - 1] == L'a') ascii_only.insert(size);
     }
     // Dir1 starts in the benchmark's folder, where folder mode finds the folder it confirms.
     SetCurrentDirectoryW(kBase.c_str());
@@ -425,6 +430,7 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<Row> rows;
     for (const bool greek : {false, true}) {
         for (const int files : sizes) {
+            if (greek && ascii_only.count(files) != 0) continue;
             const std::wstring folder = kBase + (greek ? L"\\grec-" : L"\\ascii-") + std::to_wstring(files);
             // One untimed round of each, so neither pays alone for a cold cache; it also checks that the
             // drop wrote the floor's lines.
