@@ -64,7 +64,8 @@ bool FoldedEqual(std::wstring_view a, std::wstring_view b) {
 template <bool kFolded>
 std::uint32_t HashOf(std::wstring_view name) {
     std::uint32_t hash = 2166136261u;
-    for (const wchar_t c : name) hash = (hash ^ static_cast<std::uint16_t>(kFolded ? Upper(c) : c)) * 16777619u;
+    for (const wchar_t c : name)
+        hash = (hash ^ static_cast<std::uint16_t>(kFolded ? Upper(c) : c)) * 16777619u;
     return hash;
 }
 
@@ -152,7 +153,8 @@ AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const Wa
             choice.group = plan.groups.size();
             const auto [first, last] = group_of.equal_range(hash);
             for (auto it = first; it != last; ++it) {
-                if (FoldedEqual(listing[plan.groups[it->second]].alias, entry.alias)) choice.group = it->second;
+                if (FoldedEqual(listing[plan.groups[it->second]].alias, entry.alias))
+                    choice.group = it->second;
             }
             if (choice.group == plan.groups.size()) {
                 group_of.emplace(hash, plan.groups.size());

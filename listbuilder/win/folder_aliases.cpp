@@ -98,7 +98,13 @@ bool FolderLines(const FolderPaths& group, std::span<const PathParts> paths, UIN
     for (const std::size_t i : group.paths) wanted.push_back({Split(paths[i]).second, false});
     // Without a listing no short name can be told safe: an empty one refuses them all.
     FolderListing listing;
-    if (ListFolder(group.folder, listing) != 0) listing.entries.clear();
+    bool stopped = false;
+    const DWORD listed = ListFolder(group.folder, listing, [&] {
+        stopped = progress && !progress(checked, of);
+        return !stopped;
+    });
+    if (stopped) return false;
+    if (listed != 0) listing.entries.clear();
     const AliasPlan plan = ChooseAliases(
         listing.entries, wanted, [code_page](std::wstring_view alias) { return Holds(alias, code_page); });
     std::vector<WantedName>().swap(wanted);
@@ -151,7 +157,7 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
     return id_a && id_a == IdOf(b);
 }
 
-DWORD ListFolder(const std::wstring& folder, FolderListing& listing) {
+DWORD ListFolder(const std::wstring& folder, FolderListing& listing, const std::function<bool()>& going_on) {
     listing = {};
     UniqueHandle handle(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -167,6 +173,7 @@ DWORD ListFolder(const std::wstring& folder, FolderListing& listing) {
     while (GetFileInformationByHandleEx(handle.get(), kind, buffer.data(),
                                         static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t)))) {
         kind = FileIdBothDirectoryInfo;
+        if (going_on && !going_on()) return ERROR_CANCELLED;
         const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
         for (;;) {
             const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);

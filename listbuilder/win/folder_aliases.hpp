@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,8 +25,10 @@ struct FolderListing {
     std::vector<std::unique_ptr<wchar_t[]>> text;
 };
 
-// Lists every entry of folder, "." and ".." and hidden ones too. Returns 0 or the system's error code.
-[[nodiscard]] DWORD ListFolder(const std::wstring& folder, FolderListing& listing);
+// Lists every entry of folder, "." and ".." and hidden ones too. Returns 0 or the system's error code;
+// going_on is asked between two parts of a big folder, and false breaks the listing off (ERROR_CANCELLED).
+[[nodiscard]] DWORD ListFolder(const std::wstring& folder, FolderListing& listing,
+                               const std::function<bool()>& going_on = {});
 
 // Whether both paths open one file: the same volume and file index. A short name is made by the file system
 // and need not name the file it was made for: Wine hashes long names into 15 bits, and a file may bear

@@ -450,8 +450,9 @@ AppendResult AppendEntries(const std::wstring& list_path, std::vector<ListEntry>
         }
         const PathFault name_fault = FileNameFault(entry.name);
         // A character fault is the reason even when the folder's name ends in a dot.
-        faults.push_back(name_fault == PathFault::kCharacter || folder_fault == PathFault::kNone ? name_fault
-                                                                                                : folder_fault);
+        faults.push_back(name_fault == PathFault::kCharacter || folder_fault == PathFault::kNone
+                             ? name_fault
+                             : folder_fault);
     }
     return Append(list_path, std::move(entries), std::move(faults), settings);
 }

@@ -273,7 +273,7 @@ void Principale::Apply(std::span<const VisibilityStep> steps, bool keep_status) 
     // What a batch added is news only until the window changes mode.
     if (status_ != nullptr && !keep_status) ShowWindow(status_, SW_HIDE);
     for (const VisibilityStep& step : steps) {
-        // One already as it is to be is left alone: a show or a hide repositions and repaints it all the same.
+        // Left alone when it is already so: a show or a hide still moves and repaints it.
         const HWND control = ControlWindow(step.control);
         const bool visible = (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
         if (visible != step.visible) ShowWindow(control, step.visible ? SW_SHOWNA : SW_HIDE);

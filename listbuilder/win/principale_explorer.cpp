@@ -112,11 +112,13 @@ bool Principale::Lot::Breathe() {
             quit_code = static_cast<int>(message.wParam);
             continue;
         }
-        const bool ours = message.hwnd != nullptr && (message.hwnd == hwnd || IsChild(hwnd, message.hwnd) != FALSE);
+        const bool ours =
+            message.hwnd != nullptr && (message.hwnd == hwnd || IsChild(hwnd, message.hwnd) != FALSE);
         if (ours && IsKeyboard(message.message)) {
             if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) stop = true;
             // Alt+F4 closes, as the close box does.
-            if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4) PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4)
+                PostMessageW(hwnd, WM_CLOSE, 0, 0);
             continue;
         }
         if (ours && IsCommandingMouse(message)) continue;
@@ -126,7 +128,7 @@ bool Principale::Lot::Breathe() {
     const HWND status = window->status_;
     if (now - start >= kProgressDelayMs && status != nullptr) {
         const std::wstring text =
-            stop ? ResourceString(IDS_BATCH_STOPPING)
+            stop      ? ResourceString(IDS_BATCH_STOPPING)
             : of == 0 ? ResourceString(IDS_BATCH_READING, {std::to_wstring(read)})
                       : ResourceString(IDS_BATCH_CHECKING, {std::to_wstring(checked), std::to_wstring(of)});
         wchar_t shown_text[256] = L"";
