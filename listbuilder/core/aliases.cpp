@@ -90,6 +90,7 @@ AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const Wa
     std::vector<Hashed> folded_names, names, folded_aliases;
     folded_names.reserve(listing.size());
     names.reserve(listing.size());
+    folded_aliases.reserve(listing.size());
     for (std::size_t i = 0; i < listing.size(); ++i) {
         const FolderEntry& entry = listing[i];
         const auto at = static_cast<std::uint32_t>(i);

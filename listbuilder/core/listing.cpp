@@ -179,9 +179,7 @@ int CompareLevel(std::wstring_view a, std::wstring_view b, Level level) {
 // The first level of the order as one string, compared code unit by code unit: each unit its kind above its
 // symbol or letter, a number its kind above its length and then its digits. Made once for each name of a
 // large sort, where reading both names unit by unit at each comparison would take most of the time.
-std::u32string PrimaryKey(std::wstring_view name) {
-    std::u32string key;
-    key.reserve(name.size());
+void AddPrimaryKey(std::wstring_view name, std::u32string& key) {
     Units units(name);
     Unit unit;
     while (units.Next(unit)) {
@@ -193,26 +191,50 @@ std::u32string PrimaryKey(std::wstring_view name) {
             key += kind | unit.primary;
         }
     }
-    return key;
 }
 
-// Sorts names in Explorer's order, each name's first level made once.
+// Sorts names in Explorer's order, each name's first level made once. The keys share one buffer and the
+// names are put in their places where they are: a folder of thousands is sorted with little more than its
+// names' room.
 void SortExplorer(std::vector<std::wstring>& names) {
     struct Keyed {
-        std::u32string key;
-        std::wstring* name;
+        std::uint32_t at;    // the key's start in keys
+        std::uint32_t size;  // its length
+        std::uint32_t name;  // the name's index
     };
+    std::size_t units = 0;
+    for (const std::wstring& name : names) units += name.size();
+    std::u32string keys;
+    keys.reserve(units);
     std::vector<Keyed> keyed;
     keyed.reserve(names.size());
-    for (std::wstring& name : names) keyed.push_back({PrimaryKey(name), &name});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (const int order = a.key.compare(b.key); order != 0) return order < 0;
-        return ExplorerLess(*a.name, *b.name);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t at = keys.size();
+        AddPrimaryKey(names[i], keys);
+        keyed.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(keys.size() - at),
+                         static_cast<std::uint32_t>(i)});
+    }
+    const auto key = [&keys](const Keyed& k) { return std::u32string_view(keys).substr(k.at, k.size); };
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (const int order = key(a).compare(key(b)); order != 0) return order < 0;
+        return ExplorerLess(names[a.name], names[b.name]);
     });
-    std::vector<std::wstring> sorted;
-    sorted.reserve(names.size());
-    for (Keyed& entry : keyed) sorted.push_back(std::move(*entry.name));
-    names = std::move(sorted);
+    std::u32string().swap(keys);
+    // Place i takes the name keyed[i] names: each cycle of the permutation is followed once, a place marked
+    // done by naming itself.
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        if (keyed[i].name == i) continue;
+        std::wstring held = std::move(names[i]);
+        std::size_t place = i;
+        while (keyed[place].name != i) {
+            const std::size_t from = keyed[place].name;
+            names[place] = std::move(names[from]);
+            keyed[place].name = static_cast<std::uint32_t>(place);
+            place = from;
+        }
+        names[place] = std::move(held);
+        keyed[place].name = static_cast<std::uint32_t>(place);
+    }
 }
 
 }  // namespace

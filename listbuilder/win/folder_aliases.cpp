@@ -98,6 +98,9 @@ bool FolderLines(const FolderPaths& group, std::span<const PathParts> paths, UIN
     for (const std::size_t i : group.paths) wanted.push_back({Split(paths[i]).second, false});
     // Without a listing no short name can be told safe: an empty one refuses them all.
     FolderListing listing;
+    // The entries of a dropped folder are mostly the names asked, with "." and "..": room for them at once
+    // rather than grown by doubling.
+    listing.entries.reserve(group.paths.size() + 2);
     bool stopped = false;
     const DWORD listed = ListFolder(group.folder, listing, [&] {
         stopped = progress && !progress(checked, of);
@@ -158,7 +161,10 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
 }
 
 DWORD ListFolder(const std::wstring& folder, FolderListing& listing, const std::function<bool()>& going_on) {
-    listing = {};
+    // Emptied, its room kept: a caller may have made room for the entries it expects.
+    listing.entries.clear();
+    listing.text.clear();
+    listing.volume = 0;
     UniqueHandle handle(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));

@@ -25,7 +25,8 @@ struct FolderListing {
     std::vector<std::unique_ptr<wchar_t[]>> text;
 };
 
-// Lists every entry of folder, "." and ".." and hidden ones too. Returns 0 or the system's error code;
+// Lists every entry of folder, "." and ".." and hidden ones too, into listing emptied (the room of its
+// entries kept). Returns 0 or the system's error code;
 // going_on is asked between two parts of a big folder, and false breaks the listing off (ERROR_CANCELLED).
 [[nodiscard]] DWORD ListFolder(const std::wstring& folder, FolderListing& listing,
                                const std::function<bool()>& going_on = {});
