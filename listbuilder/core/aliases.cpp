@@ -58,14 +58,12 @@ bool FoldedEqual(std::wstring_view a, std::wstring_view b) {
                                               [](wchar_t x, wchar_t y) { return Upper(x) == Upper(y); });
 }
 
-// FNV-1a over the name's UTF-16 units, folded or not. Names are found by their hash and then compared, so two
+// FNV-1a over the name's folded UTF-16 units. Names are found by their hash and then compared, so two
 // names that share one cost only a comparison; a count of bearers by hash alone can only count too many,
 // which costs an open and never lets an alias through. 32 bits: a folder of 50,000 names shares about one.
-template <bool kFolded>
-std::uint32_t HashOf(std::wstring_view name) {
+std::uint32_t FoldedHash(std::wstring_view name) {
     std::uint32_t hash = 2166136261u;
-    for (const wchar_t c : name)
-        hash = (hash ^ static_cast<std::uint16_t>(kFolded ? Upper(c) : c)) * 16777619u;
+    for (const wchar_t c : name) hash = (hash ^ static_cast<std::uint16_t>(Upper(c))) * 16777619u;
     return hash;
 }
 
@@ -85,31 +83,30 @@ std::span<const Hashed> Bearing(const std::vector<Hashed>& hashed, std::uint32_t
 
 AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const WantedName> wanted,
                         const std::function<bool(std::wstring_view)>& holds) {
-    // Every entry by its name, folded and as it is; every other short name by itself, folded. An entry whose
+    // Every entry by its name, folded (a name as it is is found among those); every other short name by
+    // itself, folded. An entry whose
     // alias folds to its own long name bears that name once.
-    std::vector<Hashed> folded_names, names, folded_aliases;
+    std::vector<Hashed> folded_names, folded_aliases;
     folded_names.reserve(listing.size());
-    names.reserve(listing.size());
     folded_aliases.reserve(listing.size());
     for (std::size_t i = 0; i < listing.size(); ++i) {
         const FolderEntry& entry = listing[i];
         const auto at = static_cast<std::uint32_t>(i);
-        folded_names.push_back({HashOf<true>(entry.name), at});
-        names.push_back({HashOf<false>(entry.name), at});
+        folded_names.push_back({FoldedHash(entry.name), at});
         if (!entry.alias.empty() && !FoldedEqual(entry.alias, entry.name))
-            folded_aliases.push_back({HashOf<true>(entry.alias), at});
+            folded_aliases.push_back({FoldedHash(entry.alias), at});
     }
     std::sort(folded_names.begin(), folded_names.end());
-    std::sort(names.begin(), names.end());
     std::sort(folded_aliases.begin(), folded_aliases.end());
 
     // The entry of that name; failing that, the one entry of that name regardless of case (two that differ
     // only in case, in a Unix folder, leave neither to be found by case); listing.size() for none.
     const auto find = [&](std::wstring_view name) {
-        for (const Hashed& at : Bearing(names, HashOf<false>(name)))
+        const std::span<const Hashed> alike = Bearing(folded_names, FoldedHash(name));
+        for (const Hashed& at : alike)
             if (listing[at.entry].name == name) return static_cast<std::size_t>(at.entry);
         std::size_t found = listing.size();
-        for (const Hashed& at : Bearing(folded_names, HashOf<true>(name))) {
+        for (const Hashed& at : alike) {
             if (!FoldedEqual(listing[at.entry].name, name)) continue;
             if (found != listing.size()) return listing.size();
             found = at.entry;
@@ -145,7 +142,7 @@ AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const Wa
             plan.choices.push_back(choice);
             continue;
         }
-        const std::uint32_t hash = HashOf<true>(entry.alias);
+        const std::uint32_t hash = FoldedHash(entry.alias);
         const std::size_t bearers = Bearing(folded_names, hash).size() + Bearing(folded_aliases, hash).size();
         if (bearers <= 1) {
             choice.way = AliasChoice::Way::kAlias;

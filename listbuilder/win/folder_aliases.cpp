@@ -83,8 +83,8 @@ struct FolderPaths {
 // name, as GetShortPathNameW gives it (the folder's short path, the file's short name), where that opens the
 // very same file.
 // False when progress asked to stop.
-bool FolderLines(const FolderPaths& group, std::span<const PathParts> paths, UINT code_page, PathLines& lines,
-                 const CheckProgress& progress, std::size_t& checked, std::size_t of) {
+bool FolderLines(const FolderPaths& group, const std::function<PathParts(std::size_t)>& paths, UINT code_page,
+                 PathLines& lines, const CheckProgress& progress, std::size_t& checked, std::size_t of) {
     const std::optional<std::wstring> folder = ShortFolder(group.folder, code_page);
     std::optional<std::string> folder_bytes;
     if (folder) folder_bytes = InCodePageExact(PathIn(*folder, L""), code_page);
@@ -95,7 +95,7 @@ bool FolderLines(const FolderPaths& group, std::span<const PathParts> paths, UIN
     lines.AddFolder(std::move(*folder_bytes));
     std::vector<WantedName> wanted;
     wanted.reserve(group.paths.size());
-    for (const std::size_t i : group.paths) wanted.push_back({Split(paths[i]).second, false});
+    for (const std::size_t i : group.paths) wanted.push_back({Split(paths(i)).second, false});
     // Without a listing no short name can be told safe: an empty one refuses them all.
     FolderListing listing;
     // The entries of a dropped folder are mostly the names asked, with "." and "..": room for them at once
@@ -136,7 +136,7 @@ bool FolderLines(const FolderPaths& group, std::span<const PathParts> paths, UIN
                 }
                 // A file system that gives no ids in its listings: this file's own open tells.
                 const bool same = entry.id != 0 ? opened[choice.group] == FileId{listing.volume, entry.id}
-                                                : SameFile(FullPath(paths[group.paths[k]]), alias_path);
+                                                : SameFile(FullPath(paths(group.paths[k])), alias_path);
                 if (same) name = entry.alias;
                 break;
             }
@@ -219,16 +219,18 @@ void PathLines::Set(std::size_t path, bool in_folder, std::string_view name) {
     names_.append(name);
 }
 
-PathLines LinesFor(std::span<const PathParts> paths, UINT code_page, const CheckProgress& progress) {
-    PathLines lines(paths.size());
+PathLines LinesFor(std::size_t count, const std::function<PathParts(std::size_t)>& paths, UINT code_page,
+                   const CheckProgress& progress) {
+    PathLines lines(count);
     std::vector<FolderPaths> folders;
     std::unordered_map<std::wstring, std::size_t> folder_of;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (const std::optional<std::string> bytes = InCodePageExact(FullPath(paths[i]), code_page)) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const PathParts path = paths(i);
+        if (const std::optional<std::string> bytes = InCodePageExact(FullPath(path), code_page)) {
             lines.Set(i, false, *bytes);
             continue;
         }
-        std::wstring folder(Split(paths[i]).first);
+        std::wstring folder(Split(path).first);
         if (folder.empty()) continue;
         auto [it, fresh] = folder_of.emplace(folder, folders.size());
         if (fresh) folders.push_back({std::move(folder), {}});

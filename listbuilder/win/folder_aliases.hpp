@@ -74,6 +74,8 @@ private:
 // folder's and its name's short names), or nothing when there is none. Paths of one folder are checked from
 // one listing of it, taken now. progress hears of the paths that needed their folder's listing; once it says
 // to stop, the paths not yet checked are left without a line.
-PathLines LinesFor(std::span<const PathParts> paths, UINT code_page, const CheckProgress& progress = {});
+// The paths are count, path(i) giving the i-th: a caller's own entries need no copy as parts.
+PathLines LinesFor(std::size_t count, const std::function<PathParts(std::size_t)>& path, UINT code_page,
+                   const CheckProgress& progress = {});
 
 }  // namespace orvane

@@ -89,15 +89,17 @@ bool HoldsAsIs(const ListEntry& entry, FolderBytes& folders, UINT code_page) {
 EncodedLines Encode(std::vector<ListEntry>& entries, std::span<const PathFault> faults, UINT code_page,
                     const CheckProgress& progress) {
     FolderBytes folders(code_page);
-    std::vector<std::size_t> hard;  // the sound entries that the code page cannot hold as they are
-    std::vector<PathParts> hard_parts;
+    std::vector<std::uint32_t> hard;  // the sound entries that the code page cannot hold as they are
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (faults[i] != PathFault::kNone || HoldsAsIs(entries[i], folders, code_page)) continue;
-        hard.push_back(i);
-        hard_parts.push_back({entries[i].folder, entries[i].name});
+        if (faults[i] == PathFault::kNone && !HoldsAsIs(entries[i], folders, code_page))
+            hard.push_back(static_cast<std::uint32_t>(i));
     }
-    const PathLines hard_lines = LinesFor(hard_parts, code_page, progress);
-    std::vector<PathParts>().swap(hard_parts);
+    const PathLines hard_lines = LinesFor(
+        hard.size(),
+        [&](std::size_t k) {
+            return PathParts{entries[hard[k]].folder, entries[hard[k]].name};
+        },
+        code_page, progress);
 
     EncodedLines encoded;
     const bool ascii_as_itself = AsciiAsItself(code_page);
@@ -371,8 +373,13 @@ std::optional<ListFileInfo> ListFileInfoOf(const std::wstring& path) {
 }
 
 std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_page) {
-    const PathParts one[] = {{{}, path}};
-    const std::optional<PathLines::Pieces> line = LinesFor(one, ActualCodePage(code_page)).Of(0);
+    const std::optional<PathLines::Pieces> line = LinesFor(
+                                                      1,
+                                                      [&](std::size_t) {
+                                                          return PathParts{{}, path};
+                                                      },
+                                                      ActualCodePage(code_page))
+                                                      .Of(0);
     if (!line) return std::nullopt;
     return std::string(line->folder).append(line->name);
 }
