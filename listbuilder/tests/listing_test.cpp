@@ -175,6 +175,25 @@ TEST(OrvaneBestNames, AWholeFolderKeptIsInExplorersOrder) {
     }
 }
 
+// Letters and symbols far up in Unicode (CJK, fullwidth, the euro sign) among plain names: sorted as the
+// order says, however the names are held for the sort.
+TEST(OrvaneBestNames, AWholeFolderWithNamesFarUpInUnicodeIsInExplorersOrder) {
+    const std::vector<std::wstring> folder = {L"\u6f22\u5b57.jpg", L"\u5b57 2.jpg", L"\u5b57 10.jpg",
+                                              L"\u20ac5.jpg",      L"\u20ac50.jpg", L"\uff46\uff55.jpg",
+                                              L"\uff26\uff35.jpg", L"a.jpg",        L"img2.jpg",
+                                              L"img10.jpg",        L"\u03c9.jpg",   L"_.jpg"};
+    std::vector<std::wstring> expected = folder;
+    std::sort(expected.begin(), expected.end(), ExplorerLess);
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::vector<std::wstring> offered = folder;
+        std::mt19937 shuffle(seed);
+        std::shuffle(offered.begin(), offered.end(), shuffle);
+        BestNames best(SIZE_MAX);
+        for (const std::wstring& name : offered) best.Offer(name);
+        EXPECT_EQ(std::move(best).TakeSorted(), expected) << seed;
+    }
+}
+
 TEST(OrvaneBestNames, ANameAfterTheHundredthIsOnlyCounted) {
     BestNames best(3);
     for (const wchar_t* name : {L"b", L"d", L"c", L"e", L"a", L"c2"}) best.Offer(name);

@@ -90,6 +90,7 @@ EncodedLines Encode(std::vector<ListEntry>& entries, std::span<const PathFault> 
                     const CheckProgress& progress) {
     FolderBytes folders(code_page);
     std::vector<std::uint32_t> hard;  // the sound entries that the code page cannot hold as they are
+    hard.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (faults[i] == PathFault::kNone && !HoldsAsIs(entries[i], folders, code_page))
             hard.push_back(static_cast<std::uint32_t>(i));
