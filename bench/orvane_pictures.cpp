@@ -1,6 +1,7 @@
 // The list window's pictures: the first screen of thumbnails of a 3,000-picture list through the worker
 // (started cold, results taken from its window message) against a bare WIC decode of the same pictures to the
-// same size in this process; the preview of a 24-megapixel JPEG against a bare scaled decode of it; and the
+// same size in this process; the preview of a 24-megapixel JPEG against a bare scaled decode of it, and of
+// one stored on its side with its camera's orientation against a bare decode to the same pixels; and the
 // private bytes after thumbnails of the whole list were decoded, against the cache's bound. Alternating
 // rounds, medians.
 #include <windows.h>
@@ -148,12 +149,21 @@ int wmain() {
             return 1;
         }
     }
+    // The same photo as a camera held upright stores it: on its side, turned a quarter by its orientation.
+    const std::wstring portrait = kBase + L"\\24 mégapixels debout.jpg";
+    if (GetFileAttributesW(portrait.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::optional<std::string> bytes = orvane::test::EncodeQuarters(GUID_ContainerFormatJpeg, 6000, 4000);
+        if (!bytes || !orvane::test::WriteBytes(portrait, orvane::test::WithOrientation(*bytes, 6, false))) {
+            std::printf("cannot write the 24-megapixel portrait\n");
+            return 1;
+        }
+    }
     HWND window =
         CreateWindowExW(0, L"Message", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     if (window == nullptr) return 1;
 
     const std::vector<std::wstring> first(paths.begin(), paths.begin() + kFirstScreen);
-    std::vector<double> bares, workers, bare_previews, previews;
+    std::vector<double> bares, workers, bare_previews, previews, bare_portraits, portraits;
     for (int round = 0; round < kRounds; ++round) {
         std::size_t decoded = 0, shown = 0;
         // Alternating which goes first, so neither always finds the files warmer.
@@ -175,6 +185,15 @@ int wmain() {
             previews.push_back(WorkerPreview(window, worker, large, shown));
             if (decoded != 1 || shown != 1) {
                 std::printf("the 24-megapixel preview was not decoded (%zu bare, %zu by the worker)\n",
+                            decoded, shown);
+                return 1;
+            }
+            // The floor decodes the stored pixels to as many as the preview shows, turned.
+            bare_portraits.push_back(
+                BareDecode({portrait}, {kPreviewBox.height, kPreviewBox.width}, decoded));
+            portraits.push_back(WorkerPreview(window, worker, portrait, shown));
+            if (decoded != 1 || shown != 1) {
+                std::printf("the 24-megapixel portrait was not decoded (%zu bare, %zu by the worker)\n",
                             decoded, shown);
                 return 1;
             }
@@ -204,6 +223,7 @@ int wmain() {
 
     const double bare = Median(bares), worker = Median(workers);
     const double bare_preview = Median(bare_previews), preview = Median(previews);
+    const double bare_portrait = Median(bare_portraits), portrait_preview = Median(portraits);
     const double mb = 1024.0 * 1024.0;
     std::printf("list of %d pictures of 1024x768\n", kPictures);
     std::printf(
@@ -213,6 +233,10 @@ int wmain() {
         "preview of a 24-megapixel JPEG in %ux%u: %.1f ms, bare scaled decode %.1f ms: %.2fx (at most "
         "1.2x)\n",
         kPreviewBox.width, kPreviewBox.height, preview * 1e3, bare_preview * 1e3, preview / bare_preview);
+    std::printf(
+        "preview of it stored on its side (orientation 6): %.1f ms, bare scaled decode %.1f ms: %.2fx "
+        "(at most 1.2x)\n",
+        portrait_preview * 1e3, bare_portrait * 1e3, portrait_preview / bare_portrait);
     std::printf(
         "private bytes: %.1f MB after the first screen, %.1f MB after thumbnails of all %d (%.1f s); the "
         "cache's "

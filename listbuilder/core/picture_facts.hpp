@@ -1,6 +1,7 @@
 // What can be known of a picture without decoding it: which way each of the slideshow's 24 types is decoded
 // (by its name, as the player goes by the name), the real format from the file's first bytes, whether a JPEG
-// reached its end marker, the fit of a size into a box, and the bookkeeping of a cache bounded in bytes.
+// reached its end marker, how its camera says it is shown and its pixels so turned, the fit of a size into a
+// box, and the bookkeeping of a cache bounded in bytes.
 #pragma once
 
 #include <cstddef>
@@ -60,6 +61,19 @@ bool JpegEnded(std::span<const std::uint8_t> tail);
 // the metafile header on: the picture's size in logical units when the file has no placeable header to say
 // it. Nothing when no record sets it or the records run past the bytes.
 std::optional<PixelSize> MetafileWindowExtent(std::span<const std::uint8_t> metafile);
+
+// How a camera says its picture is to be shown (the EXIF orientation, 1 to 8): read from a JPEG's APP1
+// "Exif" segment or from a TIFF's first IFD, tag 0x0112. 1 (as stored) when absent, out of 1..8 or malformed:
+// the bytes are a file's, and every offset in them is checked against their size.
+int ExifOrientation(std::span<const std::uint8_t> file);
+
+// Whether the picture is shown on its side (5 to 8): its width and height exchanged.
+bool OnItsSide(int orientation);
+// A stored size as shown.
+PixelSize ShownSize(PixelSize stored, int orientation);
+// Pixels stored row by row, top-down, as they are shown (shown holds as many, ShownSize wide).
+void OrientPixels(std::span<const std::uint32_t> stored, PixelSize stored_size, int orientation,
+                  std::span<std::uint32_t> shown);
 
 // The largest size with the picture's proportions that fits in box, never larger than the picture itself
 // (a small picture is shown at its own size), and at least 1 × 1 for a picture that has pixels.

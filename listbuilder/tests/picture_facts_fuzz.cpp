@@ -1,5 +1,5 @@
-// libFuzzer target: any bytes as a picture file's first and last bytes, a metafile's records, and a picture's
-// and a box's sizes.
+// libFuzzer target: any bytes as a picture file's first and last bytes, a metafile's records, a JPEG's or a
+// TIFF's orientation, and a picture's and a box's sizes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +25,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
 
+    const int orientation = orvane::ExifOrientation(bytes);
+    if (orientation < 1 || orientation > 8) std::abort();
+    // The TIFF in a JPEG's Exif segment is read as a TIFF file is.
+    if (size <= 0xFFFF - 8 && !(size >= 2 && data[0] == 0xFF && data[1] == 0xD8)) {
+        std::vector<std::uint8_t> jpeg = {0xFF,
+                                          0xD8,
+                                          0xFF,
+                                          0xE1,
+                                          static_cast<std::uint8_t>((size + 8) >> 8),
+                                          static_cast<std::uint8_t>(size + 8),
+                                          'E',
+                                          'x',
+                                          'i',
+                                          'f',
+                                          0,
+                                          0};
+        jpeg.insert(jpeg.end(), bytes.begin(), bytes.end());
+        if (orvane::ExifOrientation(jpeg) != orientation) std::abort();
+    }
+
+    // Each orientation's pixels turned back by its inverse are the pixels stored.
+    if (size >= 3) {
+        const orvane::PixelSize stored_size{1u + data[0] % 17, 1u + data[1] % 13};
+        const int turn = data[2] % 10;  // 0 and 9 out of range: as stored
+        const int inverse = turn == 6 ? 8 : turn == 8 ? 6 : turn;
+        std::vector<std::uint32_t> stored(std::size_t{stored_size.width} * stored_size.height);
+        for (std::size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<std::uint32_t>(i);
+        std::vector<std::uint32_t> shown(stored.size()), back(stored.size());
+        orvane::OrientPixels(stored, stored_size, turn, shown);
+        orvane::OrientPixels(shown, orvane::ShownSize(stored_size, turn), inverse, back);
+        if (back != stored) std::abort();
+    }
+
     // A fit stays in the box and within the picture, and keeps its proportions to within a pixel's rounding.
     if (size >= 16) {
         std::uint32_t n[4];
@@ -36,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (picture.width != 0 && picture.height != 0 && box.width != 0 && box.height != 0) {
             if (fit.width == 0 || fit.height == 0) std::abort();
             if (fit.width != box.width && fit.height != box.height && fit != picture) std::abort();
+            // A picture on its side fits a box on its side as it fits the box.
+            const orvane::PixelSize turned =
+                orvane::FitInBox({picture.height, picture.width}, {box.height, box.width});
+            if (turned != orvane::PixelSize{fit.height, fit.width}) std::abort();
             // |fit.w / fit.h − picture.w / picture.h| within what rounding one side by half a pixel gives,
             // unless a side was kept at one pixel. Exact: the products pass 2^53.
             const __int128 cross = static_cast<__int128>(fit.width) * picture.height -

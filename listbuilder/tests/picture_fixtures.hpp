@@ -1,6 +1,7 @@
 // Picture files of known pixels for the tests, made in the test: four coloured quarters, encoded by WIC's own
 // encoders (BMP, GIF, JPEG, TIFF, PNG), or written byte by byte where WIC has no encoder (icons, cursors, a
-// Targa, a placeable metafile). The calling thread must be in a COM apartment for the WIC ones.
+// Targa, a placeable metafile) or where a camera's orientation is to be said (an Exif segment spliced into a
+// JPEG, a TIFF with its tag). The calling thread must be in a COM apartment for the WIC ones.
 #pragma once
 
 #include <windows.h>
@@ -102,6 +103,82 @@ inline void PutDword(std::string& bytes, std::uint32_t value) {
     PutWord(bytes, value >> 16);
 }
 
+// The quarters' pixels, top-down, three bytes each: red first, or blue first.
+inline void PutQuarters(std::string& bytes, std::uint32_t width, std::uint32_t height, bool red_first) {
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const Rgb c = QuarterAt(x, y, width, height);
+            bytes += static_cast<char>(red_first ? c.r : c.b);
+            bytes += static_cast<char>(c.g);
+            bytes += static_cast<char>(red_first ? c.b : c.r);
+        }
+    }
+}
+
+// A TIFF's number of size bytes in its byte order.
+inline void PutTiff(std::string& bytes, std::uint32_t value, int size, bool big_endian) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> 8 * (big_endian ? size - 1 - i : i));
+}
+
+// An IFD entry of a TIFF: tag, type (3 SHORT, 4 LONG, 5 RATIONAL), count, and the value (a SHORT's in the
+// field's first two bytes) or the offset of the values.
+struct TiffEntry {
+    std::uint16_t tag, type;
+    std::uint32_t count, value;
+};
+inline void PutTiffEntry(std::string& bytes, const TiffEntry& entry, bool big_endian) {
+    PutTiff(bytes, entry.tag, 2, big_endian);
+    PutTiff(bytes, entry.type, 2, big_endian);
+    PutTiff(bytes, entry.count, 4, big_endian);
+    PutTiff(bytes, entry.value, entry.type == 3 && entry.count == 1 ? 2 : 4, big_endian);
+    if (entry.type == 3 && entry.count == 1) PutTiff(bytes, 0, 2, big_endian);
+}
+
+// The jpeg with an APP1 Exif segment saying the camera's orientation (1 to 8), its TIFF in either byte order,
+// put after the start of image and the JFIF segment if there is one, as cameras write it.
+inline std::string WithOrientation(const std::string& jpeg, std::uint16_t orientation, bool big_endian) {
+    std::string tiff = big_endian ? std::string("MM\0*", 4) : std::string("II*\0", 4);
+    PutTiff(tiff, 8, 4, big_endian);
+    PutTiff(tiff, 2, 2, big_endian);
+    PutTiffEntry(tiff, {0x010F, 2, 4, 0}, big_endian);  // a make of three letters, not read
+    PutTiffEntry(tiff, {0x0112, 3, 1, orientation}, big_endian);
+    PutTiff(tiff, 0, 4, big_endian);
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    std::string segment = "\xFF\xE1";
+    PutTiff(segment, static_cast<std::uint32_t>(body.size() + 2), 2, true);
+    std::size_t at = 2;
+    if (jpeg.size() > 6 && jpeg.compare(2, 2, "\xFF\xE0") == 0) {
+        at += 2 + (static_cast<std::uint8_t>(jpeg[4]) << 8 | static_cast<std::uint8_t>(jpeg[5]));
+    }
+    return jpeg.substr(0, at) + segment + body + jpeg.substr(at);
+}
+
+// An uncompressed RGB TIFF of the quarters, in either byte order, with the camera's orientation (1 to 8) in
+// its first IFD.
+inline std::string TiffOfQuarters(std::uint32_t width, std::uint32_t height, std::uint16_t orientation,
+                                  bool big_endian) {
+    constexpr std::uint32_t kEntries = 13;
+    constexpr std::uint32_t kBitsAt = 8 + 2 + kEntries * 12 + 4, kResolutionAt = kBitsAt + 6,
+                            kPixelsAt = kResolutionAt + 8;
+    const std::uint32_t pixel_bytes = width * height * 3;
+    const TiffEntry entries[kEntries] = {
+        {256, 4, 1, width},  {257, 4, 1, height},      {258, 3, 3, kBitsAt},       {259, 3, 1, 1},
+        {262, 3, 1, 2},      {273, 4, 1, kPixelsAt},   {274, 3, 1, orientation},   {277, 3, 1, 3},
+        {278, 4, 1, height}, {279, 4, 1, pixel_bytes}, {282, 5, 1, kResolutionAt}, {283, 5, 1, kResolutionAt},
+        {284, 3, 1, 1},
+    };
+    std::string bytes = big_endian ? std::string("MM\0*", 4) : std::string("II*\0", 4);
+    PutTiff(bytes, 8, 4, big_endian);
+    PutTiff(bytes, kEntries, 2, big_endian);
+    for (const TiffEntry& entry : entries) PutTiffEntry(bytes, entry, big_endian);
+    PutTiff(bytes, 0, 4, big_endian);
+    for (int i = 0; i < 3; ++i) PutTiff(bytes, 8, 2, big_endian);
+    PutTiff(bytes, 72, 4, big_endian);  // 72 an inch, for both
+    PutTiff(bytes, 1, 4, big_endian);
+    PutQuarters(bytes, width, height, true);
+    return bytes;
+}
+
 // An icon (type 1) or cursor (type 2) file of one 32-bit image per size, each of four opaque quarters, in the
 // file's own layout: the directory, then each image as a DIB of twice its height (colour, then the AND mask).
 inline std::string IconFile(std::uint16_t type, const std::vector<std::uint32_t>& sizes) {
@@ -156,14 +233,7 @@ inline std::string TargaFile(std::uint16_t width, std::uint16_t height) {
     PutWord(bytes, height);
     bytes += '\x18';
     bytes += '\x20';  // top-down
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const Rgb c = QuarterAt(x, y, width, height);
-            bytes += static_cast<char>(c.b);
-            bytes += static_cast<char>(c.g);
-            bytes += static_cast<char>(c.r);
-        }
-    }
+    PutQuarters(bytes, width, height, false);
     return bytes;
 }
 

@@ -1,10 +1,12 @@
 // Decoding pictures under Wine, in this process, from files the tests make: what each file shows or why it
-// shows nothing, its pixels at the quarters' centres, the fit to a box; and the worker's queue and cache.
+// shows nothing, its pixels at the quarters' centres, the fit to a box, the turn its camera says; and the
+// worker's queue and cache.
 #include "win/liste/picture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -50,15 +52,19 @@ Pixel PixelAt(const Picture& picture, std::uint32_t x, std::uint32_t y) {
     return {p[2], p[1], p[0], p[3]};
 }
 
+// Which of the quarters each quarter shown is (top left, top right, bottom left, bottom right).
+using QuarterOrder = std::array<int, 4>;
+constexpr QuarterOrder kUpright = {0, 1, 2, 3};
+
 // The colours at the centres of the four quarters, within tolerance, and opaque.
-void ExpectQuarters(const Picture& picture, int tolerance) {
+void ExpectQuarters(const Picture& picture, int tolerance, const QuarterOrder& order = kUpright) {
     const std::uint32_t w = picture.drawn.width, h = picture.drawn.height;
     ASSERT_GE(w, 4u);
     ASSERT_GE(h, 4u);
     const std::uint32_t xs[2] = {w / 4, w * 3 / 4}, ys[2] = {h / 4, h * 3 / 4};
     for (int quarter = 0; quarter < 4; ++quarter) {
         const Pixel p = PixelAt(picture, xs[quarter % 2], ys[quarter / 2]);
-        const Rgb want = kQuarters[quarter];
+        const Rgb want = kQuarters[order[quarter]];
         EXPECT_LE(std::abs(p.r - want.r), tolerance) << "quarter " << quarter << " red " << p.r;
         EXPECT_LE(std::abs(p.g - want.g), tolerance) << "quarter " << quarter << " green " << p.g;
         EXPECT_LE(std::abs(p.b - want.b), tolerance) << "quarter " << quarter << " blue " << p.b;
@@ -240,6 +246,52 @@ TEST_F(PictureDecoding, ScaledToTheBoxWithItsProportions) {
     EXPECT_EQ(metafile.pixels, (PixelSize{400, 300}));
     EXPECT_EQ(metafile.drawn, (PixelSize{100, 75}));
     ExpectQuarters(metafile, 0);
+}
+
+// A camera's orientation, in a JPEG's Exif segment or a TIFF's own tag, in either byte order: the picture
+// comes out turned as it says, each quarter where the turn puts it, and on its side (5 to 8) its size and
+// the box it is fitted to exchanged.
+TEST_F(PictureDecoding, ShownAsItsCameraSays) {
+    // Where the quarters stored go, for each orientation: a mirror, a half turn, a quarter turn and its
+    // mirror.
+    const QuarterOrder shown[9] = {{},           kUpright,     {1, 0, 3, 2}, {3, 2, 1, 0}, {2, 3, 0, 1},
+                                   {0, 2, 1, 3}, {2, 0, 3, 1}, {3, 1, 2, 0}, {1, 3, 0, 2}};
+    const std::string jpeg = Encoded(GUID_ContainerFormatJpeg, 64, 48);
+    for (std::uint16_t orientation = 1; orientation <= 8; ++orientation) {
+        for (bool big_endian : {false, true}) {
+            struct File {
+                const wchar_t* name;
+                std::string bytes;
+                int tolerance;
+            };
+            const File files[] = {{L"photo.jpg", test::WithOrientation(jpeg, orientation, big_endian), 40},
+                                  {L"photo.tif", test::TiffOfQuarters(64, 48, orientation, big_endian), 0}};
+            for (const File& file : files) {
+                SCOPED_TRACE(testing::PrintToString(std::wstring(file.name)) +
+                             (big_endian ? " MM " : " II ") + std::to_string(orientation));
+                const bool side = orientation >= 5;
+                const PixelSize upright = side ? PixelSize{48, 64} : PixelSize{64, 48};
+                const std::wstring path = Put(file.name, file.bytes);
+                const Picture whole = decoder_.Decode(path, {400, 400});
+                ASSERT_EQ(static_cast<int>(whole.state), static_cast<int>(PictureState::kShown));
+                EXPECT_EQ(whole.pixels, upright);
+                EXPECT_EQ(whole.drawn, upright);
+                ExpectQuarters(whole, file.tolerance, shown[orientation]);
+                // A box of the picture's proportions the other way round: fitted as the picture is shown.
+                const Picture fitted = decoder_.Decode(path, {24, 32});
+                EXPECT_EQ(fitted.pixels, upright);
+                EXPECT_EQ(fitted.drawn, side ? (PixelSize{24, 32}) : (PixelSize{24, 18}));
+                ExpectQuarters(fitted, file.tolerance + 10, shown[orientation]);
+            }
+        }
+    }
+    // A portrait photo stored landscape, through the decoder's own scaling.
+    const Picture photo = decoder_.Decode(
+        Put(L"portrait.jpg", test::WithOrientation(Encoded(GUID_ContainerFormatJpeg, 640, 480), 6, false)),
+        {100, 100});
+    EXPECT_EQ(photo.pixels, (PixelSize{480, 640}));
+    EXPECT_EQ(photo.drawn, (PixelSize{75, 100}));
+    ExpectQuarters(photo, 40, shown[6]);
 }
 
 TEST_F(PictureDecoding, TransparentPixelsArePremultiplied) {

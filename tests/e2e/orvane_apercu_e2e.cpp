@@ -1,6 +1,7 @@
 // The pictures of the window "Liste du diaporama" driven by real keys: the preview pane's pixels read off the
-// screen for pictures of known quarters, what it and the state column say of files it cannot show, the rows
-// as thumbnails reached and worked by keys, and the window answering keys while thousands of them load.
+// screen for pictures of known quarters (one stored on its side, shown upright), what it and the state column
+// say of files it cannot show, the rows as thumbnails reached and worked by keys, and the window answering
+// keys while thousands of them load.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h, which they need.
@@ -267,6 +268,43 @@ TEST_F(OrvaneApercu, ShowsAJpegAGifABmpAndATiffFittedWithTheirColoursWhereTheyAr
         // Nothing found wrong with it: the state column says nothing.
         EXPECT_EQ(StateShown(row), L"");
     }
+}
+
+// A phone's portrait photo, stored on its side with its camera's orientation saying so (6: turned a quarter
+// clockwise): the pane and its thumbnail show it upright, portrait, the stored top left quarter at the top
+// right, and its size as shown.
+TEST_F(OrvaneApercu, APhotoStoredOnItsSideIsShownUpright) {
+    const std::string stored = Quarters(GUID_ContainerFormatJpeg);
+    ASSERT_FALSE(stored.empty());
+    WriteFileBytes(folder_ / L"portrait.jpg", orvane::test::WithOrientation(stored, 6, true));
+    ListFiles({L"portrait.jpg"});
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PaneSays(
+        Said(IDS_APERCU_NAME, {L"portrait.jpg", std::to_wstring(kHeight), std::to_wstring(kWidth)})));
+    // Top left, top right, bottom left, bottom right: the quarters stored at the bottom left, the top left,
+    // the bottom right and the top right.
+    const int shown[4] = {2, 0, 3, 1};
+    const auto upright = [&](RECT place, const char* where) {
+        Seen seen;
+        const bool drawn = WaitUntil([&] {
+            seen = QuartersIn(CaptureScreen(place), 40);
+            return seen.box.right > 0 && Near(seen.centres[1], kQuarters[0], 40);
+        });
+        EXPECT_TRUE(drawn) << "the " << where
+                           << " shows no picture with the stored top left quarter at its top right";
+        const LONG width = seen.box.right - seen.box.left;
+        const LONG height = seen.box.bottom - seen.box.top;
+        EXPECT_NEAR(static_cast<double>(width) / height, static_cast<double>(kHeight) / kWidth, 0.04)
+            << "the " << where << " shows " << width << " × " << height;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(Near(seen.centres[i], kQuarters[shown[i]], 40))
+                << "the " << where << "'s quarter " << i << " shows " << Describe(seen.centres[i]) << ", not "
+                << Describe(kQuarters[shown[i]]);
+    };
+    upright(ClientOnScreen(pane_), "pane");
+    ASSERT_TRUE(Toggle(LV_VIEW_ICON));
+    upright(ListViewRow(view_, 0), "thumbnail");
 }
 
 // What cannot be shown says why, in the pane and, where the line is not what the player will show, in the

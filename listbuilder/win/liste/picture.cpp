@@ -347,6 +347,27 @@ bool DecodeMetafile(const FileBytes& file, PixelSize box, Picture& picture) {
     return picture.bitmap.get() != nullptr;
 }
 
+// The decoded picture as its camera says it is shown. Done on the fitted pixels, few, by hand: Wine's
+// IWICBitmapFlipRotator fails every turn and the left-right mirror (E_NOTIMPL).
+bool Orient(Picture& picture, int orientation) {
+    if (orientation == 1) return true;
+    DIBSECTION stored{};
+    if (GetObjectW(picture.bitmap.get(), sizeof stored, &stored) != sizeof stored ||
+        stored.dsBm.bmBits == nullptr)
+        return false;
+    const PixelSize shown = ShownSize(picture.drawn, orientation);
+    void* bits = nullptr;
+    UniqueBitmap bitmap = NewDib(shown, bits);
+    if (!bitmap) return false;
+    const std::size_t count = std::size_t{shown.width} * shown.height;
+    OrientPixels({static_cast<const std::uint32_t*>(stored.dsBm.bmBits), count}, picture.drawn, orientation,
+                 {static_cast<std::uint32_t*>(bits), count});
+    picture.bitmap = std::move(bitmap);
+    picture.drawn = shown;
+    picture.pixels = ShownSize(picture.pixels, orientation);
+    return true;
+}
+
 }  // namespace
 
 void DrawPicture(HDC dc, const RECT& box, const Picture& picture) {
@@ -407,9 +428,13 @@ Picture PictureDecoder::Decode(const std::wstring& path, PixelSize box) {
         case PictureFormat::kWmf:
             decoded = DecodeMetafile(file, box, picture);
             break;
-        default:
-            decoded = DecodeWic(factory_, file, picture.found, box, picture);
+        default: {
+            // WIC gives the pixels as stored: the camera's orientation turns them, and the box they fit.
+            const int orientation = ExifOrientation(bytes);
+            decoded = DecodeWic(factory_, file, picture.found, ShownSize(box, orientation), picture) &&
+                      Orient(picture, orientation);
             break;
+        }
     }
     if (!decoded) {
         picture.state = PictureState::kUnreadable;

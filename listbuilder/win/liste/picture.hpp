@@ -31,7 +31,7 @@ namespace orvane {
 struct Picture {
     PictureState state = PictureState::kUnopenable;
     PictureFormat found = PictureFormat::kUnknown;  // from the content; what kMisnamed names
-    PixelSize pixels;                               // the picture's own size; 0 × 0 when not known
+    PixelSize pixels;                               // its size upright, as shown; 0 × 0 when not known
     std::uint64_t file_bytes = 0;                   // the file's size, when it could be opened
     // The picture fitted to the box asked (FitInBox): a 32-bit top-down DIB section, premultiplied BGRA,
     // for AlphaBlend (DrawPicture). Null when there is nothing to show: every state but kShown, kMisnamed.
