@@ -374,13 +374,14 @@ std::optional<ListFileInfo> ListFileInfoOf(const std::wstring& path) {
 }
 
 std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_page) {
-    const std::optional<PathLines::Pieces> line = LinesFor(
-                                                      1,
-                                                      [&](std::size_t) {
-                                                          return PathParts{{}, path};
-                                                      },
-                                                      ActualCodePage(code_page))
-                                                      .Of(0);
+    // The pieces are views of the lines: those are kept until the line is made.
+    const PathLines lines = LinesFor(
+        1,
+        [&](std::size_t) {
+            return PathParts{{}, path};
+        },
+        ActualCodePage(code_page));
+    const std::optional<PathLines::Pieces> line = lines.Of(0);
     if (!line) return std::nullopt;
     return std::string(line->folder).append(line->name);
 }
