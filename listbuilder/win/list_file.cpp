@@ -29,7 +29,12 @@ UINT ActualCodePage(UINT code_page) {
 struct EncodedLines {
     AppendedLines lines;
     std::vector<RefusedPath> refused;
+    bool stopped = false;  // progress said to stop: the lines are not whole
 };
+
+// How many entries are encoded between two words to the caller's progress, which a window's thread may take
+// to answer its messages.
+constexpr std::size_t kEntriesPerProgress = 256;
 
 RefusedPath::Why WhyOf(PathFault fault) {
     switch (fault) {
@@ -91,7 +96,14 @@ EncodedLines Encode(std::vector<ListEntry>& entries, std::span<const PathFault> 
     FolderBytes folders(code_page);
     std::vector<std::uint32_t> hard;  // the sound entries that the code page cannot hold as they are
     hard.reserve(entries.size());
+    EncodedLines encoded;
+    // Before the paths that need their folder's listing are known, none of them is counted.
+    const auto going_on = [&](std::size_t i, std::size_t checked, std::size_t of) {
+        if (progress && i % kEntriesPerProgress == 0 && !progress(checked, of)) encoded.stopped = true;
+        return !encoded.stopped;
+    };
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!going_on(i, 0, 0)) return encoded;
         if (faults[i] == PathFault::kNone && !HoldsAsIs(entries[i], folders, code_page))
             hard.push_back(static_cast<std::uint32_t>(i));
     }
@@ -102,7 +114,6 @@ EncodedLines Encode(std::vector<ListEntry>& entries, std::span<const PathFault> 
         },
         code_page, progress);
 
-    EncodedLines encoded;
     const bool ascii_as_itself = AsciiAsItself(code_page);
     std::size_t size = 0;
     for (std::size_t i = 0, k = 0; i < entries.size(); ++i) {
@@ -117,6 +128,7 @@ EncodedLines Encode(std::vector<ListEntry>& entries, std::span<const PathFault> 
     }
     encoded.lines.Reserve(size);
     for (std::size_t i = 0, k = 0; i < entries.size(); ++i) {
+        if (!going_on(i, hard.size(), hard.size())) return encoded;
         ListEntry& entry = entries[i];
         if (faults[i] != PathFault::kNone) {
             encoded.refused.push_back({FullPath(entry), WhyOf(faults[i])});
@@ -268,7 +280,7 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
     const size_t entry_count = entries.size();
     std::vector<ListEntry>().swap(entries);
     std::vector<PathFault>().swap(faults);
-    if (settings.progress && !settings.progress(entry_count, entry_count)) {
+    if (encoded.stopped || (settings.progress && !settings.progress(entry_count, entry_count))) {
         result.stopped = true;
         return result;
     }

@@ -64,8 +64,8 @@ struct AppendSettings {
     UINT code_page = CP_ACP;
     // How long a list file that another program holds is waited for before the append reports it.
     DWORD busy_wait_ms = 2000;
-    // Told as the paths are checked, and once more just before the list is opened, the last moment at which
-    // a stop leaves it untouched.
+    // Told as the paths are checked and encoded (none counted until those that need their folder are known),
+    // and once more just before the list is opened, the last moment at which a stop leaves it untouched.
     CheckProgress progress;
 };
 
