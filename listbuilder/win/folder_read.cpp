@@ -25,7 +25,7 @@ DWORD ReadFolder(const std::wstring& folder, std::vector<std::wstring>* subfolde
     }
     constexpr DWORD kLeftOut = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     // How many entries are read between two questions to going_on.
-    constexpr unsigned kEntriesPerAsk = 256;
+    constexpr unsigned kEntriesPerAsk = 64;
     unsigned entries = 0;
     do {
         if (files != nullptr && files->going_on && ++entries % kEntriesPerAsk == 0 && !files->going_on()) {

@@ -57,7 +57,7 @@ namespace {
 // Longer than this, a batch says how far it has come: a quick one looks as it always did.
 constexpr DWORD kProgressDelayMs = 200;
 // How long the window may go without taking its messages while a batch runs: painting and Esc stay prompt.
-constexpr ULONGLONG kBreathMs = 25;
+constexpr ULONGLONG kBreathMs = 10;
 
 bool IsKeyboard(UINT message) {
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
