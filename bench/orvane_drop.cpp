@@ -1,8 +1,9 @@
 // Drop benchmark: Orvane's window in this process given a drop of one folder of pictures, from the drop to
 // the lines written and the confirmation shown, against a bare program's floor for the same lines, timed in
-// this process and alternating; and the private bytes the drop takes at its peak against the size of its
-// lines. Folders of 1,000 and 10,000 pictures (and any sizes given as arguments), with ASCII names and with
-// Greek ones, which the code page cannot hold and which are written as their short names:
+// this process and alternating; and the private bytes the drop takes at its peak above the idle window's,
+// against the bound of three times the UTF-16 of the names read plus 1 MiB, each drop on a fresh window.
+// Folders of 1,000 and 10,000 pictures (and any sizes given as arguments), with ASCII names and with Greek
+// ones, which the code page cannot hold and which are written as their short names:
 // - ASCII floor: one FindFirstFileExW enumeration of the folder, names kept, the lines written and flushed;
 // - Greek floor: one listing of the folder with every entry's short name and id, each short name that
 //   several entries bear opened once to tell whose it is, the lines written and flushed.
@@ -39,7 +40,7 @@ const std::wstring kList = kBase + L"\\diaporama.ima";
 const std::wstring kBareList = kBase + L"\\bare.ima";
 
 int RoundsFor(int files) {
-    return files <= 1000 ? 11 : (files <= 10000 ? 5 : 1);
+    return files <= 1000 ? 21 : (files <= 10000 ? 5 : 1);
 }
 
 void WriteFlushed(const std::string& bytes) {
@@ -405,9 +406,14 @@ struct Row {
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<int> sizes = {1000, 10000};
+    // A size followed by "a" (50000a) is dropped with ASCII names only: the Greek drop of a big folder takes
+    // many minutes under Wine.
+    std::set<int> ascii_only;
     for (int i = 1; i < argc; ++i) {
         const int size = _wtoi(argv[i]);
-        if (size > 0 && std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+        if (size <= 0) continue;
+        if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+        if (argv[i][wcslen(argv[i]) - 1] == L'a') ascii_only.insert(size);
     }
     // Dir1 starts in the benchmark's folder, where folder mode finds the folder it confirms.
     SetCurrentDirectoryW(kBase.c_str());
@@ -421,10 +427,37 @@ int wmain(int argc, wchar_t** argv) {
     Pump();
     Watcher watching(GetDlgItem(principale.hwnd(), IDC_TEXT2));
     watcher = &watching;
+    // "memory ascii" or "memory greek": the memory of one drop on a window that has done nothing else, in a
+    // process of its own, so that no earlier drop has left the heap room that hides the growth.
+    if (argc == 3 && std::wstring(argv[1]) == L"memory") {
+        const bool greek = std::wstring(argv[2]) == L"greek";
+        const std::wstring folder = kBase + (greek ? L"\\grec-10000" : L"\\ascii-10000");
+        const std::size_t names = NamesBytes(folder);
+        // The window has once added a picture: what its first drop makes for good (its code's first run, the
+        // system's) is no part of a drop's memory.
+        const std::wstring one = kBase + L"\\une";
+        CreateDirectoryW(one.c_str(), nullptr);
+        CloseHandle(CreateFileW((one + L"\\une.jpg").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        Drop(principale, one);
+        const SIZE_T growth = PeakGrowth(principale, folder);
+        WIN32_FILE_ATTRIBUTE_DATA list{};
+        GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list);
+        const double bound = 3.0 * static_cast<double>(names) + 1024 * 1024;
+        std::printf(
+            "  %-5s 10,000 files: growth %zu KiB; names %zu KiB, bound %.0f KiB (growth/bound %.2f); lines "
+            "%lu KiB (%.1f per byte)\n",
+            greek ? "Greek" : "ASCII", static_cast<size_t>(growth / 1024), names / 1024, bound / 1024,
+            static_cast<double>(growth) / bound, list.nFileSizeLow / 1024,
+            static_cast<double>(growth) / static_cast<double>(std::max<DWORD>(list.nFileSizeLow, 1)));
+        DeleteFileW(kList.c_str());
+        return 0;
+    }
 
     std::vector<Row> rows;
     for (const bool greek : {false, true}) {
         for (const int files : sizes) {
+            if (greek && ascii_only.count(files) != 0) continue;
             const std::wstring folder = kBase + (greek ? L"\\grec-" : L"\\ascii-") + std::to_wstring(files);
             // One untimed round of each, so neither pays alone for a cold cache; it also checks that the
             // drop wrote the floor's lines.
@@ -474,19 +507,22 @@ int wmain(int argc, wchar_t** argv) {
     // at most three times the UTF-16 bytes of the names read from the folder, plus 1 MiB.
     std::printf(
         "  peak private bytes of a drop above the idle window's, against 3 x the names' UTF-16 + 1 MiB:\n");
-    for (const bool greek : {false, true}) {
-        const std::wstring folder = kBase + (greek ? L"\\grec-10000" : L"\\ascii-10000");
-        const std::size_t names = NamesBytes(folder);
-        const SIZE_T growth = PeakGrowth(principale, folder);
-        WIN32_FILE_ATTRIBUTE_DATA list{};
-        GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list);
-        const double bound = 3.0 * static_cast<double>(names) + 1024 * 1024;
-        std::printf(
-            "  %-5s 10,000 files: growth %zu KiB; names %zu KiB, bound %.0f KiB (growth/bound %.2f); lines "
-            "%lu KiB (%.1f per byte)\n",
-            greek ? "Greek" : "ASCII", static_cast<size_t>(growth / 1024), names / 1024, bound / 1024,
-            static_cast<double>(growth) / bound, list.nFileSizeLow / 1024,
-            static_cast<double>(growth) / static_cast<double>(std::max<DWORD>(list.nFileSizeLow, 1)));
+    std::fflush(stdout);
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    for (const wchar_t* kind : {L"ascii", L"greek"}) {
+        std::wstring command = L"\"" + std::wstring(self) + L"\" memory " + kind;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                            &process)) {
+            std::fprintf(stderr, "the memory of a drop could not be measured: error %lu\n", GetLastError());
+            return 1;
+        }
+        WaitForSingleObject(process.hProcess, INFINITE);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
     }
     const bool confirmed = ConfirmBench(principale.hwnd());
     DeleteFileW(kList.c_str());

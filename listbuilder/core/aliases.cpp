@@ -1,6 +1,7 @@
 // The choice of alias for names the code page cannot hold, from one listing of their folder.
 #include "core/aliases.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace orvane {
@@ -50,31 +51,73 @@ std::wstring FoldedName(std::wstring_view name) {
     return folded;
 }
 
+namespace {
+
+bool FoldedEqual(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](wchar_t x, wchar_t y) { return Upper(x) == Upper(y); });
+}
+
+// FNV-1a over the name's folded UTF-16 units. Names are found by their hash and then compared, so two
+// names that share one cost only a comparison; a count of bearers by hash alone can only count too many,
+// which costs an open and never lets an alias through. 32 bits: a folder of 50,000 names shares about one.
+std::uint32_t FoldedHash(std::wstring_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const wchar_t c : name) hash = (hash ^ static_cast<std::uint16_t>(Upper(c))) * 16777619u;
+    return hash;
+}
+
+// The entries of a listing by a hash of their names, in the order of the hashes.
+struct Hashed {
+    std::uint32_t hash;
+    std::uint32_t entry;
+    bool operator<(const Hashed& other) const { return hash < other.hash; }
+};
+
+std::span<const Hashed> Bearing(const std::vector<Hashed>& hashed, std::uint32_t hash) {
+    const auto [first, last] = std::equal_range(hashed.begin(), hashed.end(), Hashed{hash, 0});
+    return {first, last};
+}
+
+}  // namespace
+
 AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const WantedName> wanted,
                         const std::function<bool(std::wstring_view)>& holds) {
-    // How many entries bear each name, long or short; an entry whose alias folds to its own long name
-    // counts once.
-    std::unordered_map<std::wstring, std::size_t> bearers;
-    std::unordered_map<std::wstring, std::size_t> by_name;
-    std::unordered_map<std::wstring, std::size_t> by_folded_name;
-    bearers.reserve(listing.size() * 2);
+    // Every entry by its name, folded (a name as it is is found among those); every other short name by
+    // itself, folded. An entry whose
+    // alias folds to its own long name bears that name once.
+    std::vector<Hashed> folded_names, folded_aliases;
+    folded_names.reserve(listing.size());
+    folded_aliases.reserve(listing.size());
     for (std::size_t i = 0; i < listing.size(); ++i) {
         const FolderEntry& entry = listing[i];
-        std::wstring folded = FoldedName(entry.name);
-        ++bearers[folded];
-        if (!entry.alias.empty()) {
-            std::wstring folded_alias = FoldedName(entry.alias);
-            if (folded_alias != folded) ++bearers[folded_alias];
-        }
-        by_name.emplace(entry.name, i);
-        // Two entries whose names differ only in case (a Unix folder) leave neither to be found by case.
-        auto [it, fresh] = by_folded_name.emplace(std::move(folded), i);
-        if (!fresh) it->second = listing.size();
+        const auto at = static_cast<std::uint32_t>(i);
+        folded_names.push_back({FoldedHash(entry.name), at});
+        if (!entry.alias.empty() && !FoldedEqual(entry.alias, entry.name))
+            folded_aliases.push_back({FoldedHash(entry.alias), at});
     }
+    std::sort(folded_names.begin(), folded_names.end());
+    std::sort(folded_aliases.begin(), folded_aliases.end());
+
+    // The entry of that name; failing that, the one entry of that name regardless of case (two that differ
+    // only in case, in a Unix folder, leave neither to be found by case); listing.size() for none.
+    const auto find = [&](std::wstring_view name) {
+        const std::span<const Hashed> alike = Bearing(folded_names, FoldedHash(name));
+        for (const Hashed& at : alike)
+            if (listing[at.entry].name == name) return static_cast<std::size_t>(at.entry);
+        std::size_t found = listing.size();
+        for (const Hashed& at : alike) {
+            if (!FoldedEqual(listing[at.entry].name, name)) continue;
+            if (found != listing.size()) return listing.size();
+            found = at.entry;
+        }
+        return found;
+    };
 
     AliasPlan plan;
     plan.choices.reserve(wanted.size());
-    std::unordered_map<std::wstring, std::size_t> group_of;
+    // The groups to open by their alias's folded hash, each told from the others of that hash by its alias.
+    std::unordered_multimap<std::uint32_t, std::size_t> group_of;
     for (const WantedName& name : wanted) {
         AliasChoice choice;
         if (name.as_is) {
@@ -82,35 +125,39 @@ AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const Wa
             plan.choices.push_back(choice);
             continue;
         }
-        auto found = by_name.find(std::wstring(name.name));
-        std::size_t index = found != by_name.end() ? found->second : listing.size();
-        if (index == listing.size()) {
-            auto folded = by_folded_name.find(FoldedName(name.name));
-            if (folded != by_folded_name.end()) index = folded->second;
-        }
+        const std::size_t index = find(name.name);
         if (index == listing.size()) {
             plan.choices.push_back(choice);
             continue;
         }
         choice.entry = index;
+        const FolderEntry& entry = listing[index];
         // Without an alias the long name is its own short name.
-        if (listing[index].alias.empty()) {
-            if (holds(listing[index].name)) choice.way = AliasChoice::Way::kAsIs;
+        if (entry.alias.empty()) {
+            if (holds(entry.name)) choice.way = AliasChoice::Way::kAsIs;
             plan.choices.push_back(choice);
             continue;
         }
-        if (!holds(listing[index].alias)) {
+        if (!holds(entry.alias)) {
             plan.choices.push_back(choice);
             continue;
         }
-        std::wstring folded_alias = FoldedName(listing[index].alias);
-        if (bearers[folded_alias] <= 1) {
+        const std::uint32_t hash = FoldedHash(entry.alias);
+        const std::size_t bearers = Bearing(folded_names, hash).size() + Bearing(folded_aliases, hash).size();
+        if (bearers <= 1) {
             choice.way = AliasChoice::Way::kAlias;
         } else {
             choice.way = AliasChoice::Way::kOpen;
-            auto [group, fresh] = group_of.emplace(std::move(folded_alias), plan.groups.size());
-            if (fresh) plan.groups.push_back(index);
-            choice.group = group->second;
+            choice.group = plan.groups.size();
+            const auto [first, last] = group_of.equal_range(hash);
+            for (auto it = first; it != last; ++it) {
+                if (FoldedEqual(listing[plan.groups[it->second]].alias, entry.alias))
+                    choice.group = it->second;
+            }
+            if (choice.group == plan.groups.size()) {
+                group_of.emplace(hash, plan.groups.size());
+                plan.groups.push_back(index);
+            }
         }
         plan.choices.push_back(choice);
     }

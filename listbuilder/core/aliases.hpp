@@ -13,10 +13,11 @@
 
 namespace orvane {
 
-// One entry of a folder as its listing gives it. An empty alias: the long name is its own short name.
+// One entry of a folder as its listing gives it, its names held by the listing. An empty alias: the long
+// name is its own short name.
 struct FolderEntry {
-    std::wstring name;
-    std::wstring alias;
+    std::wstring_view name;
+    std::wstring_view alias;
     std::uint64_t id = 0;
 };
 

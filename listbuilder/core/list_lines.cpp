@@ -11,19 +11,12 @@ std::string_view LineEndToComplete(std::string_view file_tail) {
     return kLineEnd;
 }
 
-std::string BuildAppendBytes(std::span<const std::string> encoded_lines, std::string_view file_tail) {
-    if (encoded_lines.empty()) return {};
-    std::string_view lead = LineEndToComplete(file_tail);
-    std::size_t size = lead.size();
-    for (const std::string& line : encoded_lines) size += line.size() + kLineEnd.size();
-    std::string bytes;
-    bytes.reserve(size);
-    bytes.append(lead);
-    for (const std::string& line : encoded_lines) {
-        bytes.append(line);
-        bytes.append(kLineEnd);
-    }
-    return bytes;
+std::string_view AppendedLines::Completed(std::string_view file_tail) {
+    if (lines_ == 0) return {};
+    const std::string_view lead = LineEndToComplete(file_tail);
+    const std::size_t at = kLineEnd.size() - lead.size();
+    bytes_.replace(at, lead.size(), lead);
+    return std::string_view(bytes_).substr(at);
 }
 
 bool FitsOnOneLine(std::wstring_view path) {

@@ -178,41 +178,77 @@ int CompareLevel(std::wstring_view a, std::wstring_view b, Level level) {
 
 // The first level of the order as one string, compared code unit by code unit: each unit its kind above its
 // symbol or letter, a number its kind above its length and then its digits. Made once for each name of a
-// large sort, where reading both names unit by unit at each comparison would take most of the time.
-std::u32string PrimaryKey(std::wstring_view name) {
-    std::u32string key;
-    key.reserve(name.size());
+// large sort, where reading both names unit by unit at each comparison would take most of the time. Kept in
+// 16 bits a unit when every value fits in 14 (most names: Latin, Greek, Cyrillic), else in 32; false when it
+// does not fit in Key.
+template <class Key>
+bool AddPrimaryKey(std::wstring_view name, std::basic_string<Key>& key) {
+    constexpr int kKindShift = sizeof(Key) * 8 - 2;
+    constexpr std::uint32_t kLargest = (std::uint32_t{1} << kKindShift) - 1;
     Units units(name);
     Unit unit;
     while (units.Next(unit)) {
-        const char32_t kind = static_cast<char32_t>(unit.kind + 1) << 28;
-        if (unit.kind == Unit::kNumber) {
-            key += kind | static_cast<char32_t>(unit.digits.size());
-            for (const wchar_t digit : unit.digits) key += static_cast<char32_t>(digit);
-        } else {
-            key += kind | unit.primary;
-        }
+        const Key kind = static_cast<Key>(static_cast<std::uint32_t>(unit.kind + 1) << kKindShift);
+        const std::uint32_t value =
+            unit.kind == Unit::kNumber ? static_cast<std::uint32_t>(unit.digits.size()) : unit.primary;
+        if (value > kLargest) return false;
+        key += static_cast<Key>(kind | value);
+        if (unit.kind != Unit::kNumber) continue;
+        for (const wchar_t digit : unit.digits) key += static_cast<Key>(digit);
     }
-    return key;
+    return true;
 }
 
-// Sorts names in Explorer's order, each name's first level made once.
-void SortExplorer(std::vector<std::wstring>& names) {
+// Sorts names in Explorer's order, each name's first level made once. The keys share one buffer and the
+// names are put in their places where they are: a folder of thousands is sorted with little more than its
+// names' room. False when a key does not fit in Key, with names as they were.
+template <class Key>
+bool SortExplorerBy(std::vector<std::wstring>& names) {
     struct Keyed {
-        std::u32string key;
-        std::wstring* name;
+        std::uint32_t at;    // the key's start in keys
+        std::uint32_t size;  // its length
+        std::uint32_t name;  // the name's index
     };
+    std::size_t units = 0;
+    for (const std::wstring& name : names) units += name.size();
+    std::basic_string<Key> keys;
+    keys.reserve(units);
     std::vector<Keyed> keyed;
     keyed.reserve(names.size());
-    for (std::wstring& name : names) keyed.push_back({PrimaryKey(name), &name});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (const int order = a.key.compare(b.key); order != 0) return order < 0;
-        return ExplorerLess(*a.name, *b.name);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t at = keys.size();
+        if (!AddPrimaryKey(names[i], keys)) return false;
+        keyed.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(keys.size() - at),
+                         static_cast<std::uint32_t>(i)});
+    }
+    const auto key = [&keys](const Keyed& k) {
+        return std::basic_string_view<Key>(keys).substr(k.at, k.size);
+    };
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (const int order = key(a).compare(key(b)); order != 0) return order < 0;
+        return ExplorerLess(names[a.name], names[b.name]);
     });
-    std::vector<std::wstring> sorted;
-    sorted.reserve(names.size());
-    for (Keyed& entry : keyed) sorted.push_back(std::move(*entry.name));
-    names = std::move(sorted);
+    std::basic_string<Key>().swap(keys);
+    // Place i takes the name keyed[i] names: each cycle of the permutation is followed once, a place marked
+    // done by naming itself.
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        if (keyed[i].name == i) continue;
+        std::wstring held = std::move(names[i]);
+        std::size_t place = i;
+        while (keyed[place].name != i) {
+            const std::size_t from = keyed[place].name;
+            names[place] = std::move(names[from]);
+            keyed[place].name = static_cast<std::uint32_t>(place);
+            place = from;
+        }
+        names[place] = std::move(held);
+        keyed[place].name = static_cast<std::uint32_t>(place);
+    }
+    return true;
+}
+
+void SortExplorer(std::vector<std::wstring>& names) {
+    if (!SortExplorerBy<char16_t>(names)) SortExplorerBy<char32_t>(names);
 }
 
 }  // namespace

@@ -135,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{L"\u03c6\u03c9\u03c4\u03bf.jpg", L"____~F01.JPG", 1}},
                   {L"\u03a6\u03a9\u03a4\u039f.JPG"},
                   {{Way::kAlias, 0}}},
+        // These two names share their 32-bit FNV-1a hash, folded: each is still found as itself.
+        AliasCase{"NamesOfOneHashToldApart",
+                  {{L"IMGD3ZX.JPG", L"A~1.JPG", 1}, {L"IMGXB2A.JPG", L"B~1.JPG", 2}},
+                  {L"IMGXB2A.JPG", L"IMGD3ZX.JPG", L"imgxb2a.jpg"},
+                  {{Way::kAlias, 1}, {Way::kAlias, 0}, {Way::kAlias, 1}},
+                  false},
         AliasCase{"NameThatTwoEntriesBearButForCaseRefused",
                   {{L"\u03c6\u03c9.jpg", L"____~F01.JPG", 1}, {L"\u03a6\u03a9.jpg", L"____~F02.JPG", 2}},
                   {L"\u03c6\u03a9.jpg", L"\u03a6\u03a9.jpg"},

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -154,6 +155,24 @@ TEST_F(ControlsTest, FileListTakesTheFolderListsReadingOnlyForTheSameFolderAndPa
     same.names.Offer(L"z.gif");
     ASSERT_FALSE(list.SetPath(folder_.path(), std::move(same)));
     EXPECT_EQ(list.Names(), std::vector<std::wstring>{L"z.gif"});
+}
+
+// A reading asks now and then whether to go on, as a batch on the window's thread takes its messages; told
+// to stop, it breaks off with less than the folder.
+TEST_F(ControlsTest, AReadingAsksAsItGoesAndBreaksOffWhenTold) {
+    constexpr int kFiles = 600;
+    for (int i = 0; i < kFiles; ++i) folder_.File(L"img" + std::to_wstring(i) + L".gif");
+    int asked = 0;
+    FolderFiles whole{folder_.path(), L"*.gif", BestNames(SIZE_MAX), [&] {
+                          ++asked;
+                          return true;
+                      }};
+    ASSERT_EQ(ReadFolder(folder_.path(), nullptr, &whole), 0u);
+    EXPECT_EQ(whole.names.Offered(), static_cast<std::size_t>(kFiles));
+    EXPECT_GE(asked, 2);
+    FolderFiles stopped{folder_.path(), L"*.gif", BestNames(SIZE_MAX), [] { return false; }};
+    EXPECT_EQ(ReadFolder(folder_.path(), nullptr, &stopped), static_cast<DWORD>(ERROR_CANCELLED));
+    EXPECT_LT(stopped.names.Offered(), static_cast<std::size_t>(kFiles));
 }
 
 TEST_F(ControlsTest, DirListGathersTheFilesOfTheFolderItOpens) {

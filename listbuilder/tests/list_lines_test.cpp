@@ -22,7 +22,15 @@ class AppendBytes : public testing::TestWithParam<AppendCase> {};
 
 TEST_P(AppendBytes, Built) {
     const AppendCase& c = GetParam();
-    EXPECT_EQ(BuildAppendBytes(c.lines, c.tail), c.bytes);
+    AppendedLines built;
+    for (const std::string& line : c.lines) {
+        // Each line in two pieces, as a folder and a name are given.
+        built.Add(std::string_view(line).substr(0, line.size() / 2));
+        built.Add(std::string_view(line).substr(line.size() / 2));
+        built.EndLine();
+    }
+    EXPECT_EQ(built.Lines(), c.lines.size());
+    EXPECT_EQ(built.Completed(c.tail), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

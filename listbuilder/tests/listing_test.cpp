@@ -123,6 +123,21 @@ TEST(OrvaneBestNames, KeepsTheFirstHundredInOrderWhateverTheOrderOffered) {
 // A whole folder kept (a drop) comes out in the order every pair of its names compares in, whatever the order
 // offered: numbers against symbols and letters, numbers of other lengths, leading zeros, accents, case,
 // double letters, Greek and Cyrillic capitals, one name the beginning of another.
+// The folder's names offered in shuffled orders to a BestNames that keeps them all come out in the order
+// that ExplorerLess gives.
+void ExpectKeptWholeInExplorersOrder(const std::vector<std::wstring>& folder, unsigned shuffles) {
+    std::vector<std::wstring> expected = folder;
+    std::sort(expected.begin(), expected.end(), ExplorerLess);
+    for (unsigned seed = 1; seed <= shuffles; ++seed) {
+        std::vector<std::wstring> offered = folder;
+        std::mt19937 shuffle(seed);
+        std::shuffle(offered.begin(), offered.end(), shuffle);
+        BestNames best(SIZE_MAX);
+        for (const std::wstring& name : offered) best.Offer(name);
+        EXPECT_EQ(std::move(best).TakeSorted(), expected) << seed;
+    }
+}
+
 TEST(OrvaneBestNames, AWholeFolderKeptIsInExplorersOrder) {
     const std::vector<std::wstring> folder = {L"img2.jpg",
                                               L"img10.jpg",
@@ -163,16 +178,17 @@ TEST(OrvaneBestNames, AWholeFolderKeptIsInExplorersOrder) {
                                               L"x99999999999999999999.jpg",
                                               L"x100000000000000000000.jpg",
                                               L"x9.jpg"};
-    std::vector<std::wstring> expected = folder;
-    std::sort(expected.begin(), expected.end(), ExplorerLess);
-    for (unsigned seed : {1u, 2u, 3u, 4u}) {
-        std::vector<std::wstring> offered = folder;
-        std::mt19937 shuffle(seed);
-        std::shuffle(offered.begin(), offered.end(), shuffle);
-        BestNames best(SIZE_MAX);
-        for (const std::wstring& name : offered) best.Offer(name);
-        EXPECT_EQ(std::move(best).TakeSorted(), expected) << seed;
-    }
+    ExpectKeptWholeInExplorersOrder(folder, 4);
+}
+
+// Letters and symbols far up in Unicode (CJK, fullwidth, the euro sign) among plain names: sorted as the
+// order says, however the names are held for the sort.
+TEST(OrvaneBestNames, AWholeFolderWithNamesFarUpInUnicodeIsInExplorersOrder) {
+    const std::vector<std::wstring> folder = {L"\u6f22\u5b57.jpg", L"\u5b57 2.jpg", L"\u5b57 10.jpg",
+                                              L"\u20ac5.jpg",      L"\u20ac50.jpg", L"\uff46\uff55.jpg",
+                                              L"\uff26\uff35.jpg", L"a.jpg",        L"img2.jpg",
+                                              L"img10.jpg",        L"\u03c9.jpg",   L"_.jpg"};
+    ExpectKeptWholeInExplorersOrder(folder, 3);
 }
 
 TEST(OrvaneBestNames, ANameAfterTheHundredthIsOnlyCounted) {

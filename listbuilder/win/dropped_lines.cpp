@@ -115,8 +115,11 @@ DroppedLines LinesOfDrop(std::vector<std::wstring> paths, const DropProgress& go
         }
         // As folder mode lists a folder with "Toutes les images", the same reading and order, but all of its
         // images: the cap of 100 is that of folder mode's four columns, which a drop does not fill.
-        FolderFiles files{step.path, std::wstring(kTouimPatterns), BestNames(SIZE_MAX)};
-        if (ReadFolder(step.path, nullptr, &files) != 0) {
+        FolderFiles files{step.path, std::wstring(kTouimPatterns), BestNames(SIZE_MAX),
+                          [&] { return !stopped(lines.size()); }};
+        const DWORD error = ReadFolder(step.path, nullptr, &files);
+        if (error == ERROR_CANCELLED && stopped(lines.size())) return Stopped();
+        if (error != 0) {
             plan.skipped.Add(step.path, SkipReason::kUnreadable);
             continue;
         }

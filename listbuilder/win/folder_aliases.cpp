@@ -1,6 +1,7 @@
 // The listing of a folder with aliases and ids, and the lines of paths the code page cannot hold.
 #include "win/folder_aliases.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 
@@ -14,8 +15,6 @@ namespace {
 
 // Large enough that a folder of thousands of entries comes in a few calls.
 constexpr std::size_t kListingBuffer = 64 * 1024;
-// How many paths are checked between two words to the caller's progress.
-constexpr std::size_t kPathsPerProgress = 64;
 
 struct FileId {
     DWORD volume;
@@ -55,12 +54,24 @@ std::optional<std::wstring> ShortFolder(const std::wstring& folder, UINT code_pa
     return short_folder;
 }
 
-// A path's folder ("c:\" for a drive's root) and its last name.
-std::pair<std::wstring, std::wstring_view> Split(const std::wstring& path) {
-    const std::size_t slash = path.rfind(L'\\');
-    if (slash == std::wstring::npos) return {std::wstring(), path};
-    const bool root = slash == 2 && path[1] == L':';
-    return {path.substr(0, root ? slash + 1 : slash), std::wstring_view(path).substr(slash + 1)};
+// A path's folder ("c:\" for a drive's root) and its last name, as they are split from the full path.
+std::pair<std::wstring_view, std::wstring_view> Split(const PathParts& path) {
+    if (path.folder.empty()) {
+        const std::wstring_view full = path.name;
+        const std::size_t slash = full.rfind(L'\\');
+        if (slash == std::wstring_view::npos) return {std::wstring_view(), full};
+        const bool root = slash == 2 && full[1] == L':';
+        return {full.substr(0, root ? slash + 1 : slash), full.substr(slash + 1)};
+    }
+    // A name checked as a name holds no backslash: the last one of the full path is the one before it.
+    const std::wstring_view folder = path.folder;
+    const std::size_t slash = folder.back() == L'\\' ? folder.size() - 1 : folder.size();
+    const bool root = slash == 2 && folder[1] == L':';
+    return {folder.substr(0, root ? slash + 1 : slash), path.name};
+}
+
+std::wstring FullPath(const PathParts& path) {
+    return path.folder.empty() ? std::wstring(path.name) : PathIn(path.folder, path.name);
 }
 
 struct FolderPaths {
@@ -72,34 +83,46 @@ struct FolderPaths {
 // name, as GetShortPathNameW gives it (the folder's short path, the file's short name), where that opens the
 // very same file.
 // False when progress asked to stop.
-bool FolderLines(const FolderPaths& group, std::span<const std::wstring* const> paths, UINT code_page,
-                 std::vector<std::optional<std::string>>& lines, const CheckProgress& progress,
-                 std::size_t& checked, std::size_t of) {
+bool FolderLines(const FolderPaths& group, const std::function<PathParts(std::size_t)>& paths, UINT code_page,
+                 PathLines& lines, const CheckProgress& progress, std::size_t& checked, std::size_t of) {
     const std::optional<std::wstring> folder = ShortFolder(group.folder, code_page);
-    if (!folder) {
+    std::optional<std::string> folder_bytes;
+    if (folder) folder_bytes = InCodePageExact(PathIn(*folder, L""), code_page);
+    if (!folder_bytes) {
         checked += group.paths.size();
         return !progress || progress(checked, of);
     }
+    lines.AddFolder(std::move(*folder_bytes));
     std::vector<WantedName> wanted;
     wanted.reserve(group.paths.size());
-    for (const std::size_t i : group.paths) wanted.push_back({Split(*paths[i]).second, false});
+    for (const std::size_t i : group.paths) wanted.push_back({Split(paths(i)).second, false});
     // Without a listing no short name can be told safe: an empty one refuses them all.
     FolderListing listing;
-    if (ListFolder(group.folder, listing) != 0) listing.entries.clear();
+    // The entries of a dropped folder are mostly the names asked, with "." and "..": room for them at once
+    // rather than grown by doubling.
+    listing.entries.reserve(group.paths.size() + 2);
+    bool stopped = false;
+    const DWORD listed = ListFolder(group.folder, listing, [&] {
+        stopped = progress && !progress(checked, of);
+        return !stopped;
+    });
+    if (stopped) return false;
+    if (listed != 0) listing.entries.clear();
     const AliasPlan plan = ChooseAliases(
         listing.entries, wanted, [code_page](std::wstring_view alias) { return Holds(alias, code_page); });
+    std::vector<WantedName>().swap(wanted);
 
     // Each shared alias opened once: the file it names, or nothing.
     std::vector<std::optional<FileId>> opened(plan.groups.size());
     std::vector<bool> done(plan.groups.size(), false);
-    for (std::size_t k = 0; k < wanted.size(); ++k) {
-        // Asked now and then: an open under Wine scans the folder, and a big one takes minutes.
-        if (progress && ++checked % kPathsPerProgress == 0 && !progress(checked, of)) return false;
+    for (std::size_t k = 0; k < group.paths.size(); ++k) {
+        // Asked at each: an open under Wine scans the folder, and a big one takes minutes.
+        if (progress && !progress(++checked, of)) return false;
         const AliasChoice& choice = plan.choices[k];
-        std::wstring name;
+        std::wstring_view name;
         switch (choice.way) {
             case AliasChoice::Way::kAsIs:
-                name = wanted[k].as_is ? std::wstring(wanted[k].name) : listing.entries[choice.entry].name;
+                name = listing.entries[choice.entry].name;
                 break;
             case AliasChoice::Way::kAlias:
                 name = listing.entries[choice.entry].alias;
@@ -113,17 +136,22 @@ bool FolderLines(const FolderPaths& group, std::span<const std::wstring* const> 
                 }
                 // A file system that gives no ids in its listings: this file's own open tells.
                 const bool same = entry.id != 0 ? opened[choice.group] == FileId{listing.volume, entry.id}
-                                                : SameFile(*paths[group.paths[k]], alias_path);
+                                                : SameFile(FullPath(paths(group.paths[k])), alias_path);
                 if (same) name = entry.alias;
                 break;
             }
             case AliasChoice::Way::kRefused:
                 break;
         }
-        if (!name.empty()) lines[group.paths[k]] = InCodePageExact(PathIn(*folder, name), code_page);
+        if (name.empty()) continue;
+        if (const std::optional<std::string> bytes = InCodePageExact(name, code_page))
+            lines.Set(group.paths[k], true, *bytes);
     }
     return !progress || progress(checked, of);
 }
+
+// Room for names in the listing's blocks of text.
+constexpr std::size_t kTextBlock = 16 * 1024;
 
 }  // namespace
 
@@ -132,8 +160,11 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
     return id_a && id_a == IdOf(b);
 }
 
-DWORD ListFolder(const std::wstring& folder, FolderListing& listing) {
-    listing = {};
+DWORD ListFolder(const std::wstring& folder, FolderListing& listing, const std::function<bool()>& going_on) {
+    // Emptied, its room kept: a caller may have made room for the entries it expects.
+    listing.entries.clear();
+    listing.text.clear();
+    listing.volume = 0;
     UniqueHandle handle(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -143,17 +174,30 @@ DWORD ListFolder(const std::wstring& folder, FolderListing& listing) {
     // FILE_ID_BOTH_DIR_INFO holds 64-bit fields: the buffer is aligned for them.
     std::vector<std::uint64_t> buffer(kListingBuffer / sizeof(std::uint64_t));
     FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+    wchar_t* free = nullptr;
+    std::size_t room = 0;
     while (GetFileInformationByHandleEx(handle.get(), kind, buffer.data(),
                                         static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t)))) {
         kind = FileIdBothDirectoryInfo;
+        if (going_on && !going_on()) return ERROR_CANCELLED;
         const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
         for (;;) {
             const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
-            listing.entries.push_back(
-                {std::wstring(entry->FileName, entry->FileNameLength / sizeof(WCHAR)),
-                 std::wstring(entry->ShortName,
-                              static_cast<std::size_t>(entry->ShortNameLength) / sizeof(WCHAR)),
-                 static_cast<std::uint64_t>(entry->FileId.QuadPart)});
+            const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(WCHAR));
+            const std::wstring_view alias(entry->ShortName,
+                                          static_cast<std::size_t>(entry->ShortNameLength) / sizeof(WCHAR));
+            if (name.size() + alias.size() > room) {
+                room = std::max(kTextBlock, name.size() + alias.size());
+                listing.text.push_back(std::make_unique<wchar_t[]>(room));
+                free = listing.text.back().get();
+            }
+            std::copy(name.begin(), name.end(), free);
+            std::copy(alias.begin(), alias.end(), free + name.size());
+            listing.entries.push_back({std::wstring_view(free, name.size()),
+                                       std::wstring_view(free + name.size(), alias.size()),
+                                       static_cast<std::uint64_t>(entry->FileId.QuadPart)});
+            free += name.size() + alias.size();
+            room -= name.size() + alias.size();
             if (entry->NextEntryOffset == 0) break;
             at += entry->NextEntryOffset;
         }
@@ -162,15 +206,31 @@ DWORD ListFolder(const std::wstring& folder, FolderListing& listing) {
     return error == ERROR_NO_MORE_FILES ? 0 : error;
 }
 
-std::vector<std::optional<std::string>> LinesFor(std::span<const std::wstring* const> paths, UINT code_page,
-                                                 const CheckProgress& progress) {
-    std::vector<std::optional<std::string>> lines(paths.size());
+std::optional<PathLines::Pieces> PathLines::Of(std::size_t path) const {
+    const Line& line = lines_[path];
+    if (line.folder == kNoLine) return std::nullopt;
+    return Pieces{line.folder == kWhole ? std::string_view() : std::string_view(folders_[line.folder]),
+                  std::string_view(names_).substr(line.at, line.size)};
+}
+
+void PathLines::Set(std::size_t path, bool in_folder, std::string_view name) {
+    lines_[path] = {in_folder ? static_cast<std::uint32_t>(folders_.size() - 1) : kWhole,
+                    static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size())};
+    names_.append(name);
+}
+
+PathLines LinesFor(std::size_t count, const std::function<PathParts(std::size_t)>& paths, UINT code_page,
+                   const CheckProgress& progress) {
+    PathLines lines(count);
     std::vector<FolderPaths> folders;
     std::unordered_map<std::wstring, std::size_t> folder_of;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        lines[i] = InCodePageExact(*paths[i], code_page);
-        if (lines[i]) continue;
-        std::wstring folder = Split(*paths[i]).first;
+    for (std::size_t i = 0; i < count; ++i) {
+        const PathParts path = paths(i);
+        if (const std::optional<std::string> bytes = InCodePageExact(FullPath(path), code_page)) {
+            lines.Set(i, false, *bytes);
+            continue;
+        }
+        std::wstring folder(Split(path).first);
         if (folder.empty()) continue;
         auto [it, fresh] = folder_of.emplace(folder, folders.size());
         if (fresh) folders.push_back({std::move(folder), {}});

@@ -24,7 +24,14 @@ DWORD ReadFolder(const std::wstring& folder, std::vector<std::wstring>* subfolde
         return error == ERROR_FILE_NOT_FOUND ? 0 : error;
     }
     constexpr DWORD kLeftOut = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    // How many entries are read between two questions to going_on.
+    constexpr unsigned kEntriesPerAsk = 64;
+    unsigned entries = 0;
     do {
+        if (files != nullptr && files->going_on && ++entries % kEntriesPerAsk == 0 && !files->going_on()) {
+            FindClose(search);
+            return ERROR_CANCELLED;
+        }
         const wchar_t* name = found.cFileName;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             const bool dots = name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct FolderFiles {
     std::wstring folder;
     std::wstring pattern;
     BestNames names;
+    // Asked now and then while the folder is read: false breaks the reading off (ERROR_CANCELLED).
+    std::function<bool()> going_on = {};
 };
 
 // Reads folder once. Fills subfolders and files when given (files->pattern says what to keep). Returns 0,

@@ -26,15 +26,15 @@ UINT ActualCodePage(UINT code_page) {
     return code_page == CP_ACP ? GetACP() : code_page;
 }
 
-struct Candidate {
-    std::wstring path;
-    PathFault fault;
+struct EncodedLines {
+    AppendedLines lines;
+    std::vector<RefusedPath> refused;
+    bool stopped = false;  // progress said to stop: the lines are not whole
 };
 
-struct EncodedLines {
-    std::vector<std::string> lines;
-    std::vector<RefusedPath> refused;
-};
+// How many entries are encoded between two words to the caller's progress, which a window's thread may take
+// to answer its messages.
+constexpr std::size_t kEntriesPerProgress = 256;
 
 RefusedPath::Why WhyOf(PathFault fault) {
     switch (fault) {
@@ -47,23 +47,109 @@ RefusedPath::Why WhyOf(PathFault fault) {
     }
 }
 
-// A path is written as it is, or as its short name when that stands for the very same file; otherwise it is
-// refused rather than written as a line that names another file, or none.
-EncodedLines Encode(std::span<const Candidate> candidates, UINT code_page, const CheckProgress& progress) {
-    std::vector<const std::wstring*> sound;
-    for (const Candidate& candidate : candidates)
-        if (candidate.fault == PathFault::kNone) sound.push_back(&candidate.path);
-    std::vector<std::optional<std::string>> bytes = LinesFor(sound, code_page, progress);
-    EncodedLines encoded;
-    std::size_t next = 0;
-    for (const Candidate& candidate : candidates) {
-        if (candidate.fault != PathFault::kNone) {
-            encoded.refused.push_back({candidate.path, WhyOf(candidate.fault)});
-        } else if (std::optional<std::string>& line = bytes[next++]) {
-            encoded.lines.push_back(std::move(*line));
-        } else {
-            encoded.refused.push_back({candidate.path, RefusedPath::Why::kCodePage});
+std::wstring FullPath(const ListEntry& entry) {
+    return entry.folder.empty() ? entry.name : PathIn(entry.folder, entry.name);
+}
+
+bool IsAscii(std::wstring_view text) {
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
+}
+
+// A line's folder, with the backslash before its names, in the code page: made once for a run of lines that
+// share it. An empty folder: the names are full paths.
+class FolderBytes {
+public:
+    explicit FolderBytes(UINT code_page) : code_page_(code_page) {}
+    const std::optional<std::string>& Of(std::wstring_view folder) {
+        if (!made_ || folder != folder_) {
+            folder_ = folder;
+            bytes_ = folder.empty() ? std::string() : InCodePageExact(PathIn(folder, L""), code_page_);
+            made_ = true;
         }
+        return bytes_;
+    }
+
+private:
+    const UINT code_page_;
+    bool made_ = false;
+    std::wstring_view folder_;
+    std::optional<std::string> bytes_;
+};
+
+// Every ANSI code page of Windows, UTF-8 among them, holds ASCII as itself: most names need no conversion.
+bool AsciiAsItself(UINT code_page) {
+    return code_page == GetACP() || code_page == CP_UTF8;
+}
+
+// Whether the code page holds the line as it is.
+bool HoldsAsIs(const ListEntry& entry, FolderBytes& folders, UINT code_page) {
+    if (!folders.Of(entry.folder)) return false;
+    return (AsciiAsItself(code_page) && IsAscii(entry.name)) || InCodePageExact(entry.name, code_page);
+}
+
+// A path is written as it is, or as its short name when that stands for the very same file; otherwise it is
+// refused rather than written as a line that names another file, or none. The lines are encoded straight
+// into the bytes that will be written, each entry let go once it is, and no full path is kept but a refused
+// one's.
+EncodedLines Encode(std::vector<ListEntry>& entries, std::span<const PathFault> faults, UINT code_page,
+                    const CheckProgress& progress) {
+    FolderBytes folders(code_page);
+    std::vector<std::uint32_t> hard;  // the sound entries that the code page cannot hold as they are
+    hard.reserve(entries.size());
+    EncodedLines encoded;
+    // Before the paths that need their folder's listing are known, none of them is counted.
+    const auto going_on = [&](std::size_t i, std::size_t checked, std::size_t of) {
+        if (progress && i % kEntriesPerProgress == 0 && !progress(checked, of)) encoded.stopped = true;
+        return !encoded.stopped;
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!going_on(i, 0, 0)) return encoded;
+        if (faults[i] == PathFault::kNone && !HoldsAsIs(entries[i], folders, code_page))
+            hard.push_back(static_cast<std::uint32_t>(i));
+    }
+    const PathLines hard_lines = LinesFor(
+        hard.size(),
+        [&](std::size_t k) {
+            return PathParts{entries[hard[k]].folder, entries[hard[k]].name};
+        },
+        code_page, progress);
+
+    const bool ascii_as_itself = AsciiAsItself(code_page);
+    std::size_t size = 0;
+    for (std::size_t i = 0, k = 0; i < entries.size(); ++i) {
+        if (faults[i] != PathFault::kNone) continue;
+        if (k < hard.size() && hard[k] == i) {
+            if (const std::optional<PathLines::Pieces> line = hard_lines.Of(k++))
+                size += line->folder.size() + line->name.size() + kLineEnd.size();
+            continue;
+        }
+        // Exact for a code page of one byte a character, as most are.
+        size += folders.Of(entries[i].folder)->size() + entries[i].name.size() + kLineEnd.size();
+    }
+    encoded.lines.Reserve(size);
+    for (std::size_t i = 0, k = 0; i < entries.size(); ++i) {
+        if (!going_on(i, hard.size(), hard.size())) return encoded;
+        ListEntry& entry = entries[i];
+        if (faults[i] != PathFault::kNone) {
+            encoded.refused.push_back({FullPath(entry), WhyOf(faults[i])});
+        } else if (k < hard.size() && hard[k] == i) {
+            if (const std::optional<PathLines::Pieces> line = hard_lines.Of(k++)) {
+                encoded.lines.Add(line->folder);
+                encoded.lines.Add(line->name);
+                encoded.lines.EndLine();
+            } else {
+                encoded.refused.push_back({FullPath(entry), RefusedPath::Why::kCodePage});
+            }
+        } else {
+            encoded.lines.Add(*folders.Of(entry.folder));
+            if (ascii_as_itself && IsAscii(entry.name)) {
+                encoded.lines.AddAscii(entry.name);
+            } else {
+                encoded.lines.Add(*InCodePageExact(entry.name, code_page));
+            }
+            encoded.lines.EndLine();
+        }
+        std::wstring().swap(entry.name);
     }
     return encoded;
 }
@@ -95,7 +181,7 @@ bool StartsWithMark(std::string_view head) {
 
 // Writes all of bytes or returns the error. A synchronous WriteFile should write all or fail, but Wine on a
 // full disk returns TRUE with fewer bytes: the rest is tried again, which then fails with the real cause.
-[[nodiscard]] DWORD WriteAll(HANDLE file, const std::string& bytes, const WriteStep& write) {
+[[nodiscard]] DWORD WriteAll(HANDLE file, std::string_view bytes, const WriteStep& write) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kWriteChunk));
@@ -185,21 +271,22 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
 }
 
-// The candidates are taken, and let go once encoded.
-[[nodiscard]] AppendResult Append(const std::wstring& list_path, std::vector<Candidate> candidates,
-                                  const AppendSettings& settings) {
+// The entries are taken, and let go as they are encoded; faults holds each one's.
+[[nodiscard]] AppendResult Append(const std::wstring& list_path, std::vector<ListEntry> entries,
+                                  std::vector<PathFault> faults, const AppendSettings& settings) {
     AppendResult result;
     result.code_page = ActualCodePage(settings.code_page);
-    EncodedLines encoded = Encode(candidates, result.code_page, settings.progress);
-    const size_t candidate_count = candidates.size();
-    std::vector<Candidate>().swap(candidates);
-    if (settings.progress && !settings.progress(candidate_count, candidate_count)) {
+    EncodedLines encoded = Encode(entries, faults, result.code_page, settings.progress);
+    const size_t entry_count = entries.size();
+    std::vector<ListEntry>().swap(entries);
+    std::vector<PathFault>().swap(faults);
+    if (encoded.stopped || (settings.progress && !settings.progress(entry_count, entry_count))) {
         result.stopped = true;
         return result;
     }
     result.refused = std::move(encoded.refused);
     // A failure is about the paths that were to be written; the refused ones have a report of their own.
-    const size_t path_count = encoded.lines.size();
+    const size_t path_count = encoded.lines.Lines();
 
     OpenedList opened = OpenList(list_path, settings.busy_wait_ms);
     if (!opened.file) {
@@ -221,7 +308,7 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
     }
     LONGLONG size = (static_cast<LONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 
-    const std::optional<std::string> head = ReadAt(file.get(), 0, 3);
+    const std::optional<std::string> head = size > 0 ? ReadAt(file.get(), 0, 3) : std::string();
     const std::optional<std::string> tail = size > 0 ? ReadAt(file.get(), size - 1, 1) : std::string();
     if (!head || !tail) {
         result.failure = AppendFailure(list_path, GetLastError(), path_count);
@@ -233,8 +320,7 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
             Failure{ResourceString(IDS_LIST_UNICODE), list_path, 0, ResourceString(IDS_LIST_UNICODE_WHY)};
         return result;
     }
-    std::string bytes = BuildAppendBytes(encoded.lines, *tail);
-    std::vector<std::string>().swap(encoded.lines);
+    const std::string_view bytes = encoded.lines.Completed(*tail);
     if (bytes.empty()) return result;
 
     const WriteStep& write = settings.write ? settings.write : WriteStep(WriteFileStep);
@@ -300,17 +386,21 @@ std::optional<ListFileInfo> ListFileInfoOf(const std::wstring& path) {
 }
 
 std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_page) {
-    const std::wstring* const one[] = {&path};
-    return std::move(LinesFor(one, ActualCodePage(code_page)).front());
+    // The pieces are views of the lines: those are kept until the line is made.
+    const PathLines lines = LinesFor(
+        1,
+        [&](std::size_t) {
+            return PathParts{{}, path};
+        },
+        ActualCodePage(code_page));
+    const std::optional<PathLines::Pieces> line = lines.Of(0);
+    if (!line) return std::nullopt;
+    return std::string(line->folder).append(line->name);
 }
 
 std::optional<std::string> InCodePageExact(std::wstring_view text, UINT code_page) {
     if (text.empty()) return std::string();
-    // Every ANSI code page of Windows, UTF-8 among them, holds ASCII as itself: most paths need no
-    // conversion.
-    if ((code_page == GetACP() || code_page == CP_UTF8) &&
-        std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }))
-        return std::string(text.begin(), text.end());
+    if (AsciiAsItself(code_page) && IsAscii(text)) return std::string(text.begin(), text.end());
     const int wide_size = static_cast<int>(text.size());
     // For UTF-8 the best-fit flag and the default-character report are invalid (the call fails); there an
     // unpaired surrogate is what it cannot hold.
@@ -346,10 +436,15 @@ std::optional<RefusedPath::Why> RefusalOfNames(std::wstring_view path) {
 
 AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
                          const AppendSettings& settings) {
-    std::vector<Candidate> candidates;
-    candidates.reserve(paths.size());
-    for (const std::wstring& path : paths) candidates.push_back({path, PathFaultOf(path)});
-    return Append(list_path, std::move(candidates), settings);
+    std::vector<ListEntry> entries;
+    std::vector<PathFault> faults;
+    entries.reserve(paths.size());
+    faults.reserve(paths.size());
+    for (const std::wstring& path : paths) {
+        entries.push_back({{}, path});
+        faults.push_back(PathFaultOf(path));
+    }
+    return Append(list_path, std::move(entries), std::move(faults), settings);
 }
 
 AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wstring> paths,
@@ -361,31 +456,26 @@ AppendResult AppendLines(const std::wstring& list_path, std::span<const std::wst
 
 AppendResult AppendEntries(const std::wstring& list_path, std::vector<ListEntry> entries,
                            const AppendSettings& settings) {
-    std::vector<Candidate> candidates;
-    candidates.reserve(entries.size());
+    std::vector<PathFault> faults;
+    faults.reserve(entries.size());
     std::wstring_view folder;
     PathFault folder_fault = PathFault::kNone;
-    for (ListEntry& entry : entries) {
-        // Let go as its path is made: at no time are the names held twice.
-        ListEntry taken = std::exchange(entry, {});
-        if (taken.folder.empty()) {
-            const PathFault fault = PathFaultOf(taken.name);
-            candidates.push_back({std::move(taken.name), fault});
+    for (const ListEntry& entry : entries) {
+        if (entry.folder.empty()) {
+            faults.push_back(PathFaultOf(entry.name));
             continue;
         }
-        if (folder.empty() || folder != taken.folder) {
-            folder = taken.folder;
-            folder_fault = FolderFaultOf(taken.folder);
+        if (folder.empty() || folder != entry.folder) {
+            folder = entry.folder;
+            folder_fault = FolderFaultOf(entry.folder);
         }
-        const PathFault name_fault = FileNameFault(taken.name);
+        const PathFault name_fault = FileNameFault(entry.name);
         // A character fault is the reason even when the folder's name ends in a dot.
-        const PathFault fault = name_fault == PathFault::kCharacter || folder_fault == PathFault::kNone
-                                    ? name_fault
-                                    : folder_fault;
-        candidates.push_back({PathIn(taken.folder, taken.name), fault});
+        faults.push_back(name_fault == PathFault::kCharacter || folder_fault == PathFault::kNone
+                             ? name_fault
+                             : folder_fault);
     }
-    std::vector<ListEntry>().swap(entries);
-    return Append(list_path, std::move(candidates), settings);
+    return Append(list_path, std::move(entries), std::move(faults), settings);
 }
 
 AppendResult AppendNamesIn(const std::wstring& list_path, const std::wstring& folder,

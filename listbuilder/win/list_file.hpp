@@ -64,8 +64,8 @@ struct AppendSettings {
     UINT code_page = CP_ACP;
     // How long a list file that another program holds is waited for before the append reports it.
     DWORD busy_wait_ms = 2000;
-    // Told as the paths are checked, and once more just before the list is opened, the last moment at which
-    // a stop leaves it untouched.
+    // Told as the paths are checked and encoded (none counted until those that need their folder are known),
+    // and once more just before the list is opened, the last moment at which a stop leaves it untouched.
     CheckProgress progress;
 };
 
@@ -83,7 +83,7 @@ struct AppendSettings {
                                          const AppendSettings& settings = {});
 
 // One line of a mixed append: a name in a folder, checked as a name, or a full path when folder is empty.
-// The entries are taken: each is let go as its path is made, so a large drop holds no second copy of them.
+// The entries are taken: each is let go as its line is encoded, so a large drop holds no second copy of them.
 // The folder is the caller's, for as long as the call: the lines of one folder share it.
 struct ListEntry {
     std::wstring_view folder;

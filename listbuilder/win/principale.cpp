@@ -273,13 +273,17 @@ HWND Principale::ControlWindow(Control control) const {
     return nullptr;
 }
 
-void Principale::Apply(std::span<const VisibilityStep> steps) {
+void Principale::Apply(std::span<const VisibilityStep> steps, bool keep_status) {
     // Read first: hiding the focused control gives the focus to the window.
     HWND focus = GetFocus();
     // What a batch added is news only until the window changes mode.
-    if (status_ != nullptr) ShowWindow(status_, SW_HIDE);
-    for (const VisibilityStep& step : steps)
-        ShowWindow(ControlWindow(step.control), step.visible ? SW_SHOWNA : SW_HIDE);
+    if (status_ != nullptr && !keep_status) ShowWindow(status_, SW_HIDE);
+    for (const VisibilityStep& step : steps) {
+        // Left alone when it is already so: a show or a hide still moves and repaints it.
+        const HWND control = ControlWindow(step.control);
+        const bool visible = (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (visible != step.visible) ShowWindow(control, step.visible ? SW_SHOWNA : SW_HIDE);
+    }
     // Keys must not go on to a control that was just hidden: the focus moves on to the next Tab stop still
     // shown, as Tab would take it, or to the window when none is.
     if (focus != nullptr && focus != hwnd() && IsChild(hwnd(), focus) && !IsWindowVisible(focus)) {

@@ -115,7 +115,8 @@ private:
     RECT StoredPlace(int left, int top, int width, int height) const;
     void ArrangeTabOrder();
     HWND ControlWindow(Control control) const;
-    void Apply(std::span<const VisibilityStep> steps);
+    // keep_status: the status bar is to say something new at once, and stays.
+    void Apply(std::span<const VisibilityStep> steps, bool keep_status = false);
     void DrawCommand1(const DRAWITEMSTRUCT& item) const;
     // What screen readers read for each working control (principale_names.cpp).
     void NameControls();
@@ -162,7 +163,7 @@ private:
     };
     void AjouteEnAttente();
     void AjouteLot(Attente batch);
-    // Waits for the batch's worker, painting, showing its progress and taking Esc to stop it.
+    // Runs the batch, painting between its steps, showing its progress and taking Esc to stop it.
     void SuisLot(Lot& lot);
     // While a batch runs: whether the message is one the window must not act on (a command could start
     // another append, or end the program under it).
@@ -216,7 +217,7 @@ private:
     PictureBox picture4_;
     CommonDialog common_dialog1_;
     std::deque<Attente> a_ajouter_;
-    // The batch being read and written, while its worker runs; the window then takes no input that appends.
+    // The batch being read and written; meanwhile the window takes no input that appends.
     Lot* lot_ = nullptr;
     // Set once the window has begun to close: it takes no more hand-overs, and goes once a_ajouter_ is added.
     bool fermeture_ = false;

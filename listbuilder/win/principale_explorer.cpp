@@ -2,7 +2,6 @@
 // command line ("Envoyer vers") or by another Orvane. Each batch is chosen and ordered by PlanDrop, a folder
 // listed whole by the reading folder mode uses, and all its lines written in one append operation.
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 
 #include "core/dropped.hpp"
@@ -16,23 +15,23 @@
 #include "win/list_file.hpp"
 #include "win/principale.hpp"
 #include "win/texts.hpp"
-#include "win/unique_handle.hpp"
 
 namespace orvane {
 
-// A batch between the window and its worker. The worker owns paths and what it makes of them until done is
-// set; the window reads the counts as they change and sets stop.
+// A batch, read and written on the window's thread, which takes its messages between two steps of it: a
+// thread of its own would cost its whole stack where a system commits stacks whole (Wine does, and a
+// mebibyte more), more than a drop's data. The window reads the counts and sets stop while it breathes.
 struct Principale::Lot {
     std::vector<std::wstring> paths;
     std::wstring list_file;
     bool promised = false;
 
-    std::atomic<bool> stop{false};
-    std::atomic<std::size_t> read{0};     // lines found so far, folders read whole
-    std::atomic<std::size_t> checked{0};  // names checked against their folder's listing
-    std::atomic<std::size_t> of{0};       // names that need it; 0 while the folders are read
+    bool stop = false;
+    std::size_t read = 0;     // lines found so far, folders read whole
+    std::size_t checked = 0;  // names checked against their folder's listing
+    std::size_t of = 0;       // names that need it; 0 while the folders are read
 
-    // What the worker leaves for the window.
+    // What the batch leaves for the window.
     SkipReport skipped;
     std::vector<RefusedPath> refused;
     std::optional<AppendResult> result;  // none when there was nothing to add
@@ -40,19 +39,25 @@ struct Principale::Lot {
     bool stopped = false;
     bool shown = false;  // whether the window showed its progress
 
+    // The window's side, while the batch runs.
+    Principale* window = nullptr;
+    ULONGLONG start = 0;
+    ULONGLONG breathed = 0;
+    bool quit = false;
+    int quit_code = 0;
+
     void Run();
-    static DWORD WINAPI Work(void* lot) {
-        static_cast<Lot*>(lot)->Run();
-        return 0;
-    }
+    // Takes the window's messages and shows the progress, when a moment has passed since it last did;
+    // false once the batch is to stop.
+    bool Breathe();
 };
 
 namespace {
 
 // Longer than this, a batch says how far it has come: a quick one looks as it always did.
 constexpr DWORD kProgressDelayMs = 200;
-constexpr DWORD kProgressEveryMs = 100;
-constexpr SIZE_T kWorkerStack = 1024 * 1024;
+// How long the window may go without taking its messages while a batch runs: painting and Esc stay prompt.
+constexpr ULONGLONG kBreathMs = 10;
 
 bool IsKeyboard(UINT message) {
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
@@ -71,7 +76,7 @@ void Principale::Lot::Run() {
     // The folders are read whole before anything is written; a stop meanwhile leaves the list untouched.
     DroppedLines dropped = LinesOfDrop(std::move(paths), [this](std::size_t lines) {
         read = lines;
-        return !stop;
+        return Breathe();
     });
     if (dropped.stopped) {
         stopped = true;
@@ -86,13 +91,53 @@ void Principale::Lot::Run() {
     settings.progress = [this](std::size_t done, std::size_t total) {
         of = total;
         checked = done;
-        return !stop;
+        return Breathe();
     };
     const size_t count = dropped.lines.size();
     // The lines of a folder name it from its step, which dropped keeps until the append is made.
     result = AppendEntries(list_file, std::move(dropped.lines), settings);
     stopped = result->stopped;
     written = count - result->refused.size();
+}
+
+bool Principale::Lot::Breathe() {
+    const ULONGLONG now = GetTickCount64();
+    if (now - breathed < kBreathMs) return !stop;
+    breathed = now;
+    const HWND hwnd = window->hwnd();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quit = true;
+            quit_code = static_cast<int>(message.wParam);
+            continue;
+        }
+        const bool ours =
+            message.hwnd != nullptr && (message.hwnd == hwnd || IsChild(hwnd, message.hwnd) != FALSE);
+        if (ours && IsKeyboard(message.message)) {
+            if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) stop = true;
+            // Alt+F4 closes, as the close box does.
+            if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4)
+                PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            continue;
+        }
+        if (ours && IsCommandingMouse(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    const HWND status = window->status_;
+    if (now - start >= kProgressDelayMs && status != nullptr) {
+        const std::wstring text =
+            stop      ? ResourceString(IDS_BATCH_STOPPING)
+            : of == 0 ? ResourceString(IDS_BATCH_READING, {std::to_wstring(read)})
+                      : ResourceString(IDS_BATCH_CHECKING, {std::to_wstring(checked), std::to_wstring(of)});
+        wchar_t shown_text[256] = L"";
+        GetWindowTextW(status, shown_text, 256);
+        if (text != shown_text) SetWindowTextW(status, text.c_str());
+        ShowWindow(status, SW_SHOWNA);
+        shown = true;
+    }
+    return !stop;
 }
 
 void Principale::AjouteChemins(std::vector<std::wstring> paths, bool promised) {
@@ -133,61 +178,12 @@ void Principale::Ferme() {
 }
 
 void Principale::SuisLot(Lot& lot) {
-    // The worker's handle is signalled when it ends. Its stack is reserved at half the program's default: the
-    // reading keeps its data on the heap, and where a system commits a thread's whole stack (Wine does), the
-    // drop's memory counts all of it.
-    UniqueHandle done(
-        CreateThread(nullptr, kWorkerStack, &Lot::Work, &lot, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-    if (!done) {
-        // No thread: the batch is read here, the window still as it was before batches had a worker.
-        lot.Run();
-        return;
-    }
     lot_ = &lot;
-    const ULONGLONG start = GetTickCount64();
-    bool quit = false;
-    int quit_code = 0;
-    for (;;) {
-        HANDLE event = done.get();
-        const DWORD woken =
-            MsgWaitForMultipleObjectsEx(1, &event, kProgressEveryMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (woken == WAIT_OBJECT_0) break;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                quit = true;
-                quit_code = static_cast<int>(message.wParam);
-                continue;
-            }
-            const bool ours =
-                message.hwnd != nullptr && (message.hwnd == hwnd() || IsChild(hwnd(), message.hwnd) != FALSE);
-            if (ours && IsKeyboard(message.message)) {
-                if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) lot.stop = true;
-                // Alt+F4 closes, as the close box does.
-                if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4)
-                    PostMessageW(hwnd(), WM_CLOSE, 0, 0);
-                continue;
-            }
-            if (ours && IsCommandingMouse(message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (GetTickCount64() - start >= kProgressDelayMs && status_ != nullptr) {
-            const std::size_t of = lot.of;
-            const std::wstring text =
-                lot.stop ? ResourceString(IDS_BATCH_STOPPING)
-                : of == 0
-                    ? ResourceString(IDS_BATCH_READING, {std::to_wstring(lot.read)})
-                    : ResourceString(IDS_BATCH_CHECKING, {std::to_wstring(lot.checked), std::to_wstring(of)});
-            wchar_t shown[256] = L"";
-            GetWindowTextW(status_, shown, 256);
-            if (text != shown) SetWindowTextW(status_, text.c_str());
-            ShowWindow(status_, SW_SHOWNA);
-            lot.shown = true;
-        }
-    }
+    lot.window = this;
+    lot.start = lot.breathed = GetTickCount64();
+    lot.Run();
     lot_ = nullptr;
-    if (quit) PostQuitMessage(quit_code);
+    if (lot.quit) PostQuitMessage(lot.quit_code);
 }
 
 void Principale::AjouteLot(Attente batch) {
@@ -209,7 +205,8 @@ void Principale::AjouteLot(Attente batch) {
             ReportFailure(hwnd(), *lot.result->failure);
             return;
         }
-        Apply(kDropConfirmed);
+        // The status bar says at once what was added: not hidden for the new mode in between.
+        Apply(kDropConfirmed, true);
         TellAdded(lot.written);
         UpdateWindow(hwnd());
         lot.refused.insert(lot.refused.end(), lot.result->refused.begin(), lot.result->refused.end());
