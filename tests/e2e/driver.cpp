@@ -448,6 +448,16 @@ bool MoveTo(POINT screen) {
     return false;
 }
 
+bool MakeDpiAware() {
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    const auto set_context = reinterpret_cast<SetContext>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+    if (set_context != nullptr && set_context(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4))))
+        return true;
+    return SetProcessDPIAware() != FALSE;
+}
+
 bool PointerIsAt(POINT screen) {
     POINT now{};
     GetCursorPos(&now);

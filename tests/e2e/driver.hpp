@@ -115,6 +115,10 @@ bool MoveTo(POINT screen);
 // land at that very point.
 bool MoveToAndStay(POINT screen);
 bool PointerIsAt(POINT screen);
+
+// Makes this process per-monitor DPI aware, so that it reads rectangles and the screen in real pixels, as a
+// DPI-aware program draws them (unaware, Windows and Wine 10 scale what it sees). Before any window.
+bool MakeDpiAware();
 // Moves the pointer, waits until it is there, then presses and releases the left button a few ms apart. The
 // click itself is never sent again: it might have arrived late and would act twice.
 bool ClickAt(POINT screen, bool double_click = false);

@@ -272,7 +272,8 @@ TEST_F(OrvaneAlive, ALongBatchKeepsTheWindowAliveAndWritesEveryLineWholeAndInOrd
 TEST_F(OrvaneAlive, ADropAndAHandOverDuringALongBatchWaitTheirTurn) {
     const std::wstring a = *folder_ / L"a.jpg", b = *folder_ / L"b.gif", c = *folder_ / L"c.bmp";
     for (const std::wstring& path : {a, b, c}) ASSERT_TRUE(WriteBytes(path, ""));
-    constexpr int kPasses = 12;
+    // Enough passes that the batch outlasts a drag or three, the drops quick as they are.
+    constexpr int kPasses = 48;
     ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
     ASSERT_TRUE(HandOver(std::vector<std::wstring>(kPasses, Ascii())));
     ASSERT_TRUE(WaitUntil([&] { return InProgress(); }))

@@ -628,12 +628,18 @@ TEST_F(OrvaneApercu, AFileOnADriveThatVanishedSaysWhyAndTheWindowAnswers) {
 // The pane beside the rows at the desktop's DPI (96 in the build's session, 144 in one of its own): it has
 // its fair share of the width the rows and it take, its full height, and the picture fills it with its
 // proportions, as the screen shows.
+// The run at another DPI reads the screen in real pixels, as Orvane draws them; the build's own session keeps
+// this process as it is for every other test.
+const bool kDpiAwareForItsRun =
+    GetEnvironmentVariableW(L"ORVANE_E2E_DPI", nullptr, 0) > 0 && e2e::MakeDpiAware();
+
 TEST_F(OrvaneApercu, ThePaneHasItsShareAndThePictureFillsItAtTheDesktopsDpi) {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     wchar_t wanted[16] = L"";
     if (GetEnvironmentVariableW(L"ORVANE_E2E_DPI", wanted, 16) > 0) {
+        ASSERT_TRUE(kDpiAwareForItsRun) << "this test process could not be made DPI aware";
         ASSERT_EQ(dpi, _wtoi(wanted)) << "the desktop is not at the DPI this run is for";
     }
     WriteFileBytes(folder_ / L"wide.jpg", Quarters(GUID_ContainerFormatJpeg));

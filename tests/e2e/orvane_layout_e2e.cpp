@@ -18,15 +18,7 @@ namespace {
 using orvane::Control;
 
 // Rectangles in this process are in the screen's real pixels, as Orvane's are, only if it is DPI aware too.
-const bool kDpiAware = [] {
-    using SetContext = BOOL(WINAPI*)(HANDLE);
-    const auto set_context = reinterpret_cast<SetContext>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
-    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
-    if (set_context != nullptr && set_context(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4))))
-        return true;
-    return SetProcessDPIAware() != FALSE;
-}();
+const bool kDpiAware = e2e::MakeDpiAware();
 
 struct Working {
     Control control;
