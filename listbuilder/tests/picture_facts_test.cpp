@@ -303,7 +303,8 @@ Bytes ExifSegment(const Bytes& tiff) {
     return Segment(0xE1, body);
 }
 const Bytes kJfif = Segment(0xE0, {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0});
-const Bytes kXmp = Segment(0xE1, Text("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>"));
+// An APP1 of another kind of metadata, whose name begins as Exif's does.
+const Bytes kOtherApp1 = Segment(0xE1, Text("Exif-like metadata, not Exif"));
 
 // A JPEG's start, these parts, a scan and its end.
 Bytes Jpeg(std::initializer_list<Bytes> parts) {
@@ -352,14 +353,14 @@ TEST(PictureOrientation, AsStoredWhenAbsentOrMalformed) {
          Jpeg({kJfif, Segment(0xE2, Bytes(300, 7)), Segment(0xED, Text("Photoshop 3.0")),
                ExifSegment(six_mm)}),
          6},
-        {"after an APP1 that is XMP", Jpeg({kXmp, ExifSegment(six)}), 6},
+        {"after an APP1 that is not Exif", Jpeg({kOtherApp1, ExifSegment(six)}), 6},
         {"after fill bytes", Jpeg({Bytes{0xFF, 0xFF}, ExifSegment(six)}), 6},
         {"after a table and a restart marker",
          Jpeg({Segment(0xDB, Bytes(65, 1)), Bytes{0xFF, 0xD0}, ExifSegment(six)}), 6},
         {"the tag third of four", Jpeg({ExifSegment(Tiff(true, camera))}), 6},
         {"the IFD after padding", Jpeg({ExifSegment(Tiff(false, {Orientation(6)}, 40))}), 6},
         {"no APP1", Jpeg({kJfif}), 1},
-        {"only an XMP APP1", Jpeg({kJfif, kXmp}), 1},
+        {"only an APP1 that is not Exif", Jpeg({kJfif, kOtherApp1}), 1},
         // Right after the scan's header, where its coded data would begin: the markers are not walked there.
         {"an Exif segment after the start of scan",
          [&] {
