@@ -83,9 +83,8 @@ std::span<const Hashed> Bearing(const std::vector<Hashed>& hashed, std::uint32_t
 
 AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const WantedName> wanted,
                         const std::function<bool(std::wstring_view)>& holds) {
-    // Every entry by its name, folded (a name as it is is found among those); every other short name by
-    // itself, folded. An entry whose
-    // alias folds to its own long name bears that name once.
+    // Every entry by its name, folded (a name as it is is found among those), and by its alias, folded,
+    // where that is another name: an entry whose alias folds to its own long name bears that name once.
     std::vector<Hashed> folded_names, folded_aliases;
     folded_names.reserve(listing.size());
     folded_aliases.reserve(listing.size());

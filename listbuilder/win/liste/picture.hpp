@@ -112,6 +112,7 @@ public:
     // (the worker asks the file system, not the window); each one decoded is cached, the stale one in its
     // place.
     void WantThumbnails(std::vector<std::wstring> paths, PixelSize box);
+    // The same, each with what the window knows of it already (ThumbnailAsk::kept).
     void AskThumbnails(std::vector<ThumbnailAsk> asks, PixelSize box);
 
     // A thumbnail from the cache (and marked as used), or null: not decoded yet, or dropped from the cache.
