@@ -53,4 +53,13 @@ std::wstring WithoutAccessKeys(std::wstring_view caption) {
     return shown;
 }
 
+wchar_t AccessKeyOf(std::wstring_view caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != L'&') continue;
+        if (caption[i + 1] != L'&') return caption[i + 1];
+        ++i;
+    }
+    return 0;
+}
+
 }  // namespace orvane

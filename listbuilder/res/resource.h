@@ -213,6 +213,10 @@
 // The command that removes both the duplicates and the lines not found, in one step.
 #define IDC_LISTE_BOTH 772
 #define IDS_LISTE_BOTH 773
+// A changed list that cannot be saved, asked at the close; the note of a read-only list saved as Unicode (%1
+// its encoding).
+#define IDS_LISTE_ASK_READ_ONLY 780
+#define IDS_LISTE_READ_ONLY_UNICODE 781
 // The list window's preview pane and thumbnails: the pane, the toggle, what the pane says and screen readers
 // hear (%1 the file name, %2 × %3 its pixels, or %2 why nothing is shown), a file's size, a thumbnail's label.
 #define IDC_LISTE_PREVIEW 850

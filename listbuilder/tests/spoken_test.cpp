@@ -42,6 +42,7 @@ TEST(OrvaneSpokenLines, JoinsTheShownLinesOnePerLine) {
 struct CaptionCase {
     const wchar_t* caption;
     const wchar_t* shown;
+    wchar_t key;  // the letter underlined, 0 for none
 };
 
 class OrvaneWithoutAccessKeys : public testing::TestWithParam<CaptionCase> {};
@@ -50,10 +51,20 @@ TEST_P(OrvaneWithoutAccessKeys, ShowsTheCaptionAsDrawn) {
     EXPECT_EQ(WithoutAccessKeys(GetParam().caption), GetParam().shown);
 }
 
+TEST_P(OrvaneWithoutAccessKeys, TheAccessKeyIsTheLetterUnderlined) {
+    EXPECT_EQ(AccessKeyOf(GetParam().caption), GetParam().key);
+}
+
 const CaptionCase kCaptions[] = {
-    {L"&Confirmer", L"Confirmer"},         {L"Confirmer", L"Confirmer"}, {L"", L""},
-    {L"Noir && blanc", L"Noir & blanc"},   {L"&&&Quitter", L"&Quitter"}, {L"fin&", L"fin"},
-    {L"&Réaménagement", L"Réaménagement"},
+    {L"&Confirmer", L"Confirmer", L'C'},
+    {L"Confirmer", L"Confirmer", 0},
+    {L"", L"", 0},
+    {L"Noir && blanc", L"Noir & blanc", 0},
+    {L"&&&Quitter", L"&Quitter", L'Q'},
+    {L"fin&", L"fin", 0},
+    {L"&Réaménagement", L"Réaménagement", L'R'},
+    {L"É&craser && &co", L"Écraser & co", L'c'},
+    {L"R && &D", L"R & D", L'D'},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OrvaneWithoutAccessKeys, testing::ValuesIn(kCaptions));

@@ -11,32 +11,20 @@
 #include <utility>
 
 #include "core/liste_layout.hpp"
+#include "core/spoken.hpp"
 #include "core/twips.hpp"
 #include "res/resource.h"
 #include "win/accessible.hpp"
 #include "win/child_control.hpp"
 #include "win/liste/liste_open.hpp"
 #include "win/liste/liste_pictures.hpp"
+#include "win/liste/liste_questions.hpp"
 
 namespace orvane {
 
 namespace {
 
 constexpr wchar_t kListeClass[] = L"OrvaneListe";
-
-struct ButtonRow {
-    int id;
-    UINT text;
-};
-// In their tab order, after the list-view.
-constexpr ButtonRow kButtons[] = {
-    {IDC_LISTE_UP, IDS_LISTE_UP},           {IDC_LISTE_DOWN, IDS_LISTE_DOWN},
-    {IDC_LISTE_REMOVE, IDS_LISTE_REMOVE},   {IDC_LISTE_DUPLICATES, IDS_LISTE_DUPLICATES},
-    {IDC_LISTE_MISSING, IDS_LISTE_MISSING}, {IDC_LISTE_BOTH, IDS_LISTE_BOTH},
-    {IDC_LISTE_UNDO, IDS_LISTE_UNDO},       {IDC_LISTE_CHECK, IDS_LISTE_CHECK},
-    {IDC_LISTE_THUMBNAILS, IDS_LISTE_THUMBNAILS}, {IDC_LISTE_SAVE, IDS_LISTE_SAVE},
-    {IDC_LISTE_CLOSE, IDS_LISTE_CLOSE},
-};
 
 // The shortcuts that no button's access key gives: Alt+Up and Alt+Down move, Del removes, Ctrl+Z undoes. And
 // every button's access key, read from its caption, so that one table answers every key of the window before
@@ -51,9 +39,9 @@ HACCEL MakeKeys(const std::vector<HWND>& buttons) {
     for (HWND button : buttons) {
         wchar_t text[128] = L"";
         GetWindowTextW(button, text, static_cast<int>(std::size(text)));
-        const wchar_t* mark = wcschr(text, L'&');
-        if (mark == nullptr || mark[1] == L'\0') continue;
-        const SHORT key = VkKeyScanW(mark[1]);
+        const wchar_t letter = AccessKeyOf(text);
+        if (letter == 0) continue;
+        const SHORT key = VkKeyScanW(letter);
         if (key == -1) continue;
         keys.push_back(
             {FALT | FVIRTKEY, static_cast<WORD>(LOBYTE(key)), static_cast<WORD>(GetDlgCtrlID(button))});
@@ -199,7 +187,7 @@ std::optional<Failure> Liste::CreateControls() {
         }
         SendMessageW(view_, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(thumbnail_room_));
     }
-    for (const ButtonRow& row : kButtons) {
+    for (const ListeButton& row : kListeButtons) {
         HWND button = nullptr;
         // The thumbnails' toggle stays pressed while they show.
         const DWORD kind = row.id == IDC_LISTE_THUMBNAILS ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON;
@@ -210,8 +198,7 @@ std::optional<Failure> Liste::CreateControls() {
         buttons_.push_back(button);
         // Wine's oleacc takes a button for a plain client: its name and role are given, as Windows gives
         // them.
-        std::wstring spoken = ResourceString(row.text);
-        if (const size_t mark = spoken.find(L'&'); mark != std::wstring::npos) spoken.erase(mark, 1);
+        std::wstring spoken = WithoutAccessKeys(ResourceString(row.text));
         static_cast<void>(GiveAccessibleName(
             button, row.id == IDC_LISTE_THUMBNAILS ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_PUSHBUTTON,
             [spoken] { return spoken; }));
@@ -224,6 +211,13 @@ std::optional<Failure> Liste::CreateControls() {
         return failure;
     GiveFont(false);
     return std::nullopt;
+}
+
+void Liste::EnableSave() {
+    const HWND save = GetDlgItem(hwnd(), IDC_LISTE_SAVE);
+    // A control turned off with the focus would leave the window with none.
+    if (read_only_ && GetFocus() == save) SetFocus(view_);
+    EnableWindow(save, !read_only_);
 }
 
 void Liste::GiveFont(bool redraw) {
@@ -364,7 +358,8 @@ LRESULT Liste::OnCommand(UINT id) {
             Check_Click();
             break;
         case IDC_LISTE_SAVE:
-            static_cast<void>(Save_Click());
+            // Its access key reaches here through the accelerators even while the button is off.
+            if (!read_only_) static_cast<void>(Save_Click());
             break;
         case IDC_LISTE_THUMBNAILS:
             Thumbnails_Click();
@@ -391,22 +386,24 @@ LRESULT Liste::OnNotify(NMHDR& header) {
     return 0;
 }
 
-int Liste::Ask(const std::wstring& question, std::initializer_list<Answer> answers) {
-    std::vector<std::wstring> texts;
-    for (const Answer& answer : answers) texts.push_back(ResourceString(answer.text));
+int Liste::Ask(const Question& question, std::initializer_list<std::wstring_view> inserts,
+               const std::wstring& after) {
+    const std::wstring text = ResourceString(question.text, inserts) + after;
+    std::vector<std::wstring> captions;
+    for (const Answer& answer : question.answers) captions.push_back(ResourceString(answer.text));
     std::vector<TASKDIALOG_BUTTON> buttons;
-    size_t i = 0;
-    for (const Answer& answer : answers) buttons.push_back({answer.id, texts[i++].c_str()});
+    for (size_t i = 0; i < captions.size(); ++i)
+        buttons.push_back({question.answers[i].id, captions[i].c_str()});
     const std::wstring title = ResourceString(IDS_TITLE);
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.hwndParent = hwnd();
     config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
     config.pszWindowTitle = title.c_str();
-    config.pszContent = question.c_str();
+    config.pszContent = text.c_str();
     config.pButtons = buttons.data();
     config.cButtons = static_cast<UINT>(buttons.size());
-    config.nDefaultButton = buttons.empty() ? 0 : buttons.front().nButtonID;
+    config.nDefaultButton = question.default_id;
     int chosen = IDCANCEL;
     // Without the box, nothing is done: the same as giving up.
     if (FAILED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr))) return IDCANCEL;
@@ -415,11 +412,20 @@ int Liste::Ask(const std::wstring& question, std::initializer_list<Answer> answe
 
 void Liste::OnClose() {
     if (list_.modified()) {
-        const int answer = Ask(ResourceString(IDS_LISTE_ASK_SAVE), {{IDYES, IDS_LISTE_SAVE},
-                                                                    {IDNO, IDS_LISTE_ANSWER_DISCARD},
-                                                                    {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}});
-        if (answer == IDCANCEL) return;
-        if (answer == IDYES && !Save_Click()) return;
+        // The window goes only once what the user chose is done: a save that did not write keeps it open.
+        if (read_only_) {
+            if (Ask(kAskReadOnly) != IDNO) return;
+        } else {
+            switch (Ask(kAskSave)) {
+                case IDNO:
+                    break;
+                case IDYES:
+                    if (Save_Click() != SaveEnd::kSaved) return;
+                    break;
+                default:
+                    return;
+            }
+        }
     }
     done_ = true;
 }

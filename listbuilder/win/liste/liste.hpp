@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/slideshow_list.hpp"
@@ -20,6 +21,7 @@
 namespace orvane {
 
 class ListePictures;
+struct Question;
 
 class Liste final : public Window {
 public:
@@ -68,21 +70,27 @@ private:
     void Both_Click();
     void Undo_Click();
     void Check_Click();
-    [[nodiscard]] bool Save_Click();
+    // What became of "Enregistrer": only kSaved wrote the list.
+    enum class SaveEnd {
+        kSaved,
+        kReadAgain,  // the list read again from disk, as the user chose: the edits are gone
+        kKept,       // the user went on editing or gave up: the edits are kept
+        kFailed,     // the save failed, as a box said: the edits are kept
+    };
+    [[nodiscard]] SaveEnd Save_Click();
     // Thumbnails in place of the rows' columns, or back: the same view and rows, so every command works
     // alike.
     void Thumbnails_Click();
 
     void Load();
+    // "Enregistrer" is off for a list read-only as read: the note says why.
+    void EnableSave();
     // What the window says of the list as read: read-only, saved as Unicode, line ends to repair.
     std::wstring NoteText() const;
-    struct Answer {
-        int id;
-        UINT text;
-    };
-    // A question in the program's own box, with these buttons (the first the default); the one chosen, or
-    // IDCANCEL.
-    int Ask(const std::wstring& question, std::initializer_list<Answer> answers);
+    // A question of liste_questions.hpp in the program's own box, its text with the inserts and after it more;
+    // the answer chosen, or IDCANCEL.
+    int Ask(const Question& question, std::initializer_list<std::wstring_view> inserts = {},
+            const std::wstring& after = {});
     // After a change of the lines: the count, the caption, the selection, the states cached.
     void Refresh(const Selection& selection);
     Selection Selected() const;

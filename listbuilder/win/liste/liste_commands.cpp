@@ -13,6 +13,7 @@
 #include "win/liste/list_store.hpp"
 #include "win/liste/liste.hpp"
 #include "win/liste/liste_pictures.hpp"
+#include "win/liste/liste_questions.hpp"
 #include "win/wait_cursor.hpp"
 
 namespace orvane {
@@ -26,22 +27,29 @@ void Liste::Load() {
 }
 
 std::wstring Liste::NoteText() const {
-    std::wstring note;
-    const auto add = [&note](const std::wstring& text) { note += (note.empty() ? L"" : L"\n") + text; };
-    if (read_only_) add(ResourceString(IDS_LIST_READ_ONLY_NOTE));
+    std::wstring encoding;
     switch (list_.encoding()) {
         case ListEncoding::kAnsi:
             break;
         case ListEncoding::kUtf8:
-            add(ResourceString(IDS_LIST_UNICODE_NOTE, {L"UTF-8"}));
+            encoding = L"UTF-8";
             break;
         case ListEncoding::kUtf16Le:
-            add(ResourceString(IDS_LIST_UNICODE_NOTE, {L"UTF-16 LE"}));
+            encoding = L"UTF-16 LE";
             break;
         case ListEncoding::kUtf16Be:
-            add(ResourceString(IDS_LIST_UNICODE_NOTE, {L"UTF-16 BE"}));
+            encoding = L"UTF-16 BE";
             break;
     }
+    // What "Enregistrer" would do is not said of a list it cannot write.
+    if (read_only_) {
+        std::wstring note = ResourceString(IDS_LIST_READ_ONLY_NOTE);
+        if (!encoding.empty()) note += L" " + ResourceString(IDS_LISTE_READ_ONLY_UNICODE, {encoding});
+        return note;
+    }
+    std::wstring note;
+    const auto add = [&note](const std::wstring& text) { note += (note.empty() ? L"" : L"\n") + text; };
+    if (!encoding.empty()) add(ResourceString(IDS_LIST_UNICODE_NOTE, {encoding}));
     if (list_.line_ends_repaired()) add(ResourceString(IDS_LIST_ENDS_REPAIRED_NOTE));
     return note;
 }
@@ -81,6 +89,7 @@ void Liste::Refresh(const Selection& selection) {
         LayOut();
     }
     EnableWindow(GetDlgItem(hwnd(), IDC_LISTE_UNDO), list_.CanUndo());
+    EnableSave();
     if (pictures_) pictures_->ForgetShown();
     InvalidateRect(view_, nullptr, FALSE);
     // The selected row may hold another line now.
@@ -318,7 +327,7 @@ void Liste::Check_Click() {
     Refresh(Selected());
 }
 
-bool Liste::Save_Click() {
+Liste::SaveEnd Liste::Save_Click() {
     SaveSettings settings;
     for (;;) {
         SaveResult result;
@@ -336,34 +345,30 @@ bool Liste::Save_Click() {
                             : ResourceString(IDS_LIST_APPENDED_KEPT, {std::to_wstring(result.appended_kept)});
                     MessageBoxW(hwnd(), kept.c_str(), ResourceString(IDS_TITLE).c_str(), MB_ICONINFORMATION);
                 }
-                return true;
+                return SaveEnd::kSaved;
             case SaveResult::Outcome::kFailed:
                 if (result.failure) ReportFailure(hwnd(), *result.failure);
-                return false;
+                return SaveEnd::kFailed;
             case SaveResult::Outcome::kUnwritable: {
-                std::wstring text = ResourceString(IDS_LISTE_UNWRITABLE) + L"\n";
+                std::wstring lines = L"\n";
                 for (size_t line : result.unwritable)
-                    text += L"\n" + std::to_wstring(line + 1) + L"\u00a0: " + list_.Text(line);
-                if (Ask(text, {{IDOK, IDS_LISTE_ANSWER_WITHOUT}, {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}}) !=
-                    IDOK)
-                    return false;
+                    lines += L"\n" + std::to_wstring(line + 1) + L"\u00a0: " + list_.Text(line);
+                if (Ask(kUnwritable, {}, lines) != IDOK) return SaveEnd::kKept;
                 settings.without_unwritable = true;
                 break;
             }
-            case SaveResult::Outcome::kChangedOnDisk: {
-                const int answer =
-                    Ask(ResourceString(IDS_LISTE_CHANGED_ON_DISK, {std::to_wstring(result.lines_on_disk)}),
-                        {{IDRETRY, IDS_LISTE_ANSWER_RELOAD},
-                         {IDOK, IDS_LISTE_ANSWER_OVERWRITE},
-                         {IDCANCEL, IDS_LISTE_ANSWER_GO_ON}});
-                if (answer == IDRETRY) {
-                    Load();
-                    return true;
+            case SaveResult::Outcome::kChangedOnDisk:
+                switch (Ask(kChangedOnDisk, {std::to_wstring(result.lines_on_disk)})) {
+                    case IDRETRY:
+                        Load();
+                        return SaveEnd::kReadAgain;
+                    case IDOK:
+                        settings.overwrite_changes = true;
+                        break;
+                    default:
+                        return SaveEnd::kKept;
                 }
-                if (answer != IDOK) return false;
-                settings.overwrite_changes = true;
                 break;
-            }
         }
     }
 }
