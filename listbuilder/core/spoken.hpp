@@ -15,7 +15,8 @@ std::wstring SpokenLines(const std::vector<std::wstring_view>& lines);
 std::wstring SpokenText(std::wstring_view text);
 // A caption as it shows: "&" before a letter underlines it and is not shown, "&&" shows one "&".
 std::wstring WithoutAccessKeys(std::wstring_view caption);
-// The letter a caption's "&" underlines, which Alt (or in a box the letter alone) presses; 0 when it has none.
+// The letter a caption's "&" underlines, which Alt (or in a box the letter alone) presses; 0 when it has
+// none.
 wchar_t AccessKeyOf(std::wstring_view caption);
 
 }  // namespace orvane

@@ -148,9 +148,8 @@ void Liste::RunModal(HWND owner) {
 }
 
 std::optional<Failure> Liste::CreateControls() {
-    const DWORD view_style =
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS |
-        LVS_AUTOARRANGE;
+    const DWORD view_style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_OWNERDATA |
+                             LVS_SHOWSELALWAYS | LVS_AUTOARRANGE;
     if (auto failure = CreateControl(view_, hwnd(), IDC_LISTE_VIEW, 0, WC_LISTVIEWW, L"", view_style, RECT{}))
         return failure;
     SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);

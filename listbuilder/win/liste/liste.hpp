@@ -87,8 +87,8 @@ private:
     void EnableSave();
     // What the window says of the list as read: read-only, saved as Unicode, line ends to repair.
     std::wstring NoteText() const;
-    // A question of liste_questions.hpp in the program's own box, its text with the inserts and after it more;
-    // the answer chosen, or IDCANCEL.
+    // A question of liste_questions.hpp in the program's own box, its text with the inserts and after it
+    // more; the answer chosen, or IDCANCEL.
     int Ask(const Question& question, std::initializer_list<std::wstring_view> inserts = {},
             const std::wstring& after = {});
     // After a change of the lines: the count, the caption, the selection, the states cached.

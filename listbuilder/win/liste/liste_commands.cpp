@@ -224,8 +224,8 @@ void Liste::SelectionChanged() {
     if (!pictures_) return;
     // The row with the focus, when it is selected; else the first selected.
     int row = static_cast<int>(SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-    if (row < 0 || (SendMessageW(view_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) &
-                    LVIS_SELECTED) == 0)
+    if (row < 0 ||
+        (SendMessageW(view_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) == 0)
         row = static_cast<int>(SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     pictures_->Preview(row < 0 ? std::nullopt : PathOfRow(static_cast<size_t>(row)));
 }

@@ -1,6 +1,6 @@
 // The list window's buttons and the questions it asks, each answer with its text's id: the one table that the
-// window builds them from and that its tests walk, so that no two answers of a question, nor two buttons of the
-// window, share an access key, and Enter takes the answer that loses nothing.
+// window builds them from and that its tests walk, so that no two answers of a question, nor two buttons of
+// the window, share an access key, and Enter takes the answer that loses nothing.
 #pragma once
 
 #include <windows.h>
@@ -62,6 +62,7 @@ inline constexpr Answer kUnwritableAnswers[] = {{IDOK, IDS_LISTE_ANSWER_WITHOUT}
 // A save that met lines the code page cannot hold, named after the text: saving without them loses them.
 inline constexpr Question kUnwritable{IDS_LISTE_UNWRITABLE, kUnwritableAnswers, IDCANCEL};
 
-inline constexpr const Question* kListeQuestions[] = {&kAskSave, &kAskReadOnly, &kChangedOnDisk, &kUnwritable};
+inline constexpr const Question* kListeQuestions[] = {&kAskSave, &kAskReadOnly, &kChangedOnDisk,
+                                                      &kUnwritable};
 
 }  // namespace orvane
