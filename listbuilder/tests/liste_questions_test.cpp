@@ -191,7 +191,7 @@ TEST(OrvaneWindowKeys, NoTwoControlsOrMenusOfTheMainWindowShareOne) {
 
 // The list window, run modal on this thread while a second one drives it as a user would: by its commands
 // and by the buttons of its boxes, which it finds by their captions.
-class ListeDriven : public testing::Test {
+class OrvaneListeDriven : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.ok());
@@ -317,7 +317,7 @@ const std::string kRewritten =
 
 // "Enregistrer" at the close, over a list another program rewrote: the window goes only once the list holds
 // the edits.
-TEST_F(ListeDriven, TheCloseEndsOnlyOnceEnregistrerHasWrittenOverAListChangedOnDisk) {
+TEST_F(OrvaneListeDriven, TheCloseEndsOnlyOnceEnregistrerHasWrittenOverAListChangedOnDisk) {
     struct Case {
         UINT answer;
         bool closes;
@@ -355,7 +355,7 @@ TEST_F(ListeDriven, TheCloseEndsOnlyOnceEnregistrerHasWrittenOverAListChangedOnD
 }
 
 // A save at the close that fails keeps the window and the edits, and says why.
-TEST_F(ListeDriven, TheCloseKeepsTheWindowAndTheEditsWhenTheSaveFails) {
+TEST_F(OrvaneListeDriven, TheCloseKeepsTheWindowAndTheEditsWhenTheSaveFails) {
     enum class Why { kReadOnly, kHeld };
     for (const Why why : {Why::kReadOnly, Why::kHeld}) {
         SCOPED_TRACE(why == Why::kReadOnly ? "made read-only" : "held by another program");
@@ -394,7 +394,7 @@ TEST_F(ListeDriven, TheCloseKeepsTheWindowAndTheEditsWhenTheSaveFails) {
 
 // A list read-only as read: one note that says why "Enregistrer" is off, nothing written by its key, and a
 // close that offers only to leave the edits or to stay.
-TEST_F(ListeDriven, AReadOnlyListSaysSoOnceAndItsCloseOffersNoSave) {
+TEST_F(OrvaneListeDriven, AReadOnlyListSaysSoOnceAndItsCloseOffersNoSave) {
     std::string utf16 = "\xff\xfe";
     for (const char c : kRead) utf16 += std::string{c, '\0'};
     struct Case {
@@ -437,7 +437,7 @@ TEST_F(ListeDriven, AReadOnlyListSaysSoOnceAndItsCloseOffersNoSave) {
 
 // The window's buttons as it shows them: no two share a key, and its questions' boxes show the table's
 // answers with its default.
-TEST_F(ListeDriven, TheWindowsButtonsAndItsBoxesAnswersHaveKeysOfTheirOwn) {
+TEST_F(OrvaneListeDriven, TheWindowsButtonsAndItsBoxesAnswersHaveKeysOfTheirOwn) {
     ASSERT_TRUE(test::WriteBytes(list_, kRead));
     Run([&] {
         const std::vector<std::wstring> captions = CaptionsOfChildren(liste_);

@@ -154,6 +154,13 @@ protected:
         SendMessageTimeoutW(liste_, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &ignored);
         return testing::AssertionSuccess();
     }
+    // The same, for a scene that goes on to read what the answer did: whether the box was there and went.
+    bool Given(HWND box, const Press& press) const {
+        if (box == nullptr) return false;
+        const testing::AssertionResult given = Give(box, press);
+        if (!given) ADD_FAILURE() << given.message();
+        return given;
+    }
     // The window closed whatever is open over it, without saving.
     void CloseWithoutSaving() {
         for (int round = 0; round < 10 && IsWindow(liste_); ++round) {
@@ -219,7 +226,7 @@ protected:
             if (HasFailure()) return 0;
             PressAltKey('E');
             const HWND box = AskedNow(question.text);
-            if (box == nullptr || !Give(box, press)) return 0;
+            if (!Given(box, press)) return 0;
             if (ListBytes() == b_) return IDS_LISTE_ANSWER_WITHOUT;
             return ListBytes() == bytes ? IDS_LISTE_ANSWER_CANCEL : 0;
         }
@@ -233,7 +240,7 @@ protected:
             WriteList(c_ + a_ + c_);
             PressAltKey('E');
             const HWND box = AskedNow(question.text, {L"3"});
-            if (box == nullptr || !Give(box, press)) return 0;
+            if (!Given(box, press)) return 0;
             if (ListViewTexts(view_, 1) == std::vector<std::wstring>{L"c.jpg", L"a.jpg", L"c.jpg"})
                 return ListBytes() == c_ + a_ + c_ ? IDS_LISTE_ANSWER_RELOAD : 0;
             if (ListBytes() == b_) return IDS_LISTE_ANSWER_OVERWRITE;
@@ -242,7 +249,7 @@ protected:
         }
         PressKey(VK_ESCAPE);
         const HWND box = AskedNow(question.text);
-        if (box == nullptr || !Give(box, press)) return 0;
+        if (!Given(box, press)) return 0;
         if (IsWindow(liste_)) return IDS_LISTE_ANSWER_CANCEL;
         if (ListBytes() == b_) return IDS_LISTE_SAVE;
         return ListBytes() == a_ + b_ ? IDS_LISTE_ANSWER_DISCARD : 0;
