@@ -1,6 +1,7 @@
-// The slideshow list as the list window holds it: the lines read from the file, what each line is worth to the
-// player, the changes the user makes (each undoable), the bytes a save writes, and the check that the file on
-// disk only grew meanwhile. Pure: the code page and the file system come in as functions given by win/.
+// The slideshow list as the list window holds it: the lines read from the file, what each line is worth to
+// the player, the changes the user makes (each undoable), the bytes a save writes, and the check that the
+// file on disk only grew meanwhile. Pure: the code page and the file system come in as functions given by
+// win/.
 #pragma once
 
 #include <cstddef>
@@ -38,21 +39,23 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 struct FileFacts {
-    bool exists = false;                  // a file (not a folder) is at the path now
+    bool exists = false;                   // a file (not a folder) is at the path now
     std::optional<FileIdentity> identity;  // when the system gives one
+    bool operator==(const FileFacts&) const = default;
 };
 using FileOracle = std::function<FileFacts(const std::wstring& path)>;
 
 // A line's state, in the order they are tested: the first that applies is the one shown.
 enum class LineState {
-    kOk,                // shown as nothing
-    kEmpty,             // "ligne vide": nothing but blanks
-    kTooLong,           // longer than kMaxLineChars
-    kNotFullPath,       // "pas un chemin complet": no drive or server root
-    kBadName,           // a name Windows would read as another file or none (PathFaultOf: NUL, <, ..., CON.jpg)
+    kOk,           // shown as nothing
+    kEmpty,        // "ligne vide": nothing but blanks
+    kTooLong,      // longer than kMaxLineChars
+    kNotFullPath,  // "pas un chemin complet": no drive or server root
+    kBadName,      // a name Windows would read as another file or none (PathFaultOf: NUL, <, ..., CON.jpg)
     kNotSlideshowType,  // "pas une image du diaporama": not one of the 24 types of "Toutes les images"
     kDuplicateOf,       // "doublon de la ligne N": same path as Windows compares them, or the same file
     kMissing,           // "introuvable": known only once the file system was asked
+    kHandedOver,  // "ajoutée": otherwise fine, handed over while the window was open, until the next save
 };
 
 struct LineCheck {
@@ -100,12 +103,15 @@ public:
     // Written from its text rather than its bytes: inserted, or read from a Unicode list.
     bool Touched(std::size_t index) const;
 
-    // The state from what is known: the file system's part only for lines CheckFiles has asked about.
+    // The state from what is known: the file system's part as it was last told (Tell, CheckFiles).
     LineCheck StateOf(std::size_t index);
-    // Asks the oracle about the lines in [first, end) not asked yet (the rows shown) and keeps the answers.
+    // What the file system says of the line's path now, in place of what it said before; lines whose own text
+    // rules the file system out keep nothing. Returns whether what is known of the line changed.
+    bool Tell(std::size_t index, const FileFacts& facts);
+    // Asks the oracle afresh about the lines in [first, end) that name a file, and keeps the answers.
     void CheckFiles(std::size_t first, std::size_t end, const FileOracle& oracle);
-    // Asks about every line; go_on(done, total) is called between lines and stops the check when false.
-    // Returns whether every line was checked.
+    // Asks afresh about every line; go_on(done, total) is called between lines and stops the check when
+    // false. Returns whether every line was checked.
     bool CheckAllFiles(const FileOracle& oracle, const std::function<bool(std::size_t, std::size_t)>& go_on);
 
     // Each change pushes one undo record and returns the rows to select after it.
@@ -116,8 +122,8 @@ public:
     Selection MoveTo(const Selection& selection, std::size_t at);
     // New lines (full paths, as a drop on the main window makes them) before row `at`.
     Selection Insert(std::size_t at, std::span<const std::wstring> texts);
-    // Remove every duplicate (keeping the first), every line the file system says is missing (asking it about
-    // the lines not asked yet), or both in one undo record. Return how many lines went.
+    // Remove every duplicate (keeping the first), every line the file system says is missing (asking it
+    // afresh about every line first), or both in one undo record. Return how many lines went.
     std::size_t RemoveDuplicates();
     std::size_t RemoveMissing(const FileOracle& oracle);
     std::size_t RemoveDuplicatesAndMissing(const FileOracle& oracle);
@@ -129,9 +135,12 @@ public:
     // Lines another writer appended since the list was read (the bytes AppendedSince gives: the end of
     // whole_new_file), kept at the end as read. Returns how many; file_bytes() becomes the whole new file.
     std::size_t KeepAppended(std::string_view whole_new_file, std::string_view appended);
+    // The same for lines handed over while the window is open: they say kHandedOver until the next save, and
+    // are rows like any other, which Undo does not take out.
+    std::size_t KeepHandedOver(std::string_view whole_new_file, std::string_view appended);
 
-    // After a save: the bytes written become the list read, every line untouched, nothing to undo. `written` is
-    // what Serialize gave for this list, with any whole lines another writer added after its bytes.
+    // After a save: the bytes written become the list read, every line untouched, nothing to undo. `written`
+    // is what Serialize gave for this list, with any whole lines another writer added after its bytes.
     void Saved(SerializedList written);
 
 private:
@@ -142,8 +151,10 @@ private:
         std::uint32_t offset = 0;  // an untouched ANSI line: its bytes in file_bytes_, without the line end
         std::uint32_t length = 0;
         std::uint32_t text = kNoText;  // a touched line: its text in texts_
-        // What the file system said: kUnasked, kAbsent, kPresent, or kIdentified + its identity in identities_.
+        // What the file system said: kUnasked, kAbsent, kPresent, or kIdentified + its identity in
+        // identities_.
         std::uint32_t facts = kUnasked;
+        bool handed_over = false;
     };
     // One change as done: lines taken out at their indices before it, then lines put in at their indices
     // after it (both ascending). Undo does the reverse.
@@ -172,7 +183,7 @@ private:
     ListEncoding encoding_ = ListEncoding::kAnsi;
     bool line_ends_repaired_ = false;
     std::vector<Line> lines_;
-    std::vector<std::wstring> texts_;         // only added to: undo records name them by index
+    std::vector<std::wstring> texts_;       // only added to: undo records name them by index
     std::vector<FileIdentity> identities_;  // the same
     std::vector<Record> undo_;
     std::size_t saved_depth_ = 0;  // undo_.size() when last read or saved; past it when undone below
@@ -212,9 +223,9 @@ struct SerializedPieces {
 SerializedPieces SerializeInPieces(const SlideshowList& list, const AnsiEncoder& encode);
 std::string Joined(const SerializedPieces& pieces);
 
-// When the file on disk only grew since `read` (its old bytes start the new ones, allowing for the CR LF or LF
-// an append adds first to a last line without end): the bytes appended, as whole lines; nothing when it changed
-// in any other way. Equal files give an empty view.
+// When the file on disk only grew since `read` (its old bytes start the new ones, allowing for the CR LF or
+// LF an append adds first to a last line without end): the bytes appended, as whole lines; nothing when it
+// changed in any other way. Equal files give an empty view.
 std::optional<std::string_view> AppendedSince(std::string_view read, std::string_view now);
 
 }  // namespace orvane

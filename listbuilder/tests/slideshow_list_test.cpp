@@ -40,35 +40,64 @@ TEST_P(Read, LinesEncodingAndRepair) {
     EXPECT_EQ(Texts(list), c.texts);
     EXPECT_EQ(list.line_ends_repaired(), c.repaired);
     EXPECT_FALSE(list.modified());
-    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list.Touched(i), c.encoding != ListEncoding::kAnsi);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(list.Touched(i), c.encoding != ListEncoding::kAnsi);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Read,
     testing::Values(
         ReadCase{"Empty", "", ListEncoding::kAnsi, {}, false},
-        ReadCase{"CrLf", "c:\\a.jpg\r\nc:\\b.gif\r\n", ListEncoding::kAnsi, {L"c:\\a.jpg", L"c:\\b.gif"}, false},
+        ReadCase{
+            "CrLf", "c:\\a.jpg\r\nc:\\b.gif\r\n", ListEncoding::kAnsi, {L"c:\\a.jpg", L"c:\\b.gif"}, false},
         ReadCase{"BareLf", "a\nb\n", ListEncoding::kAnsi, {L"a", L"b"}, true},
         ReadCase{"BareCr", "a\rb\r\n", ListEncoding::kAnsi, {L"a", L"b"}, true},
         ReadCase{"LastLineWithoutEnd", "a\r\nb", ListEncoding::kAnsi, {L"a", L"b"}, true},
         ReadCase{"LfCrIsTwoEnds", "a\n\rb\r\n", ListEncoding::kAnsi, {L"a", L"", L"b"}, true},
         // Ends found a word at a time: each kind past the first bytes of a line.
-        ReadCase{"LongLinesEachEnd", "c:\\images\\a.jpg\rc:\\images\\b.jpg\nc:\\images\\c.jpg\r\nc:\\images\\d.jpg",
-                 ListEncoding::kAnsi, {L"c:\\images\\a.jpg", L"c:\\images\\b.jpg", L"c:\\images\\c.jpg", L"c:\\images\\d.jpg"}, true},
-        ReadCase{"EmptyLinesKept", "\r\n\r\na\r\n", ListEncoding::kAnsi, {L"", L"", L"a"}, false},
-        ReadCase{"NulKept", std::string("a\0b\r\n", 5), ListEncoding::kAnsi, {std::wstring(L"a\0b", 3)}, false},
-        ReadCase{"AnsiBytes", "c:\\\xE9t\xE9.jpg\r\n", ListEncoding::kAnsi, {L"c:\\été.jpg"}, false},
-        ReadCase{"Utf8Mark", "\xEF\xBB\xBF" "c:\\\xC3\xA9t\xC3\xA9.jpg\r\nb", ListEncoding::kUtf8,
-                 {L"c:\\été.jpg", L"b"}, true},
-        ReadCase{"Utf8Astral", "\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n", ListEncoding::kUtf8, {std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}}, false},
-        ReadCase{"Utf8Malformed", "\xEF\xBB\xBF" "a\xC3(\xE2\x82\r\n", ListEncoding::kUtf8,
-                 {L"a\uFFFD(\uFFFD\uFFFD"}, false},
-        ReadCase{"Utf8Overlong", "\xEF\xBB\xBF\xC0\xAF\r\n", ListEncoding::kUtf8, {L"\uFFFD\uFFFD"}, false},
-        ReadCase{"Utf16Le", std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0", 10), ListEncoding::kUtf16Le, {L"aé"},
-                 false},
-        ReadCase{"Utf16Be", std::string("\xFE\xFF\0a\x01\x53\0\n", 8), ListEncoding::kUtf16Be, {L"a\u0153"},
+        ReadCase{"LongLinesEachEnd",
+                 "c:\\images\\a.jpg\rc:\\images\\b.jpg\nc:\\images\\c.jpg\r\nc:\\images\\d.jpg",
+                 ListEncoding::kAnsi,
+                 {L"c:\\images\\a.jpg", L"c:\\images\\b.jpg", L"c:\\images\\c.jpg", L"c:\\images\\d.jpg"},
                  true},
-        ReadCase{"Utf16OddByte", std::string("\xFF\xFE" "a\0b", 5), ListEncoding::kUtf16Le, {L"a\uFFFD"}, true}),
+        ReadCase{"EmptyLinesKept", "\r\n\r\na\r\n", ListEncoding::kAnsi, {L"", L"", L"a"}, false},
+        ReadCase{
+            "NulKept", std::string("a\0b\r\n", 5), ListEncoding::kAnsi, {std::wstring(L"a\0b", 3)}, false},
+        ReadCase{"AnsiBytes", "c:\\\xE9t\xE9.jpg\r\n", ListEncoding::kAnsi, {L"c:\\été.jpg"}, false},
+        ReadCase{"Utf8Mark",
+                 "\xEF\xBB\xBF"
+                 "c:\\\xC3\xA9t\xC3\xA9.jpg\r\nb",
+                 ListEncoding::kUtf8,
+                 {L"c:\\été.jpg", L"b"},
+                 true},
+        ReadCase{"Utf8Astral",
+                 "\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n",
+                 ListEncoding::kUtf8,
+                 {std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}},
+                 false},
+        ReadCase{"Utf8Malformed",
+                 "\xEF\xBB\xBF"
+                 "a\xC3(\xE2\x82\r\n",
+                 ListEncoding::kUtf8,
+                 {L"a\uFFFD(\uFFFD\uFFFD"},
+                 false},
+        ReadCase{"Utf8Overlong", "\xEF\xBB\xBF\xC0\xAF\r\n", ListEncoding::kUtf8, {L"\uFFFD\uFFFD"}, false},
+        ReadCase{"Utf16Le",
+                 std::string("\xFF\xFE"
+                             "a\0\xE9\0\r\0\n\0",
+                             10),
+                 ListEncoding::kUtf16Le,
+                 {L"aé"},
+                 false},
+        ReadCase{
+            "Utf16Be", std::string("\xFE\xFF\0a\x01\x53\0\n", 8), ListEncoding::kUtf16Be, {L"a\u0153"}, true},
+        ReadCase{"Utf16OddByte",
+                 std::string("\xFF\xFE"
+                             "a\0b",
+                             5),
+                 ListEncoding::kUtf16Le,
+                 {L"a\uFFFD"},
+                 true}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 struct SaveCase {
@@ -93,9 +122,17 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"UntouchedAsRead", "c:\\\x80\x81.jpg\r\n\r\nx\r\n", "c:\\\x80\x81.jpg\r\n\r\nx\r\n", {}},
         SaveCase{"EndsRepaired", "a\nb\rc", "a\r\nb\r\nc\r\n", {}},
         SaveCase{"NulKeptAsRead", std::string("a\0b\n", 4), std::string("a\0b\r\n", 5), {}},
-        SaveCase{"Utf8ToAnsi", "\xEF\xBB\xBF" "c:\\\xC3\xA9.jpg\r\n", "c:\\\xE9.jpg\r\n", {}},
+        SaveCase{"Utf8ToAnsi",
+                 "\xEF\xBB\xBF"
+                 "c:\\\xC3\xA9.jpg\r\n",
+                 "c:\\\xE9.jpg\r\n",
+                 {}},
         SaveCase{"Utf16BeToAnsi", std::string("\xFE\xFF\0a\0\r\0\n", 8), "a\r\n", {}},
-        SaveCase{"UnwritableLeftOutAndNamed", "\xEF\xBB\xBF" "a\r\n\xC5\x93\r\nb\r\n", "a\r\nb\r\n", {1}}),
+        SaveCase{"UnwritableLeftOutAndNamed",
+                 "\xEF\xBB\xBF"
+                 "a\r\n\xC5\x93\r\nb\r\n",
+                 "a\r\nb\r\n",
+                 {1}}),
     [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
 using test::TextCase;
@@ -194,36 +231,112 @@ TEST(Duplicates, SamePathAsWindowsComparesThemTheFirstKept) {
         "c:\\a\\b.jpg\r\nC:\\A\\X\\..\\B.JPG\r\nc:\\a\\c.jpg\r\nc:\\a\\.\\b.jpg\r\nc:\\A\\C.jpg\r\n"
         "c:\\a\\b.png\r\nc:\\a\\b.png\r\n");
     const std::vector<LineCheck> expected = {
-        {LineState::kOk, 0, false},          {LineState::kDuplicateOf, 0, false},
-        {LineState::kOk, 0, false},          {LineState::kDuplicateOf, 0, false},
-        {LineState::kDuplicateOf, 2, false}, {LineState::kNotSlideshowType, 0, false},
+        {LineState::kOk, 0, false},
+        {LineState::kDuplicateOf, 0, false},
+        {LineState::kOk, 0, false},
+        {LineState::kDuplicateOf, 0, false},
+        {LineState::kDuplicateOf, 2, false},
+        {LineState::kNotSlideshowType, 0, false},
         {LineState::kNotSlideshowType, 0, false},
     };
     // Asked from the last row first, as a view scrolled to the end asks.
     for (std::size_t i = list.size(); i-- > 0;) EXPECT_EQ(list.StateOf(i), expected[i]) << i;
     EXPECT_EQ(list.RemoveDuplicates(), 3u);
     EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\a\\b.jpg", L"c:\\a\\c.jpg", L"c:\\a\\b.png",
-                                                       L"c:\\a\\b.png"}));
+                                                      L"c:\\a\\b.png"}));
 }
 
-TEST(FileStates, MissingAndSameFileOnlyOnceAsked) {
+TEST(FileStates, MissingAndSameFileAsTheOracleSaysOfTheLinesAsked) {
     // c:\long.jpg and c:\LONG~1.JPG are one file by its index; c:\gone.jpg is not there.
-    SlideshowList list = Ansi("c:\\long.jpg\r\nc:\\gone.jpg\r\nc:\\LONG~1.JPG\r\nc:\\gone.jpg\r\nrel.jpg\r\n");
+    SlideshowList list =
+        Ansi("c:\\long.jpg\r\nc:\\gone.jpg\r\nc:\\LONG~1.JPG\r\nc:\\gone.jpg\r\nrel.jpg\r\n");
     int asked = 0;
-    const FileOracle disk =
-        Disk({{L"c:\\long.jpg", {7, 100}}, {L"c:\\LONG~1.JPG", {7, 100}}}, &asked);
+    const FileOracle disk = Disk({{L"c:\\long.jpg", {7, 100}}, {L"c:\\LONG~1.JPG", {7, 100}}}, &asked);
     EXPECT_EQ(list.StateOf(1).state, LineState::kOk);
     list.CheckFiles(2, 3, disk);
     EXPECT_EQ(asked, 1);
     // The earlier line not asked yet: nothing known to be its twin.
     EXPECT_EQ(list.StateOf(2), (LineCheck{LineState::kOk, 0, true}));
     list.CheckFiles(0, 5, disk);
-    EXPECT_EQ(asked, 4);  // not again for line 2, and never for a line that is no full path
+    EXPECT_EQ(asked, 5);  // line 2 again, and never a line that is no full path
     EXPECT_EQ(list.StateOf(0), (LineCheck{LineState::kOk, 0, true}));
     EXPECT_EQ(list.StateOf(1), (LineCheck{LineState::kMissing, 0, true}));
     EXPECT_EQ(list.StateOf(2), (LineCheck{LineState::kDuplicateOf, 0, true}));
     EXPECT_EQ(list.StateOf(3), (LineCheck{LineState::kDuplicateOf, 1, true}));
     EXPECT_EQ(list.StateOf(4).state, LineState::kNotFullPath);
+}
+
+// What the file system says now replaces what it said: a file made since is found, one deleted since is
+// missing, a file replaced by another is no longer the twin of the line it was the twin of.
+struct RetoldCase {
+    const char* name;
+    std::map<std::wstring, FileIdentity> before;
+    std::map<std::wstring, FileIdentity> after;
+    std::vector<LineState> states;  // of c:\a.jpg, c:\b.jpg, c:\B~1.JPG after
+};
+
+class Retold : public testing::TestWithParam<RetoldCase> {};
+
+TEST_P(Retold, CheckFilesAsksAgainAndTellKeepsTheNewAnswer) {
+    const RetoldCase& c = GetParam();
+    const std::string file = "c:\\a.jpg\r\nc:\\b.jpg\r\nc:\\B~1.JPG\r\n";
+    {
+        SlideshowList list = Ansi(file);
+        list.CheckFiles(0, 3, Disk(c.before));
+        for (std::size_t i = 0; i < 3; ++i) list.StateOf(i);
+        list.CheckFiles(0, 3, Disk(c.after));
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(list.StateOf(i).state, c.states[i]) << "CheckFiles " << i;
+    }
+    {
+        SlideshowList list = Ansi(file);
+        const FileOracle before = Disk(c.before);
+        const FileOracle after = Disk(c.after);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(list.Tell(i, before(list.Text(i))));
+        for (std::size_t i = 0; i < 3; ++i) list.StateOf(i);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const LineCheck was = list.StateOf(i);
+            const bool changed = list.Tell(i, after(list.Text(i)));
+            EXPECT_EQ(changed, before(list.Text(i)) != after(list.Text(i))) << i;
+            EXPECT_FALSE(list.Tell(i, after(list.Text(i)))) << "the same answer again " << i;
+            if (!changed) EXPECT_EQ(list.StateOf(i), was) << i;
+        }
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.StateOf(i).state, c.states[i]) << "Tell " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Retold,
+    testing::Values(RetoldCase{"Made",
+                               {},
+                               {{L"c:\\a.jpg", {1, 1}}},
+                               {LineState::kOk, LineState::kMissing, LineState::kMissing}},
+                    RetoldCase{"Deleted",
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {{L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {LineState::kMissing, LineState::kOk, LineState::kDuplicateOf}},
+                    RetoldCase{"TwinNoMore",
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 3}}},
+                               {LineState::kOk, LineState::kOk, LineState::kOk}},
+                    RetoldCase{"TwinOfAnother",
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 3}}},
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 1}}},
+                               {LineState::kOk, LineState::kOk, LineState::kDuplicateOf}},
+                    RetoldCase{"FirstTwinGone",
+                               {{L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {{L"c:\\B~1.JPG", {1, 2}}},
+                               {LineState::kMissing, LineState::kMissing, LineState::kOk}}),
+    [](const testing::TestParamInfo<RetoldCase>& info) { return info.param.name; });
+
+TEST(FileStates, TellIgnoresLinesThatNameNoFile) {
+    SlideshowList list = Ansi("rel.jpg\r\nc:\\a.txt\r\n\r\n");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const LineCheck was = list.StateOf(i);
+        EXPECT_FALSE(list.Tell(i, FileFacts{}));
+        EXPECT_EQ(list.StateOf(i), was);
+    }
+    EXPECT_FALSE(list.Tell(list.size(), FileFacts{}));
 }
 
 TEST(FileStates, CheckAllStopsWhenAsked) {
@@ -235,6 +348,7 @@ TEST(FileStates, CheckAllStopsWhenAsked) {
     EXPECT_FALSE(list.CheckAllFiles(disk, [](std::size_t done, std::size_t) { return done < 200; }));
     EXPECT_GE(asked, 200);
     EXPECT_LT(asked, 1000);
+    const int before = asked;
     std::size_t last_done = 0;
     EXPECT_TRUE(list.CheckAllFiles(disk, [&](std::size_t done, std::size_t total) {
         EXPECT_EQ(total, 1000u);
@@ -242,8 +356,38 @@ TEST(FileStates, CheckAllStopsWhenAsked) {
         return true;
     }));
     EXPECT_EQ(last_done, 1000u);
-    EXPECT_EQ(asked, 1000);
+    // Every line afresh, those of the check stopped too.
+    EXPECT_EQ(asked - before, 1000);
     EXPECT_EQ(list.StateOf(999).state, LineState::kMissing);
+}
+
+TEST(FileStates, RemovalAsksTheDiskAgainForEveryLine) {
+    // Rows drawn while c:\made.jpg was missing and c:\gone.jpg there; then the disk changed.
+    const std::string file = "c:\\made.jpg\r\nc:\\gone.jpg\r\nc:\\kept.jpg\r\nc:\\GONE.jpg\r\n";
+    const FileOracle then =
+        Disk({{L"c:\\gone.jpg", {1, 1}}, {L"c:\\GONE.jpg", {1, 1}}, {L"c:\\kept.jpg", {1, 2}}});
+    const FileOracle now = Disk({{L"c:\\made.jpg", {1, 3}}, {L"c:\\kept.jpg", {1, 2}}});
+    const std::function<std::size_t(SlideshowList&)> removals[] = {
+        [&](SlideshowList& list) { return list.RemoveMissing(now); },
+        [&](SlideshowList& list) { return list.RemoveDuplicatesAndMissing(now); },
+    };
+    for (const auto& remove : removals) {
+        SlideshowList list = Ansi(file);
+        list.CheckFiles(0, list.size(), then);
+        EXPECT_EQ(list.StateOf(0).state, LineState::kMissing);
+        EXPECT_EQ(remove(list), 2u);
+        EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\made.jpg", L"c:\\kept.jpg"}));
+    }
+}
+
+TEST(FileStates, CheckAllAsksAgainEveryLine) {
+    SlideshowList list = Ansi("c:\\a.jpg\r\nc:\\b.jpg\r\n");
+    list.CheckFiles(0, 2, Disk({{L"c:\\a.jpg", {1, 1}}}));
+    int asked = 0;
+    EXPECT_TRUE(list.CheckAllFiles(Disk({{L"c:\\b.jpg", {1, 2}}}, &asked), nullptr));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(list.StateOf(0).state, LineState::kMissing);
+    EXPECT_EQ(list.StateOf(1).state, LineState::kOk);
 }
 
 TEST(FileStates, RemoveMissingDuplicatesOrBothInOneUndo) {
@@ -298,33 +442,88 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Change,
     testing::Values(
         ChangeCase{"UpOne", [](SlideshowList& l) { return l.MoveUp({2}); }, L"acbdef", {1}},
-        ChangeCase{"UpSeveral", [](SlideshowList& l) { return l.MoveUp({1, 3, 4}); }, L"badecf", {0, 2, 3}},
-        ChangeCase{"UpBlockAtTopStays", [](SlideshowList& l) { return l.MoveUp({0, 1, 4}); }, L"abcedf",
+        ChangeCase{"UpSeveral",
+                   [](SlideshowList& l) {
+                       return l.MoveUp({1, 3, 4});
+                   },
+                   L"badecf",
+                   {0, 2, 3}},
+        ChangeCase{"UpBlockAtTopStays",
+                   [](SlideshowList& l) {
+                       return l.MoveUp({0, 1, 4});
+                   },
+                   L"abcedf",
                    {0, 1, 3}},
         ChangeCase{"UpAtTopNothing", [](SlideshowList& l) { return l.MoveUp({0}); }, L"abcdef", {0}},
-        ChangeCase{"DownSeveral", [](SlideshowList& l) { return l.MoveDown({0, 2}); }, L"badcef", {1, 3}},
-        ChangeCase{"DownBlockAtEndStays", [](SlideshowList& l) { return l.MoveDown({1, 4, 5}); }, L"acbdef",
+        ChangeCase{"DownSeveral",
+                   [](SlideshowList& l) {
+                       return l.MoveDown({0, 2});
+                   },
+                   L"badcef",
+                   {1, 3}},
+        ChangeCase{"DownBlockAtEndStays",
+                   [](SlideshowList& l) {
+                       return l.MoveDown({1, 4, 5});
+                   },
+                   L"acbdef",
                    {2, 4, 5}},
-        ChangeCase{"SelectionCleaned", [](SlideshowList& l) { return l.MoveDown({3, 3, 99}); }, L"abcedf", {4}},
-        ChangeCase{"Remove", [](SlideshowList& l) { return l.Remove({1, 3}); }, L"acef", {1}},
-        ChangeCase{"RemoveLast", [](SlideshowList& l) { return l.Remove({4, 5}); }, L"abcd", {3}},
-        ChangeCase{"RemoveAll", [](SlideshowList& l) { return l.Remove({0, 1, 2, 3, 4, 5}); }, L"", {}},
-        ChangeCase{"DragDown", [](SlideshowList& l) { return l.MoveTo({0, 2}, 5); }, L"bdeacf", {3, 4}},
-        ChangeCase{"DragUp", [](SlideshowList& l) { return l.MoveTo({3, 5}, 1); }, L"adfbce", {1, 2}},
+        ChangeCase{"SelectionCleaned",
+                   [](SlideshowList& l) {
+                       return l.MoveDown({3, 3, 99});
+                   },
+                   L"abcedf",
+                   {4}},
+        ChangeCase{"Remove",
+                   [](SlideshowList& l) {
+                       return l.Remove({1, 3});
+                   },
+                   L"acef",
+                   {1}},
+        ChangeCase{"RemoveLast",
+                   [](SlideshowList& l) {
+                       return l.Remove({4, 5});
+                   },
+                   L"abcd",
+                   {3}},
+        ChangeCase{"RemoveAll",
+                   [](SlideshowList& l) {
+                       return l.Remove({0, 1, 2, 3, 4, 5});
+                   },
+                   L"",
+                   {}},
+        ChangeCase{"DragDown",
+                   [](SlideshowList& l) {
+                       return l.MoveTo({0, 2}, 5);
+                   },
+                   L"bdeacf",
+                   {3, 4}},
+        ChangeCase{"DragUp",
+                   [](SlideshowList& l) {
+                       return l.MoveTo({3, 5}, 1);
+                   },
+                   L"adfbce",
+                   {1, 2}},
         ChangeCase{"DragToEnd", [](SlideshowList& l) { return l.MoveTo({1}, 6); }, L"acdefb", {5}},
-        ChangeCase{"DragOntoItself", [](SlideshowList& l) { return l.MoveTo({2, 3}, 3); }, L"abcdef", {2, 3}},
+        ChangeCase{"DragOntoItself",
+                   [](SlideshowList& l) {
+                       return l.MoveTo({2, 3}, 3);
+                   },
+                   L"abcdef",
+                   {2, 3}},
         ChangeCase{"Insert",
                    [](SlideshowList& l) {
                        const std::wstring texts[] = {L"x", L"y"};
                        return l.Insert(2, texts);
                    },
-                   L"abxycdef", {2, 3}},
+                   L"abxycdef",
+                   {2, 3}},
         ChangeCase{"InsertPastEnd",
                    [](SlideshowList& l) {
                        const std::wstring texts[] = {L"x"};
                        return l.Insert(60, texts);
                    },
-                   L"abcdefx", {6}}),
+                   L"abcdefx",
+                   {6}}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 TEST(Undo, StepsBackInOrderAndKnowsTheSavedState) {
@@ -468,12 +667,55 @@ TEST(KeepAppended, LinesAddedAtTheEndAsReadAfterTheEdits) {
     EXPECT_EQ(list.size(), 4u);
 }
 
+TEST(KeepHandedOver, AddedRowsSayItUntilTheSaveAndAreRowsLikeAnyOther) {
+    const std::string read = "c:\\a.jpg\r\nc:\\b.jpg\r\n";
+    SlideshowList list = Ansi(read);
+    list.MoveDown({0});
+    const std::string now = read + "c:\\c.jpg\r\nc:\\a.jpg\r\nrel.jpg\r\n";
+    const std::optional<std::string_view> appended = AppendedSince(list.file_bytes(), now);
+    ASSERT_TRUE(appended);
+    EXPECT_EQ(list.KeepHandedOver(now, *appended), 3u);
+    EXPECT_EQ(list.file_bytes(), now);
+    EXPECT_EQ(list.StateOf(0).state, LineState::kOk);
+    EXPECT_EQ(list.StateOf(1).state, LineState::kOk);
+    EXPECT_EQ(list.StateOf(2).state, LineState::kHandedOver);
+    // A fault of the line is told before its coming.
+    EXPECT_EQ(list.StateOf(3).state, LineState::kDuplicateOf);
+    EXPECT_EQ(list.StateOf(4).state, LineState::kNotFullPath);
+    EXPECT_EQ(LineStateTextId(LineState::kHandedOver), static_cast<unsigned>(IDS_STATE_HANDED_OVER));
+    // Found or missing on disk, it still says it came.
+    list.Tell(2, FileFacts{true, FileIdentity{1, 9}});
+    EXPECT_EQ(list.StateOf(2).state, LineState::kHandedOver);
+    list.Tell(2, FileFacts{});
+    EXPECT_EQ(list.StateOf(2).state, LineState::kMissing);
+    list.Tell(2, FileFacts{true, FileIdentity{1, 9}});
+
+    // Moved up, it keeps its word; undo takes back the moves, never the hand-over.
+    EXPECT_EQ(list.MoveUp({2}), (Selection{1}));
+    EXPECT_EQ(list.StateOf(1).state, LineState::kHandedOver);
+    list.Undo();
+    list.Undo();
+    EXPECT_FALSE(list.CanUndo());
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\a.jpg", L"c:\\b.jpg", L"c:\\c.jpg", L"c:\\a.jpg",
+                                                      L"rel.jpg"}));
+    EXPECT_EQ(list.StateOf(2).state, LineState::kHandedOver);
+    // Removed, it goes from what a save writes; the others are written once each, where their rows are.
+    list.Remove({4});
+    list.MoveTo({2}, 0);
+    SerializedList written = Serialize(list, Latin1);
+    EXPECT_EQ(written.bytes, "c:\\c.jpg\r\nc:\\a.jpg\r\nc:\\b.jpg\r\nc:\\a.jpg\r\n");
+    list.Saved(std::move(written));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_NE(list.StateOf(i).state, LineState::kHandedOver) << i;
+}
+
 // Lines that follow each other in the file are copied as one run only across a CR LF: an empty line between
 // two bare ends, once removed, leaves two bytes there that are no line end of the player's.
 TEST(Serialize, RunsOfUntouchedLinesStopAtEndsToRepair) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"a\n\nb\r\n", "a\r\nb\r\n"}, {"a\r\rb\r\n", "a\r\nb\r\n"}, {"a\n\rb\r\n", "a\r\nb\r\n"},
-        {"a\r\n\r\nb\r\n", "a\r\nb\r\n"}};
+    const std::pair<std::string, std::string> cases[] = {{"a\n\nb\r\n", "a\r\nb\r\n"},
+                                                         {"a\r\rb\r\n", "a\r\nb\r\n"},
+                                                         {"a\n\rb\r\n", "a\r\nb\r\n"},
+                                                         {"a\r\n\r\nb\r\n", "a\r\nb\r\n"}};
     for (const auto& [file, written] : cases) {
         SlideshowList list = Ansi(file);
         ASSERT_EQ(list.size(), 3u) << file;
