@@ -100,6 +100,14 @@ bool NamesAFile(LineState state) {
 
 void Liste::WantState(size_t row) {
     if (!pictures_ || row >= list_.size() || !NamesAFile(list_.StateOf(row).state)) return;
+    // Drawn, not read by another program or a screen reader: only the rows on screen are asked about.
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    RECT client{};
+    RECT common{};
+    GetClientRect(view_, &client);
+    if (SendMessageW(view_, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds)) == FALSE ||
+        IntersectRect(&common, &bounds, &client) == FALSE)
+        return;
     std::wstring path = list_.Text(row);
     if (std::find_if(states_wanted_.begin(), states_wanted_.end(),
                      [&](const auto& wanted) { return wanted.first == row; }) != states_wanted_.end())
@@ -170,10 +178,7 @@ std::wstring Liste::StateText(size_t line) {
     const LineCheck check = list_.StateOf(line);
     const unsigned id = LineStateTextId(check.state);
     // A line the player can take may still hold no picture it can show: what its decode found.
-    if (id == 0 || check.state == LineState::kHandedOver) {
-        std::wstring picture = pictures_ ? pictures_->StateText(list_.Text(line)) : std::wstring();
-        if (id == 0 || !picture.empty()) return picture;
-    }
+    if (id == 0) return pictures_ ? pictures_->StateText(list_.Text(line)) : std::wstring();
     return ResourceString(id, {std::to_wstring(check.duplicate_of + 1)});
 }
 
