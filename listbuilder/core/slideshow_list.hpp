@@ -54,7 +54,7 @@ enum class LineState {
     kNotSlideshowType,  // "pas une image du diaporama": not one of the 24 types of "Toutes les images"
     kDuplicateOf,       // "doublon de la ligne N": same path as Windows compares them, or the same file
     kMissing,           // "introuvable": known only once the file system was asked
-    kHandedOver,  // "ajoutée": otherwise fine, handed over while the window was open, until the next save
+    kHandedOver,        // "ajoutée": handed over while the window is open, until the next save
 };
 
 struct LineCheck {

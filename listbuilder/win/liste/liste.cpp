@@ -149,7 +149,7 @@ void Liste::RunModal(HWND owner) {
     keys_ = MakeKeys(buttons_);
     // On the rows themselves: OLE looks for the target under the pointer, not at its parents, under Wine.
     static_cast<void>(drop_target_.Register(
-        view_, [this] { return IsWindowEnabled(hwnd()) != FALSE && !checking_; },
+        view_, [this] { return IsWindowEnabled(hwnd()) != FALSE && !Checking(); },
         [this](std::vector<std::wstring> paths, POINT screen) {
             ScreenToClient(hwnd(), &screen);
             QueueDrop(std::move(paths), screen);
@@ -333,7 +333,7 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_DROPFILES: {
             // The check walks the list: the drop waits for its end.
-            if (checking_) {
+            if (Checking()) {
                 held_.push_back(MSG{hwnd(), message, wparam, lparam, 0, {}});
                 return 0;
             }
@@ -347,7 +347,7 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case kDropPending:
             // After the check, which posts this again.
-            if (!checking_) InsertDropped();
+            if (!Checking()) InsertDropped();
             return 0;
         case kSelectionChanged:
             SelectionChanged();
@@ -359,7 +359,7 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             TakeHandedOver();
             return 0;
         case WM_TIMER:
-            if (wparam == kLookAgainTimer && !checking_ && IsWindowEnabled(hwnd()) != FALSE) {
+            if (wparam == kLookAgainTimer && !Checking() && IsWindowEnabled(hwnd()) != FALSE) {
                 InvalidateRect(view_, nullptr, FALSE);
                 if (handed_over_pending_) TakeHandedOver();
             }
@@ -371,9 +371,8 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CLOSE:
             // Sent while the check walks the list (the close box reached through another window's loop): the
             // check stops first.
-            if (checking_) {
-                close_after_check_ = true;
-                stop_checking_ = true;
+            if (Checking()) {
+                StopCheck(true);
                 return 0;
             }
             OnClose();
@@ -396,7 +395,7 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 LRESULT Liste::OnCommand(UINT id) {
     // While the check walks the list, only a stop reaches it.
-    if (checking_ && id != IDC_LISTE_CLOSE && id != IDCANCEL) return 0;
+    if (Checking() && id != IDC_LISTE_CLOSE && id != IDCANCEL) return 0;
     switch (id) {
         case IDC_LISTE_UP:
             Up_Click();
@@ -430,8 +429,8 @@ LRESULT Liste::OnCommand(UINT id) {
             break;
         case IDC_LISTE_CLOSE:
         case IDCANCEL:
-            if (checking_) {
-                stop_checking_ = true;
+            if (Checking()) {
+                StopCheck(false);
             } else {
                 OnClose();
             }

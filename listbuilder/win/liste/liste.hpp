@@ -86,6 +86,9 @@ private:
     void Both_Click();
     void Undo_Click();
     void Check_Click();
+    bool Checking() const { return check_ != CheckState::kIdle; }
+    // Esc, "Fermer", a close (then_close): the check stops at its next slice, and a close is then asked.
+    void StopCheck(bool then_close);
     [[nodiscard]] bool Save_Click();
     // Thumbnails in place of the rows' columns, or back: the same view and rows, so every command works
     // alike.
@@ -110,11 +113,10 @@ private:
     SlideshowList list_;
     bool read_only_ = false;
     bool done_ = false;
-    bool checking_ = false;
     bool dragging_ = false;
-    bool stop_checking_ = false;
-    // A close asked for while the check walked the list: it comes once the check has stopped.
-    bool close_after_check_ = false;
+    // The check's life: idle, walking the list, asked to stop, or asked to stop and then close.
+    enum class CheckState { kIdle, kRunning, kStopping, kClosing };
+    CheckState check_ = CheckState::kIdle;
     // Messages that would change the list, taken while the check walked it: posted again once it ends.
     std::vector<MSG> held_;
     bool handed_over_pending_ = false;

@@ -137,7 +137,7 @@ bool Liste::TakeStates() {
     if (!pictures_) return false;
     std::vector<FactsResult> found = pictures_->TakeFacts();
     // The check asks every line afresh itself, and nothing else may change the list while it walks it.
-    if (checking_) return false;
+    if (Checking()) return false;
     bool changed = false;
     for (const FactsResult& result : found) {
         bool told = false;
@@ -154,7 +154,7 @@ bool Liste::TakeStates() {
 
 void Liste::TakeHandedOver() {
     // A box of this window, a check or a drag of rows has the list: the rows come once it is done.
-    if (checking_ || dragging_ || IsWindowEnabled(hwnd()) == FALSE) {
+    if (Checking() || dragging_ || IsWindowEnabled(hwnd()) == FALSE) {
         handed_over_pending_ = true;
         return;
     }
@@ -213,7 +213,7 @@ void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
 }
 
 void Liste::BeginRowDrag() {
-    if (checking_ || Selected().empty()) return;
+    if (Checking() || Selected().empty()) return;
     dragging_ = true;
     SetCapture(hwnd());
 }
@@ -388,9 +388,8 @@ WhileChecking DuringCheck(const MSG& message, HWND window, UINT drop_pending) {
 }  // namespace
 
 void Liste::Check_Click() {
-    if (checking_) return;
-    checking_ = true;
-    stop_checking_ = false;
+    if (Checking()) return;
+    check_ = CheckState::kRunning;
     ShowWindow(progress_, SW_SHOW);
     LayOut();
     SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
@@ -398,14 +397,14 @@ void Liste::Check_Click() {
     SetWindowTextW(hwnd(), ResourceString(IDS_LISTE_CHECKING).c_str());
     DWORD last = GetTickCount();
     list_.CheckAllFiles(FileFactsOf, [&](size_t done, size_t total) {
-        if (GetTickCount() - last < 50) return !stop_checking_;
+        if (GetTickCount() - last < 50) return check_ == CheckState::kRunning;
         last = GetTickCount();
         SendMessageW(progress_, PBM_SETPOS, total == 0 ? 0 : static_cast<WPARAM>(done * 1000 / total), 0);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 PostQuitMessage(static_cast<int>(message.wParam));
-                stop_checking_ = true;
+                StopCheck(false);
                 break;
             }
             switch (DuringCheck(message, hwnd(), kDropPending)) {
@@ -419,22 +418,22 @@ void Liste::Check_Click() {
                     held_.push_back(message);
                     break;
                 case WhileChecking::kStopAndClose:
-                    close_after_check_ = true;
-                    stop_checking_ = true;
+                    StopCheck(true);
                     break;
                 case WhileChecking::kStop:
-                    stop_checking_ = true;
+                    StopCheck(false);
                     break;
             }
         }
-        return !stop_checking_;
+        return check_ == CheckState::kRunning;
     });
     ShowWindow(progress_, SW_HIDE);
     LayOut();
-    checking_ = false;
+    const bool close = check_ == CheckState::kClosing;
+    check_ = CheckState::kIdle;
     Refresh(Selected());
     std::vector<MSG> held = std::exchange(held_, {});
-    if (std::exchange(close_after_check_, false)) {
+    if (close) {
         OnClose();
         if (done_) {
             // The window goes: what was dropped on it goes with it, as a close stops a drop.
@@ -447,6 +446,12 @@ void Liste::Check_Click() {
         PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
     if (!drops_.empty()) PostMessageW(hwnd(), kDropPending, 0, 0);
     if (handed_over_pending_) PostMessageW(hwnd(), kHandedOver, 0, 0);
+}
+
+void Liste::StopCheck(bool then_close) {
+    if (!Checking()) return;
+    check_ = then_close ? CheckState::kClosing
+                        : (check_ == CheckState::kClosing ? CheckState::kClosing : CheckState::kStopping);
 }
 
 bool Liste::Save_Click() {
