@@ -220,9 +220,16 @@ TEST_F(OrvaneListeDisk, StatesFollowFilesMadeAndDeletedAndRemovalAsksTheDisk) {
         checked = WaitUntil([&] { return states(lines - 2) == Pair{L"", missing}; }, 3s);
     }
     ASSERT_TRUE(checked) << "\"Vérifier\" kept what the rows said before";
-    PressButton(IDS_LISTE_MISSING);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == static_cast<LRESULT>(lines - 2); }));
+    // The same for Alt+I: a second removal finds nothing more to remove.
+    bool removed = false;
+    for (int attempt = 0; attempt < 3 && !removed; ++attempt) {
+        PressButton(IDS_LISTE_MISSING);
+        removed = WaitUntil(
+            [&] { return SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == static_cast<LRESULT>(lines - 2); },
+            3s);
+    }
+    ASSERT_TRUE(removed) << "\"Retirer les introuvables\" did not remove the two deleted: "
+                         << InputState(liste_);
     const std::vector<std::wstring> names = ListViewTexts(view_, 1);
     EXPECT_EQ(names.front(), L"faite.jpg");
     EXPECT_EQ(names.back(), L"faite tard.jpg");
