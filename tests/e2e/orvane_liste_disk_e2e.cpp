@@ -306,6 +306,33 @@ TEST_F(OrvaneListeDisk, PathsHandedOverWhileTheWindowIsOpenAreWrittenAtOnceAndSh
     EXPECT_EQ(ListBytes(), b + a + c + d);
 }
 
+// Saved from the question of a close before the window could show them, the lines handed over under it are
+// written once, at the end, as any line another writer appended meanwhile.
+TEST_F(OrvaneListeDisk, PathsHandedOverUnderTheCloseQuestionAreSavedOnceAtTheEnd) {
+    for (const wchar_t* name : {L"a.jpg", L"b.gif", L"c.jpg"}) MakeFile(folder_ / name);
+    const std::string a = Line(L"a.jpg");
+    const std::string b = Line(L"b.gif");
+    const std::string c = Line(L"c.jpg");
+    WriteList(a + b);
+    Open();
+    if (HasFatalFailure()) return;
+    PressKey(VK_DELETE, true);
+    ASSERT_TRUE(WaitUntil([&] { return ListViewTexts(view_, 1) == std::vector<std::wstring>{L"b.gif"}; }));
+    PressKey(VK_ESCAPE);
+    const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
+    ASSERT_NE(box, nullptr) << "no question on closing with a change";
+    ASSERT_TRUE(HandOver({L"c.jpg"}));
+    EXPECT_EQ(ListBytes(), a + b + c) << "not written at once under the question";
+    const HWND save = ButtonOf(box, IDS_LISTE_SAVE);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(ClickAt(CentreOf(save)));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    // The save says that it kept a line another writer appended.
+    if (HWND told = WaitForBoxOwnedBy(process_->id(), liste_, 5s)) PostMessageW(told, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(liste_); })) << InputState(liste_);
+    EXPECT_EQ(ListBytes(), b + c);
+}
+
 // A close that comes while "Vérifier toute la liste" walks a long list, by the caption's close box or Alt+F4:
 // the check stops first, and only then does the window ask about the changes; "Annuler" keeps it open.
 TEST_F(OrvaneListeDisk, ACloseDuringTheCheckStopsItThenAsks) {
