@@ -74,6 +74,9 @@ private:
     // box of this window is open and no check walks the list.
     static constexpr UINT kHandedOver = kHandedOverMessage;
     void TakeHandedOver();
+    bool Checking() const { return check_ != CheckState::kIdle; }
+    // Esc, "Fermer", a close (then_close): the check stops at its next slice, and a close is then asked.
+    void StopCheck(bool then_close);
     // The rows shown are drawn again now and then, so their states follow files made or deleted meanwhile.
     static constexpr UINT_PTR kLookAgainTimer = 1;
 
@@ -86,9 +89,6 @@ private:
     void Both_Click();
     void Undo_Click();
     void Check_Click();
-    bool Checking() const { return check_ != CheckState::kIdle; }
-    // Esc, "Fermer", a close (then_close): the check stops at its next slice, and a close is then asked.
-    void StopCheck(bool then_close);
     [[nodiscard]] bool Save_Click();
     // Thumbnails in place of the rows' columns, or back: the same view and rows, so every command works
     // alike.

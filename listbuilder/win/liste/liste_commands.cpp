@@ -387,6 +387,12 @@ WhileChecking DuringCheck(const MSG& message, HWND window, UINT drop_pending) {
 
 }  // namespace
 
+void Liste::StopCheck(bool then_close) {
+    if (!Checking()) return;
+    check_ = then_close ? CheckState::kClosing
+                        : (check_ == CheckState::kClosing ? CheckState::kClosing : CheckState::kStopping);
+}
+
 void Liste::Check_Click() {
     if (Checking()) return;
     check_ = CheckState::kRunning;
@@ -446,12 +452,6 @@ void Liste::Check_Click() {
         PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
     if (!drops_.empty()) PostMessageW(hwnd(), kDropPending, 0, 0);
     if (handed_over_pending_) PostMessageW(hwnd(), kHandedOver, 0, 0);
-}
-
-void Liste::StopCheck(bool then_close) {
-    if (!Checking()) return;
-    check_ = then_close ? CheckState::kClosing
-                        : (check_ == CheckState::kClosing ? CheckState::kClosing : CheckState::kStopping);
 }
 
 bool Liste::Save_Click() {
