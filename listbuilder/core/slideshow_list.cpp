@@ -254,6 +254,8 @@ unsigned LineStateTextId(LineState state) {
             return IDS_STATE_DUPLICATE_OF;
         case LineState::kMissing:
             return IDS_STATE_MISSING;
+        case LineState::kHandedOver:
+            return IDS_STATE_HANDED_OVER;
     }
     return 0;
 }
@@ -373,6 +375,7 @@ LineCheck SlideshowList::StateOf(std::size_t index) {
     const Analysis& analysis = analysis_[index];
     const Line& line = lines_[index];
     LineCheck check{analysis.pure, analysis.duplicate_of, line.facts != kUnasked};
+    if (analysis.pure == LineState::kOk && line.handed_over) check.state = LineState::kHandedOver;
     if (analysis.pure != LineState::kOk || line.facts == kUnasked) return check;
     if (line.facts == kAbsent) {
         check.state = LineState::kMissing;
@@ -396,27 +399,36 @@ LineCheck SlideshowList::StateOf(std::size_t index) {
     return check;
 }
 
+bool SlideshowList::Tell(std::size_t index, const FileFacts& facts) {
+    if (index >= lines_.size()) return false;
+    Analyse(index + 1);
+    const LineState pure = analysis_[index].pure;
+    if (pure != LineState::kOk && pure != LineState::kDuplicateOf) return false;
+    Line& line = lines_[index];
+    const std::optional<FileIdentity> before = IdentityOf(line);
+    if (!facts.exists) {
+        if (line.facts == kAbsent) return false;
+        line.facts = kAbsent;
+    } else if (!facts.identity) {
+        if (line.facts == kPresent) return false;
+        line.facts = kPresent;
+    } else {
+        if (before == facts.identity) return false;
+        line.facts = kIdentified + static_cast<std::uint32_t>(identities_.size());
+        identities_.push_back(*facts.identity);
+    }
+    // Which line is the first of a file may have changed with it: found again when next asked.
+    if (before || facts.identity) identities_current_ = false;
+    return true;
+}
+
 void SlideshowList::CheckFiles(std::size_t first, std::size_t end, const FileOracle& oracle) {
     end = std::min(end, lines_.size());
     Analyse(end);
     for (std::size_t i = first; i < end; ++i) {
-        Line& line = lines_[i];
         const LineState pure = analysis_[i].pure;
-        if (line.facts != kUnasked || (pure != LineState::kOk && pure != LineState::kDuplicateOf)) continue;
-        const FileFacts facts = oracle(Text(i));
-        if (!facts.exists) {
-            line.facts = kAbsent;
-        } else if (!facts.identity) {
-            line.facts = kPresent;
-        } else {
-            line.facts = kIdentified + static_cast<std::uint32_t>(identities_.size());
-            identities_.push_back(*facts.identity);
-        }
-        if (identities_current_ && facts.exists && facts.identity) {
-            const auto id = std::pair(facts.identity->volume_serial, facts.identity->file_index);
-            auto [place, added] = first_by_identity_.emplace(id, i);
-            if (!added) place->second = std::min(place->second, i);
-        }
+        if (pure != LineState::kOk && pure != LineState::kDuplicateOf) continue;
+        Tell(i, oracle(Text(i)));
     }
 }
 
@@ -542,6 +554,7 @@ Selection SlideshowList::Insert(std::size_t at, std::span<const std::wstring> te
 }
 
 std::size_t SlideshowList::RemoveWhere(bool duplicates, const FileOracle* missing) {
+    // What the disk says now, not what it said when the rows were drawn: a file made since stays.
     if (missing) CheckFiles(0, lines_.size(), *missing);
     Selection rows;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -590,6 +603,12 @@ std::size_t SlideshowList::KeepAppended(std::string_view whole_new_file, std::st
         lines_.push_back(std::move(line));
         ++count;
     });
+    return count;
+}
+
+std::size_t SlideshowList::KeepHandedOver(std::string_view whole_new_file, std::string_view appended) {
+    const std::size_t count = KeepAppended(whole_new_file, appended);
+    for (std::size_t i = lines_.size() - count; i < lines_.size(); ++i) lines_[i].handed_over = true;
     return count;
 }
 

@@ -40,6 +40,7 @@ struct FileIdentity {
 struct FileFacts {
     bool exists = false;                  // a file (not a folder) is at the path now
     std::optional<FileIdentity> identity;  // when the system gives one
+    bool operator==(const FileFacts&) const = default;
 };
 using FileOracle = std::function<FileFacts(const std::wstring& path)>;
 
@@ -53,6 +54,7 @@ enum class LineState {
     kNotSlideshowType,  // "pas une image du diaporama": not one of the 24 types of "Toutes les images"
     kDuplicateOf,       // "doublon de la ligne N": same path as Windows compares them, or the same file
     kMissing,           // "introuvable": known only once the file system was asked
+    kHandedOver,        // "ajoutée": handed over while the window is open, until the next save
 };
 
 struct LineCheck {
@@ -100,12 +102,15 @@ public:
     // Written from its text rather than its bytes: inserted, or read from a Unicode list.
     bool Touched(std::size_t index) const;
 
-    // The state from what is known: the file system's part only for lines CheckFiles has asked about.
+    // The state from what is known: the file system's part as it was last told (Tell, CheckFiles).
     LineCheck StateOf(std::size_t index);
-    // Asks the oracle about the lines in [first, end) not asked yet (the rows shown) and keeps the answers.
+    // What the file system says of the line's path now, in place of what it said before; lines whose own text
+    // rules the file system out keep nothing. Returns whether what is known of the line changed.
+    bool Tell(std::size_t index, const FileFacts& facts);
+    // Asks the oracle afresh about the lines in [first, end) that name a file, and keeps the answers.
     void CheckFiles(std::size_t first, std::size_t end, const FileOracle& oracle);
-    // Asks about every line; go_on(done, total) is called between lines and stops the check when false.
-    // Returns whether every line was checked.
+    // Asks afresh about every line; go_on(done, total) is called between lines and stops the check when
+    // false. Returns whether every line was checked.
     bool CheckAllFiles(const FileOracle& oracle, const std::function<bool(std::size_t, std::size_t)>& go_on);
 
     // Each change pushes one undo record and returns the rows to select after it.
@@ -116,8 +121,8 @@ public:
     Selection MoveTo(const Selection& selection, std::size_t at);
     // New lines (full paths, as a drop on the main window makes them) before row `at`.
     Selection Insert(std::size_t at, std::span<const std::wstring> texts);
-    // Remove every duplicate (keeping the first), every line the file system says is missing (asking it about
-    // the lines not asked yet), or both in one undo record. Return how many lines went.
+    // Remove every duplicate (keeping the first), every line the file system says is missing (asking it
+    // afresh about every line first), or both in one undo record. Return how many lines went.
     std::size_t RemoveDuplicates();
     std::size_t RemoveMissing(const FileOracle& oracle);
     std::size_t RemoveDuplicatesAndMissing(const FileOracle& oracle);
@@ -129,6 +134,9 @@ public:
     // Lines another writer appended since the list was read (the bytes AppendedSince gives: the end of
     // whole_new_file), kept at the end as read. Returns how many; file_bytes() becomes the whole new file.
     std::size_t KeepAppended(std::string_view whole_new_file, std::string_view appended);
+    // The same for lines handed over while the window is open: they say kHandedOver until the next save, and
+    // are rows like any other, which Undo does not take out.
+    std::size_t KeepHandedOver(std::string_view whole_new_file, std::string_view appended);
 
     // After a save: the bytes written become the list read, every line untouched, nothing to undo. `written` is
     // what Serialize gave for this list, with any whole lines another writer added after its bytes.
@@ -144,6 +152,7 @@ private:
         std::uint32_t text = kNoText;  // a touched line: its text in texts_
         // What the file system said: kUnasked, kAbsent, kPresent, or kIdentified + its identity in identities_.
         std::uint32_t facts = kUnasked;
+        bool handed_over = false;
     };
     // One change as done: lines taken out at their indices before it, then lines put in at their indices
     // after it (both ascending). Undo does the reverse.

@@ -902,6 +902,64 @@ TEST_F(PictureWorking, APictureIsDecodedAgainWhenItsFileChangesAndOnlyThen) {
     EXPECT_EQ(results[0].picture->pixels, (PixelSize{64, 64}));
 }
 
+// The states of the rows drawn follow their files: the worker looks at each file asked, and tells what the
+// file system says of it only when its stamp is not the one the window kept.
+TEST_F(PictureWorking, AFilesFactsAreToldWhenItsStampChangesAndOnlyThen) {
+    PictureWorker worker(window_);
+    ASSERT_FALSE(worker.Start().has_value());
+    const std::wstring path = folder_ / L"ligne.jpg";
+    int rounds = 0;
+    // The facts found for the asks, up to a last one of a file made for the purpose, which always comes.
+    const auto told = [&](std::vector<FactsAsk> asks) {
+        const std::wstring last = Put(L"fin" + std::to_wstring(rounds++) + L".jpg");
+        asks.push_back({last, std::nullopt});
+        worker.AskFacts(std::move(asks));
+        std::vector<FactsResult> found;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((found.empty() || found.back().path != last) && std::chrono::steady_clock::now() < until) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_POSTMESSAGE);
+            MSG message;
+            while (PeekMessageW(&message, window_, kPicturesReady, kPicturesReady, PM_REMOVE)) {
+                for (FactsResult& result : worker.TakeFacts()) found.push_back(std::move(result));
+            }
+        }
+        EXPECT_FALSE(found.empty() || found.back().path != last) << "the last file's facts never came";
+        if (!found.empty()) found.pop_back();
+        return found;
+    };
+
+    std::vector<FactsResult> found = told({{path, std::nullopt}});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_FALSE(found[0].facts.exists);
+    EXPECT_FALSE(found[0].stamp.found);
+    const FileStamp missing = found[0].stamp;
+    EXPECT_TRUE(told({{path, missing}}).empty()) << "still missing, nothing new to say";
+
+    ASSERT_TRUE(WriteBytes(path, jpeg_));
+    found = told({{path, missing}});
+    ASSERT_EQ(found.size(), 1u) << "a file made since is not told";
+    EXPECT_TRUE(found[0].facts.exists);
+    EXPECT_TRUE(found[0].facts.identity.has_value());
+    EXPECT_EQ(found[0].stamp.size, jpeg_.size());
+    const FileStamp made = found[0].stamp;
+    EXPECT_TRUE(told({{path, made}}).empty()) << "the same file, looked at again for nothing";
+    found = told({{path, std::nullopt}});
+    ASSERT_EQ(found.size(), 1u) << "asked without a stamp, it is always told";
+    EXPECT_EQ(found[0].facts, (FileFacts{true, found[0].facts.identity}));
+
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+    found = told({{path, made}});
+    ASSERT_EQ(found.size(), 1u) << "a file deleted since is not told";
+    EXPECT_FALSE(found[0].facts.exists);
+
+    // A folder at the path is no file of the list's.
+    ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+    found = told({{path, std::nullopt}});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_FALSE(found[0].facts.exists);
+    RemoveDirectoryW(path.c_str());
+}
+
 TEST_F(PictureWorking, AFailedDecodeIsAResultAndTheWorkerGoesOn) {
     PictureWorker worker(window_);
     ASSERT_FALSE(worker.Start().has_value());

@@ -206,7 +206,7 @@ TEST(Duplicates, SamePathAsWindowsComparesThemTheFirstKept) {
                                                        L"c:\\a\\b.png"}));
 }
 
-TEST(FileStates, MissingAndSameFileOnlyOnceAsked) {
+TEST(FileStates, MissingAndSameFileAsTheOracleSaysOfTheLinesAsked) {
     // c:\long.jpg and c:\LONG~1.JPG are one file by its index; c:\gone.jpg is not there.
     SlideshowList list = Ansi("c:\\long.jpg\r\nc:\\gone.jpg\r\nc:\\LONG~1.JPG\r\nc:\\gone.jpg\r\nrel.jpg\r\n");
     int asked = 0;
@@ -218,12 +218,87 @@ TEST(FileStates, MissingAndSameFileOnlyOnceAsked) {
     // The earlier line not asked yet: nothing known to be its twin.
     EXPECT_EQ(list.StateOf(2), (LineCheck{LineState::kOk, 0, true}));
     list.CheckFiles(0, 5, disk);
-    EXPECT_EQ(asked, 4);  // not again for line 2, and never for a line that is no full path
+    EXPECT_EQ(asked, 5);  // line 2 again, and never a line that is no full path
     EXPECT_EQ(list.StateOf(0), (LineCheck{LineState::kOk, 0, true}));
     EXPECT_EQ(list.StateOf(1), (LineCheck{LineState::kMissing, 0, true}));
     EXPECT_EQ(list.StateOf(2), (LineCheck{LineState::kDuplicateOf, 0, true}));
     EXPECT_EQ(list.StateOf(3), (LineCheck{LineState::kDuplicateOf, 1, true}));
     EXPECT_EQ(list.StateOf(4).state, LineState::kNotFullPath);
+}
+
+// What the file system says now replaces what it said: a file made since is found, one deleted since is
+// missing, a file replaced by another is no longer the twin of the line it was the twin of.
+struct RetoldCase {
+    const char* name;
+    std::map<std::wstring, FileIdentity> before;
+    std::map<std::wstring, FileIdentity> after;
+    std::vector<LineState> states;  // of c:\a.jpg, c:\b.jpg, c:\B~1.JPG after
+};
+
+class Retold : public testing::TestWithParam<RetoldCase> {};
+
+TEST_P(Retold, CheckFilesAsksAgainAndTellKeepsTheNewAnswer) {
+    const RetoldCase& c = GetParam();
+    const std::string file = "c:\\a.jpg\r\nc:\\b.jpg\r\nc:\\B~1.JPG\r\n";
+    {
+        SlideshowList list = Ansi(file);
+        list.CheckFiles(0, 3, Disk(c.before));
+        for (std::size_t i = 0; i < 3; ++i) list.StateOf(i);
+        list.CheckFiles(0, 3, Disk(c.after));
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(list.StateOf(i).state, c.states[i]) << "CheckFiles " << i;
+    }
+    {
+        SlideshowList list = Ansi(file);
+        const FileOracle before = Disk(c.before);
+        const FileOracle after = Disk(c.after);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(list.Tell(i, before(list.Text(i))));
+        for (std::size_t i = 0; i < 3; ++i) list.StateOf(i);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const LineCheck was = list.StateOf(i);
+            const bool changed = list.Tell(i, after(list.Text(i)));
+            EXPECT_EQ(changed, before(list.Text(i)) != after(list.Text(i))) << i;
+            EXPECT_FALSE(list.Tell(i, after(list.Text(i)))) << "the same answer again " << i;
+            if (!changed) {
+                EXPECT_EQ(list.StateOf(i), was) << i;
+            }
+        }
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.StateOf(i).state, c.states[i]) << "Tell " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Retold,
+    testing::Values(RetoldCase{"Made",
+                               {},
+                               {{L"c:\\a.jpg", {1, 1}}},
+                               {LineState::kOk, LineState::kMissing, LineState::kMissing}},
+                    RetoldCase{"Deleted",
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {{L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {LineState::kMissing, LineState::kOk, LineState::kDuplicateOf}},
+                    RetoldCase{"TwinNoMore",
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 3}}},
+                               {LineState::kOk, LineState::kOk, LineState::kOk}},
+                    RetoldCase{"TwinOfAnother",
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 3}}},
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 1}}},
+                               {LineState::kOk, LineState::kOk, LineState::kDuplicateOf}},
+                    RetoldCase{"FirstTwinGone",
+                               {{L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {{L"c:\\B~1.JPG", {1, 2}}},
+                               {LineState::kMissing, LineState::kMissing, LineState::kOk}}),
+    [](const testing::TestParamInfo<RetoldCase>& info) { return info.param.name; });
+
+TEST(FileStates, TellIgnoresLinesThatNameNoFile) {
+    SlideshowList list = Ansi("rel.jpg\r\nc:\\a.txt\r\n\r\n");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const LineCheck was = list.StateOf(i);
+        EXPECT_FALSE(list.Tell(i, FileFacts{}));
+        EXPECT_EQ(list.StateOf(i), was);
+    }
+    EXPECT_FALSE(list.Tell(list.size(), FileFacts{}));
 }
 
 TEST(FileStates, CheckAllStopsWhenAsked) {
@@ -235,6 +310,7 @@ TEST(FileStates, CheckAllStopsWhenAsked) {
     EXPECT_FALSE(list.CheckAllFiles(disk, [](std::size_t done, std::size_t) { return done < 200; }));
     EXPECT_GE(asked, 200);
     EXPECT_LT(asked, 1000);
+    const int before = asked;
     std::size_t last_done = 0;
     EXPECT_TRUE(list.CheckAllFiles(disk, [&](std::size_t done, std::size_t total) {
         EXPECT_EQ(total, 1000u);
@@ -242,8 +318,38 @@ TEST(FileStates, CheckAllStopsWhenAsked) {
         return true;
     }));
     EXPECT_EQ(last_done, 1000u);
-    EXPECT_EQ(asked, 1000);
+    // Every line afresh, those of the check stopped too.
+    EXPECT_EQ(asked - before, 1000);
     EXPECT_EQ(list.StateOf(999).state, LineState::kMissing);
+}
+
+TEST(FileStates, RemovalAsksTheDiskAgainForEveryLine) {
+    // Rows drawn while c:\made.jpg was missing and c:\gone.jpg there; then the disk changed.
+    const std::string file = "c:\\made.jpg\r\nc:\\gone.jpg\r\nc:\\kept.jpg\r\nc:\\GONE.jpg\r\n";
+    const FileOracle then =
+        Disk({{L"c:\\gone.jpg", {1, 1}}, {L"c:\\GONE.jpg", {1, 1}}, {L"c:\\kept.jpg", {1, 2}}});
+    const FileOracle now = Disk({{L"c:\\made.jpg", {1, 3}}, {L"c:\\kept.jpg", {1, 2}}});
+    const std::function<std::size_t(SlideshowList&)> removals[] = {
+        [&](SlideshowList& list) { return list.RemoveMissing(now); },
+        [&](SlideshowList& list) { return list.RemoveDuplicatesAndMissing(now); },
+    };
+    for (const auto& remove : removals) {
+        SlideshowList list = Ansi(file);
+        list.CheckFiles(0, list.size(), then);
+        EXPECT_EQ(list.StateOf(0).state, LineState::kMissing);
+        EXPECT_EQ(remove(list), 2u);
+        EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\made.jpg", L"c:\\kept.jpg"}));
+    }
+}
+
+TEST(FileStates, CheckAllAsksAgainEveryLine) {
+    SlideshowList list = Ansi("c:\\a.jpg\r\nc:\\b.jpg\r\n");
+    list.CheckFiles(0, 2, Disk({{L"c:\\a.jpg", {1, 1}}}));
+    int asked = 0;
+    EXPECT_TRUE(list.CheckAllFiles(Disk({{L"c:\\b.jpg", {1, 2}}}, &asked), nullptr));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(list.StateOf(0).state, LineState::kMissing);
+    EXPECT_EQ(list.StateOf(1).state, LineState::kOk);
 }
 
 TEST(FileStates, RemoveMissingDuplicatesOrBothInOneUndo) {
@@ -466,6 +572,48 @@ TEST(KeepAppended, LinesAddedAtTheEndAsReadAfterTheEdits) {
     list.Undo();
     EXPECT_EQ(Texts(list)[0], L"c:\\a.jpg");
     EXPECT_EQ(list.size(), 4u);
+}
+
+TEST(KeepHandedOver, AddedRowsSayItUntilTheSaveAndAreRowsLikeAnyOther) {
+    const std::string read = "c:\\a.jpg\r\nc:\\b.jpg\r\n";
+    SlideshowList list = Ansi(read);
+    list.MoveDown({0});
+    const std::string now = read + "c:\\c.jpg\r\nc:\\a.jpg\r\nrel.jpg\r\n";
+    const std::optional<std::string_view> appended = AppendedSince(list.file_bytes(), now);
+    ASSERT_TRUE(appended);
+    EXPECT_EQ(list.KeepHandedOver(now, *appended), 3u);
+    EXPECT_EQ(list.file_bytes(), now);
+    EXPECT_EQ(list.StateOf(0).state, LineState::kOk);
+    EXPECT_EQ(list.StateOf(1).state, LineState::kOk);
+    EXPECT_EQ(list.StateOf(2).state, LineState::kHandedOver);
+    // A fault of the line is told before its coming.
+    EXPECT_EQ(list.StateOf(3).state, LineState::kDuplicateOf);
+    EXPECT_EQ(list.StateOf(4).state, LineState::kNotFullPath);
+    EXPECT_EQ(LineStateTextId(LineState::kHandedOver), static_cast<unsigned>(IDS_STATE_HANDED_OVER));
+    // Found or missing on disk, it still says it came.
+    list.Tell(2, FileFacts{true, FileIdentity{1, 9}});
+    EXPECT_EQ(list.StateOf(2).state, LineState::kHandedOver);
+    list.Tell(2, FileFacts{});
+    EXPECT_EQ(list.StateOf(2).state, LineState::kMissing);
+    list.Tell(2, FileFacts{true, FileIdentity{1, 9}});
+
+    // Moved up, it keeps its word; undo takes back the moves, never the hand-over.
+    EXPECT_EQ(list.MoveUp({2}), (Selection{1}));
+    EXPECT_EQ(list.StateOf(1).state, LineState::kHandedOver);
+    list.Undo();
+    list.Undo();
+    EXPECT_FALSE(list.CanUndo());
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\a.jpg", L"c:\\b.jpg", L"c:\\c.jpg", L"c:\\a.jpg",
+                                                      L"rel.jpg"}));
+    EXPECT_EQ(list.StateOf(2).state, LineState::kHandedOver);
+    // Removed, it goes from what a save writes; the others are written once each, where their rows are.
+    list.Remove({4});
+    list.MoveTo({2}, 0);
+    SerializedList written = Serialize(list, Latin1);
+    EXPECT_EQ(written.bytes, "c:\\c.jpg\r\nc:\\a.jpg\r\nc:\\b.jpg\r\nc:\\a.jpg\r\n");
+    list.Saved(std::move(written));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_NE(list.StateOf(i).state, LineState::kHandedOver) << i;
 }
 
 // Lines that follow each other in the file are copied as one run only across a CR LF: an empty line between

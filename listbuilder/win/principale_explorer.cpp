@@ -13,6 +13,7 @@
 #include "win/folder_read.hpp"
 #include "win/hand_over.hpp"
 #include "win/list_file.hpp"
+#include "win/liste/liste_open.hpp"
 #include "win/principale.hpp"
 #include "win/texts.hpp"
 
@@ -149,8 +150,10 @@ void Principale::AjouteEnAttente() {
     // A batch is running: this one waits for it, and the running one's end brings the queue back here.
     if (lot_ != nullptr) return;
     // A box or a dialog of the window is open (file-by-file mode's, a report): no other handler runs until it
-    // closes, and WM_ENABLE then brings the batches back here.
-    while (!a_ajouter_.empty() && IsWindowEnabled(hwnd()) && ControlsMade()) {
+    // closes, and WM_ENABLE then brings the batches back here. The list window is no such box: what the user
+    // does there is with the list file too, and the lines are written at once, as the list window then shows.
+    while (!a_ajouter_.empty() && (IsWindowEnabled(hwnd()) || ListeOver(hwnd()) != nullptr) &&
+           ControlsMade()) {
         Attente batch = std::move(a_ajouter_.front());
         a_ajouter_.pop_front();
         AjouteLot(std::move(batch));
@@ -209,6 +212,7 @@ void Principale::AjouteLot(Attente batch) {
         Apply(kDropConfirmed, true);
         TellAdded(lot.written);
         UpdateWindow(hwnd());
+        if (lot.written > 0) ListeHandedOver(hwnd());
         lot.refused.insert(lot.refused.end(), lot.result->refused.begin(), lot.result->refused.end());
         code_page = lot.result->code_page;
     } else if ((lot.skipped.Count() > 0 || !lot.refused.empty()) && !IsWindowVisible(text1_)) {

@@ -63,11 +63,35 @@ HFONT MessageFont(int dpi) {
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
+struct Search {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindListe(HWND window, LPARAM lparam) {
+    auto& search = *reinterpret_cast<Search*>(lparam);
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    if (wcscmp(name, kListeClass) != 0 || GetWindow(window, GW_OWNER) != search.owner) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 }  // namespace
 
 void OpenListe(HWND owner, const std::wstring& list_file) {
     Liste liste(list_file);
     liste.RunModal(owner);
+}
+
+HWND ListeOver(HWND owner) {
+    Search search{owner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindListe, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void ListeHandedOver(HWND owner) {
+    if (HWND liste = ListeOver(owner)) PostMessageW(liste, Liste::kHandedOverMessage, 0, 0);
 }
 
 Liste::Liste(std::wstring list_file) : list_file_(std::move(list_file)) {}
@@ -113,13 +137,14 @@ void Liste::RunModal(HWND owner) {
     keys_ = MakeKeys(buttons_);
     // On the rows themselves: OLE looks for the target under the pointer, not at its parents, under Wine.
     static_cast<void>(drop_target_.Register(
-        view_, [this] { return IsWindowEnabled(hwnd()) != FALSE && !checking_; },
+        view_, [this] { return IsWindowEnabled(hwnd()) != FALSE && !Checking(); },
         [this](std::vector<std::wstring> paths, POINT screen) {
             ScreenToClient(hwnd(), &screen);
             QueueDrop(std::move(paths), screen);
         }));
     Load();
     LayOut();
+    SetTimer(hwnd(), kLookAgainTimer, 1000, nullptr);
     EnableWindow(owner, FALSE);
     ShowWindow(hwnd(), SW_SHOW);
     SetFocus(view_);
@@ -275,7 +300,10 @@ void Liste::LayOut() {
 
 LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == ListePictures::kReady) {
-        if (pictures_ && pictures_->TakeResults(thumbnails_)) InvalidateRect(view_, nullptr, FALSE);
+        if (!pictures_) return 0;
+        const bool drawn = pictures_->TakeResults(thumbnails_);
+        const bool told = TakeStates();
+        if (drawn || told) InvalidateRect(view_, nullptr, FALSE);
         return 0;
     }
     switch (message) {
@@ -297,6 +325,11 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             if (dragging_) EndRowDrag(std::nullopt);
             return 0;
         case WM_DROPFILES: {
+            // The check walks the list: the drop waits for its end.
+            if (Checking()) {
+                held_.push_back(MSG{hwnd(), message, wparam, lparam, 0, {}});
+                return 0;
+            }
             // A program that drops files the older way, without OLE: the same paths, the same rules.
             const auto drop = reinterpret_cast<HDROP>(wparam);
             std::vector<std::wstring> paths = DroppedPaths(drop);
@@ -306,12 +339,35 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case kDropPending:
-            InsertDropped();
+            // After the check, which posts this again.
+            if (!Checking()) InsertDropped();
             return 0;
         case kSelectionChanged:
             SelectionChanged();
             return 0;
+        case kStatesWanted:
+            AskStates();
+            return 0;
+        case kHandedOver:
+            TakeHandedOver();
+            return 0;
+        case WM_TIMER:
+            if (wparam == kLookAgainTimer && !Checking() && IsWindowEnabled(hwnd()) != FALSE) {
+                InvalidateRect(view_, nullptr, FALSE);
+                if (handed_over_pending_) TakeHandedOver();
+            }
+            return 0;
+        case WM_ENABLE:
+            // A box of the window closed: lines handed over meanwhile come in now.
+            if (wparam != FALSE && handed_over_pending_) PostMessageW(hwnd(), kHandedOver, 0, 0);
+            return Default(message, wparam, lparam);
         case WM_CLOSE:
+            // Sent while the check walks the list (the close box reached through another window's loop): the
+            // check stops first.
+            if (Checking()) {
+                StopCheck(true);
+                return 0;
+            }
             OnClose();
             return 0;
         case WM_ACTIVATE:
@@ -331,6 +387,8 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT Liste::OnCommand(UINT id) {
+    // While the check walks the list, only a stop reaches it.
+    if (Checking() && id != IDC_LISTE_CLOSE && id != IDCANCEL) return 0;
     switch (id) {
         case IDC_LISTE_UP:
             Up_Click();
@@ -365,8 +423,8 @@ LRESULT Liste::OnCommand(UINT id) {
             break;
         case IDC_LISTE_CLOSE:
         case IDCANCEL:
-            if (checking_) {
-                stop_checking_ = true;
+            if (Checking()) {
+                StopCheck(false);
             } else {
                 OnClose();
             }

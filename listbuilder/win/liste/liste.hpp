@@ -1,6 +1,7 @@
 // Liste, the window "Liste du diaporama": the slideshow list, one row a line in a virtual list-view, with its
 // commands (move, remove, undo, check, save). Owned by Principale and modal to it: while it is open the main
-// window takes no input, and paths handed over wait for it to close.
+// window takes no input; paths handed over meanwhile are appended to the file at once and come in at the end
+// of the rows.
 #pragma once
 
 #include <windows.h>
@@ -12,8 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "core/picture_facts.hpp"
 #include "core/slideshow_list.hpp"
 #include "win/drop_target.hpp"
 #include "win/window.hpp"
@@ -29,6 +33,8 @@ public:
     ~Liste() override;
     // Shows the window over owner, disabled meanwhile, and returns once it is closed.
     void RunModal(HWND owner);
+    // Posted to the window when lines were handed over and appended to its file.
+    static constexpr UINT kHandedOverMessage = WM_APP + 0x203;
 
 private:
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -60,6 +66,21 @@ private:
     void SelectionChanged();
     // The line's path for the pictures, or nothing for a row without one.
     std::optional<std::wstring> PathOfRow(size_t row);
+    // A row's state is asked of the worker each time it is drawn, the asks of one paint gathered in one
+    // message; what it finds is told to the list, and the rows drawn again when a state changed.
+    static constexpr UINT kStatesWanted = WM_APP + 0x202;
+    void WantState(size_t row);
+    void AskStates();
+    [[nodiscard]] bool TakeStates();
+    // Lines handed over to Principale were appended to the file: the file's new end comes in as rows, once no
+    // box of this window is open and no check walks the list.
+    static constexpr UINT kHandedOver = kHandedOverMessage;
+    void TakeHandedOver();
+    bool Checking() const { return check_ != CheckState::kIdle; }
+    // Esc, "Fermer", a close (then_close): the check stops at its next slice, and a close is then asked.
+    void StopCheck(bool then_close);
+    // The rows shown are drawn again now and then, so their states follow files made or deleted meanwhile.
+    static constexpr UINT_PTR kLookAgainTimer = 1;
 
     // The commands, each named after its button.
     void Up_Click();
@@ -95,16 +116,18 @@ private:
     void Refresh(const Selection& selection);
     Selection Selected() const;
     std::wstring StateText(size_t line);
-    // Asks the file system about the rows on screen; the list keeps the answers.
-    void CheckShown();
 
     std::wstring list_file_;
     SlideshowList list_;
     bool read_only_ = false;
     bool done_ = false;
-    bool checking_ = false;
     bool dragging_ = false;
-    bool stop_checking_ = false;
+    // The check's life: idle, walking the list, asked to stop, or asked to stop and then close.
+    enum class CheckState { kIdle, kRunning, kStopping, kClosing };
+    CheckState check_ = CheckState::kIdle;
+    // Messages that would change the list, taken while the check walked it: posted again once it ends.
+    std::vector<MSG> held_;
+    bool handed_over_pending_ = false;
     bool thumbnails_ = false;
     bool selection_queued_ = false;
     int dpi_ = 96;
@@ -121,6 +144,12 @@ private:
         std::vector<std::wstring> paths;
     };
     std::vector<PendingDrop> drops_;
+    bool states_queued_ = false;
+    std::vector<std::pair<size_t, std::wstring>>
+        states_wanted_;                                          // rows drawn since the last ask, their paths
+    std::vector<std::pair<size_t, std::wstring>> states_asked_;  // those of the last ask
+    // The stamp each file had when its facts were last told to the list.
+    std::unordered_map<std::wstring, FileStamp> state_stamps_;
     DropTarget drop_target_;
     std::unique_ptr<ListePictures> pictures_;
     // One blank image of a thumbnail's size: the room the icon view keeps for each.

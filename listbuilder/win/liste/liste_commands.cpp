@@ -14,6 +14,7 @@
 #include "win/liste/liste.hpp"
 #include "win/liste/liste_pictures.hpp"
 #include "win/liste/liste_questions.hpp"
+#include "win/liste/picture.hpp"
 #include "win/wait_cursor.hpp"
 
 namespace orvane {
@@ -96,10 +97,90 @@ void Liste::Refresh(const Selection& selection) {
     QueueSelectionChanged();
 }
 
-void Liste::CheckShown() {
-    const auto top = static_cast<size_t>(SendMessageW(view_, LVM_GETTOPINDEX, 0, 0));
-    const auto page = static_cast<size_t>(SendMessageW(view_, LVM_GETCOUNTPERPAGE, 0, 0));
-    list_.CheckFiles(top, std::min(list_.size(), top + page + 1), FileFactsOf);
+namespace {
+
+// Whether the file system has a say in the state: the line names a file, as far as its text tells.
+bool NamesAFile(LineState state) {
+    return state == LineState::kOk || state == LineState::kDuplicateOf || state == LineState::kMissing ||
+           state == LineState::kHandedOver;
+}
+
+}  // namespace
+
+void Liste::WantState(size_t row) {
+    if (!pictures_ || row >= list_.size() || !NamesAFile(list_.StateOf(row).state)) return;
+    // Drawn, not read by another program or a screen reader: only the rows on screen are asked about.
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    RECT client{};
+    RECT common{};
+    GetClientRect(view_, &client);
+    if (SendMessageW(view_, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds)) == FALSE ||
+        IntersectRect(&common, &bounds, &client) == FALSE)
+        return;
+    std::wstring path = list_.Text(row);
+    if (std::find_if(states_wanted_.begin(), states_wanted_.end(),
+                     [&](const auto& wanted) { return wanted.first == row; }) != states_wanted_.end())
+        return;
+    states_wanted_.emplace_back(row, std::move(path));
+    if (!states_queued_) states_queued_ = PostMessageW(hwnd(), kStatesWanted, 0, 0) != FALSE;
+}
+
+void Liste::AskStates() {
+    states_queued_ = false;
+    if (!pictures_) return;
+    std::vector<FactsAsk> asks;
+    for (const auto& [row, path] : states_wanted_) {
+        // The stamp only where the list knows what the file system said of this line: a line the list has
+        // forgotten (read again, saved) is told again whatever the file's stamp.
+        const auto stamp = state_stamps_.find(path);
+        const bool known =
+            stamp != state_stamps_.end() && row < list_.size() && list_.StateOf(row).file_checked;
+        asks.push_back({path, known ? std::optional<FileStamp>(stamp->second) : std::nullopt});
+    }
+    pictures_->AskFacts(std::move(asks));
+    states_asked_ = std::move(states_wanted_);
+    states_wanted_.clear();
+}
+
+bool Liste::TakeStates() {
+    if (!pictures_) return false;
+    std::vector<FactsResult> found = pictures_->TakeFacts();
+    // The check asks every line afresh itself, and nothing else may change the list while it walks it.
+    if (Checking()) return false;
+    bool changed = false;
+    for (const FactsResult& result : found) {
+        bool told = false;
+        for (const auto& [row, path] : states_asked_) {
+            if (path != result.path || row >= list_.size() || list_.Text(row) != path) continue;
+            changed |= list_.Tell(row, result.facts);
+            told = true;
+        }
+        // A stamp kept for a row not told would keep it from ever being told.
+        if (told) state_stamps_.insert_or_assign(result.path, result.stamp);
+    }
+    return changed;
+}
+
+void Liste::TakeHandedOver() {
+    // A box of this window, a check or a drag of rows has the list: the rows come once it is done.
+    if (Checking() || dragging_ || IsWindowEnabled(hwnd()) == FALSE) {
+        handed_over_pending_ = true;
+        return;
+    }
+    handed_over_pending_ = false;
+    LoadResult now = LoadList(list_file_);
+    if (now.failure) {
+        // Held by another writer, say: tried again with the next look at the rows.
+        handed_over_pending_ = true;
+        return;
+    }
+    const std::optional<std::string_view> appended = AppendedSince(list_.file_bytes(), now.list.file_bytes());
+    // Changed on disk in another way: the save asks what to do, as for any change of another program.
+    if (!appended || appended->empty()) return;
+    const std::string whole = now.list.file_bytes();
+    const size_t from = whole.size() - appended->size();
+    list_.KeepHandedOver(whole, std::string_view(whole).substr(from));
+    Refresh(Selected());
 }
 
 std::wstring Liste::StateText(size_t line) {
@@ -132,8 +213,8 @@ void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
             cell_ = FolderOf(list_.Text(line));
             break;
         default:
-            // The rows are asked for as they are drawn: the file system only for those, once each.
-            CheckShown();
+            // Asked again each time it is drawn, on the worker: the file may have been made or deleted since.
+            WantState(line);
             cell_ = StateText(line);
             break;
     }
@@ -141,7 +222,7 @@ void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
 }
 
 void Liste::BeginRowDrag() {
-    if (checking_ || Selected().empty()) return;
+    if (Checking() || Selected().empty()) return;
     dragging_ = true;
     SetCapture(hwnd());
 }
@@ -282,49 +363,104 @@ void Liste::Undo_Click() {
     Refresh(list_.Undo());
 }
 
+namespace {
+
+// What the check's own loop does with a message it takes from the queue: it walks the list, so nothing that
+// could change the list may run meanwhile.
+enum class WhileChecking {
+    kDispatch,      // painting, the worker's results, timers, other windows' work
+    kDrop,          // input that waits for nothing: the check is short, and a key is not typed ahead
+    kHold,          // a drop or a command: posted again once the check is over
+    kStop,          // Esc
+    kStopAndClose,  // the close box, Alt+F4, a close posted: the check stops, then the close is asked
+};
+
+WhileChecking DuringCheck(const MSG& message, HWND window, UINT drop_pending) {
+    const bool ours = message.hwnd == window || IsChild(window, message.hwnd) != FALSE;
+    if (!ours) return WhileChecking::kDispatch;
+    const UINT kind = message.message;
+    if (kind == WM_KEYDOWN && message.wParam == VK_ESCAPE) return WhileChecking::kStop;
+    if (kind == WM_SYSKEYDOWN && message.wParam == VK_F4) return WhileChecking::kStopAndClose;
+    if ((kind == WM_NCLBUTTONDOWN || kind == WM_NCLBUTTONDBLCLK) && message.wParam == HTCLOSE)
+        return WhileChecking::kStopAndClose;
+    if (kind == WM_CLOSE) return WhileChecking::kStopAndClose;
+    if (kind == WM_DROPFILES || kind == WM_COMMAND || kind == WM_SYSCOMMAND || kind == drop_pending)
+        return WhileChecking::kHold;
+    // A click on the caption's buttons, its menu or its edges would start a loop of the system's own.
+    if ((kind >= WM_KEYFIRST && kind <= WM_KEYLAST) || (kind >= WM_MOUSEFIRST && kind <= WM_MOUSELAST) ||
+        (kind >= WM_NCLBUTTONDOWN && kind <= WM_NCMBUTTONDBLCLK) ||
+        (kind >= WM_NCXBUTTONDOWN && kind <= WM_NCXBUTTONDBLCLK))
+        return WhileChecking::kDrop;
+    return WhileChecking::kDispatch;
+}
+
+}  // namespace
+
+void Liste::StopCheck(bool then_close) {
+    if (!Checking()) return;
+    check_ = then_close ? CheckState::kClosing
+                        : (check_ == CheckState::kClosing ? CheckState::kClosing : CheckState::kStopping);
+}
+
 void Liste::Check_Click() {
-    if (checking_) return;
-    checking_ = true;
-    stop_checking_ = false;
+    if (Checking()) return;
+    check_ = CheckState::kRunning;
     ShowWindow(progress_, SW_SHOW);
     LayOut();
     SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
     SendMessageW(progress_, PBM_SETPOS, 0, 0);
-    const std::wstring caption = ResourceString(IDS_LISTE_CHECKING);
-    std::wstring before(static_cast<size_t>(GetWindowTextLengthW(hwnd())) + 1, L'\0');
-    before.resize(
-        static_cast<size_t>(GetWindowTextW(hwnd(), before.data(), static_cast<int>(before.size()))));
-    SetWindowTextW(hwnd(), caption.c_str());
+    SetWindowTextW(hwnd(), ResourceString(IDS_LISTE_CHECKING).c_str());
     DWORD last = GetTickCount();
     list_.CheckAllFiles(FileFactsOf, [&](size_t done, size_t total) {
-        if (GetTickCount() - last < 50) return !stop_checking_;
+        if (GetTickCount() - last < 50) return check_ == CheckState::kRunning;
         last = GetTickCount();
         SendMessageW(progress_, PBM_SETPOS, total == 0 ? 0 : static_cast<WPARAM>(done * 1000 / total), 0);
-        // The window keeps answering meanwhile, and Esc reaches it: only keys and paints are taken here.
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 PostQuitMessage(static_cast<int>(message.wParam));
-                stop_checking_ = true;
+                StopCheck(false);
                 break;
             }
-            if ((message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE)) {
-                stop_checking_ = true;
-                continue;
+            switch (DuringCheck(message, hwnd(), kDropPending)) {
+                case WhileChecking::kDispatch:
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                    break;
+                case WhileChecking::kDrop:
+                    break;
+                case WhileChecking::kHold:
+                    held_.push_back(message);
+                    break;
+                case WhileChecking::kStopAndClose:
+                    StopCheck(true);
+                    break;
+                case WhileChecking::kStop:
+                    StopCheck(false);
+                    break;
             }
-            // Input other than Esc waits for the end of the check.
-            if ((message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
-                (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
         }
-        return !stop_checking_;
+        return check_ == CheckState::kRunning;
     });
     ShowWindow(progress_, SW_HIDE);
     LayOut();
-    checking_ = false;
+    const bool close = check_ == CheckState::kClosing;
+    check_ = CheckState::kIdle;
     Refresh(Selected());
+    std::vector<MSG> held = std::exchange(held_, {});
+    if (close) {
+        OnClose();
+        if (done_) {
+            // The window goes: what was dropped on it goes with it, as a close stops a drop.
+            for (const MSG& message : held)
+                if (message.message == WM_DROPFILES) FinishDrop(reinterpret_cast<HDROP>(message.wParam));
+            return;
+        }
+    }
+    for (const MSG& message : held)
+        PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+    if (!drops_.empty()) PostMessageW(hwnd(), kDropPending, 0, 0);
+    if (handed_over_pending_) PostMessageW(hwnd(), kHandedOver, 0, 0);
 }
 
 Liste::SaveEnd Liste::Save_Click() {

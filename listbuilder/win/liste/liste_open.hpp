@@ -11,4 +11,9 @@ namespace orvane {
 // Shows the list window over owner, which takes no input meanwhile, and returns once it is closed.
 void OpenListe(HWND owner, const std::wstring& list_file);
 
+// The list window open over owner, on this thread, or null.
+HWND ListeOver(HWND owner);
+// Lines were appended to the list file (a hand-over): the list window open over owner, if any, takes them in.
+void ListeHandedOver(HWND owner);
+
 }  // namespace orvane

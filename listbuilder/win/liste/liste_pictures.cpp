@@ -413,6 +413,14 @@ LRESULT ListePictures::CustomDraw(NMLVCUSTOMDRAW& draw, bool thumbnails) {
     return CDRF_DODEFAULT;
 }
 
+void ListePictures::AskFacts(std::vector<FactsAsk> asks) {
+    parts_->worker.AskFacts(std::move(asks));
+}
+
+std::vector<FactsResult> ListePictures::TakeFacts() {
+    return parts_->worker.TakeFacts();
+}
+
 void ListePictures::ForgetShown() {
     parts_->wanted.clear();
 }

@@ -13,10 +13,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "win/failure.hpp"
 
 namespace orvane {
+
+struct FactsAsk;
+struct FactsResult;
 
 class ListePictures {
 public:
@@ -48,6 +52,11 @@ public:
     // each gets its thumbnail drawn. In the rows' own view the thumbnails only tell the state column what
     // each picture is.
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw, bool thumbnails);
+    // The files of rows drawn, asked on the worker for their states (PictureWorker::AskFacts), and what it
+    // found of them.
+    void AskFacts(std::vector<FactsAsk> asks);
+    [[nodiscard]] std::vector<FactsResult> TakeFacts();
+
     // The rows have changed (moved, removed, put in): the rows last shown are no longer known.
     void ForgetShown();
 

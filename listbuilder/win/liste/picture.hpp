@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/picture_facts.hpp"
+#include "core/slideshow_list.hpp"
 #include "win/failure.hpp"
 #include "win/gdi.hpp"
 
@@ -69,7 +70,8 @@ private:
 // Posted to the window when results wait in TakeResults; once until they are taken.
 inline constexpr UINT kPicturesReady = WM_APP + 0x280;
 
-enum class PictureUse : std::uint8_t { kPreview, kThumbnail };
+// kFacts: no picture, what the file system says of a line's file (FactsAsk).
+enum class PictureUse : std::uint8_t { kPreview, kThumbnail, kFacts };
 
 // A thumbnail asked for: with kept, the stamp of what the window knows of it already, decoded only if the
 // file has changed since.
@@ -85,6 +87,19 @@ struct PictureResult {
     std::shared_ptr<const Picture> picture;
 };
 
+// A line's file asked about for the state its row shows: with kept, the stamp it had when last told, looked
+// at again only if the file has changed since.
+struct FactsAsk {
+    std::wstring path;
+    std::optional<FileStamp> kept;
+};
+
+struct FactsResult {
+    std::wstring path;  // as it was asked
+    FileStamp stamp;    // taken before the facts
+    FileFacts facts;
+};
+
 // A thumbnails' cache of this many bytes holds a few screens of them at 96 DPI.
 inline constexpr std::size_t kThumbnailCacheBytes = 24u * 1024 * 1024;
 
@@ -93,8 +108,10 @@ public:
     // How the thread decodes a request: PictureDecoder::Decode, or a stand-in a test controls.
     using Decode = std::function<Picture(PictureDecoder& decoder, const std::wstring& path, PixelSize box)>;
 
-    // Results are for window: kPicturesReady is posted to it.
-    explicit PictureWorker(HWND window, std::size_t cache_bytes = kThumbnailCacheBytes, Decode decode = {});
+    // Results are for window: kPicturesReady is posted to it. facts tells of a line's file (FileFactsOf, or
+    // a stand-in).
+    explicit PictureWorker(HWND window, std::size_t cache_bytes = kThumbnailCacheBytes, Decode decode = {},
+                           FileOracle facts = {});
     // Stops the thread after the decode under way, dropping what is still asked.
     ~PictureWorker();
     PictureWorker(const PictureWorker&) = delete;
@@ -114,6 +131,13 @@ public:
     void WantThumbnails(std::vector<std::wstring> paths, PixelSize box);
     // The same, each with what the window knows of it already (ThumbnailAsk::kept).
     void AskThumbnails(std::vector<ThumbnailAsk> asks, PixelSize box);
+
+    // The files of the rows drawn, for their states: they replace those asked before and not yet looked at,
+    // and come before any thumbnail, a look at a file costing little beside a decode.
+    void AskFacts(std::vector<FactsAsk> asks);
+    // What was found of them since the last call, oldest first: only for a file whose stamp is not the one
+    // kept.
+    std::vector<FactsResult> TakeFacts();
 
     // A thumbnail from the cache (and marked as used), or null: not decoded yet, or dropped from the cache.
     std::shared_ptr<const Picture> Thumbnail(const std::wstring& path, PixelSize box);
@@ -135,10 +159,12 @@ private:
     void Run();
     std::optional<Request> Next();
     void Deliver(const Request& request, std::shared_ptr<const Picture> picture);
+    void Deliver(FactsResult result);
     static std::wstring CacheKey(const std::wstring& path, PixelSize box);
 
     HWND window_;
     Decode decode_;
+    FileOracle facts_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
@@ -148,6 +174,8 @@ private:
     // A preview decoded is still wanted only if none was asked or dropped since it was asked.
     std::uint64_t previews_asked_ = 0;
     std::deque<Request> thumbnails_;
+    std::deque<Request> facts_asked_;
+    std::vector<FactsResult> facts_found_;
     std::optional<Request> under_way_;
     std::vector<PictureResult> results_;
     StampedCache<std::shared_ptr<const Picture>> cache_;

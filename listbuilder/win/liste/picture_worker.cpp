@@ -4,12 +4,14 @@
 
 #include "res/resource.h"
 #include "win/apartment.hpp"
+#include "win/liste/list_store.hpp"
 #include "win/liste/picture.hpp"
 #include "win/texts.hpp"
 
 namespace orvane {
-PictureWorker::PictureWorker(HWND window, std::size_t cache_bytes, Decode decode)
-    : window_(window), decode_(std::move(decode)), cache_(cache_bytes) {
+PictureWorker::PictureWorker(HWND window, std::size_t cache_bytes, Decode decode, FileOracle facts)
+    : window_(window), decode_(std::move(decode)), facts_(std::move(facts)), cache_(cache_bytes) {
+    if (!facts_) facts_ = FileFactsOf;
     if (!decode_) {
         decode_ = [](PictureDecoder& decoder, const std::wstring& path, PixelSize box) {
             return decoder.Decode(path, box);
@@ -73,6 +75,22 @@ void PictureWorker::AskThumbnails(std::vector<ThumbnailAsk> asks, PixelSize box)
     wake_.notify_one();
 }
 
+void PictureWorker::AskFacts(std::vector<FactsAsk> asks) {
+    {
+        std::lock_guard lock(mutex_);
+        facts_asked_.clear();
+        for (FactsAsk& ask : asks)
+            facts_asked_.push_back(Request{PictureUse::kFacts, std::move(ask.path), {}, 0, ask.kept});
+    }
+    wake_.notify_one();
+}
+
+std::vector<FactsResult> PictureWorker::TakeFacts() {
+    std::lock_guard lock(mutex_);
+    posted_ = false;
+    return std::exchange(facts_found_, {});
+}
+
 std::shared_ptr<const Picture> PictureWorker::Thumbnail(const std::wstring& path, PixelSize box) {
     std::lock_guard lock(mutex_);
     const auto* kept = cache_.Find(CacheKey(path, box));
@@ -103,11 +121,17 @@ std::optional<PictureWorker::Request> PictureWorker::Next() {
     std::unique_lock lock(mutex_);
     under_way_.reset();
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || preview_ || !thumbnails_.empty(); });
+        wake_.wait(lock,
+                   [this] { return stopping_ || preview_ || !facts_asked_.empty() || !thumbnails_.empty(); });
         if (stopping_) return std::nullopt;
         if (preview_) {
             under_way_ = std::exchange(preview_, std::nullopt);
             return under_way_;
+        }
+        if (!facts_asked_.empty()) {
+            Request next = std::move(facts_asked_.front());
+            facts_asked_.pop_front();
+            return next;
         }
         Request next = std::move(thumbnails_.front());
         thumbnails_.pop_front();
@@ -132,6 +156,12 @@ void PictureWorker::Deliver(const Request& request, std::shared_ptr<const Pictur
     if (!posted_) posted_ = PostMessageW(window_, kPicturesReady, 0, 0) != FALSE;
 }
 
+void PictureWorker::Deliver(FactsResult result) {
+    std::lock_guard lock(mutex_);
+    facts_found_.push_back(std::move(result));
+    if (!posted_) posted_ = PostMessageW(window_, kPicturesReady, 0, 0) != FALSE;
+}
+
 void PictureWorker::Run() {
     Apartment apartment(Apartment::Kind::kCom);
     PictureDecoder decoder;
@@ -149,6 +179,15 @@ void PictureWorker::Run() {
         // look decodes again rather than keeping what it missed.
         const FileStamp now = StampOf(request->path);
         if (request->kept && *request->kept == now) continue;
+        if (request->use == PictureUse::kFacts) {
+            try {
+                FileFacts facts = facts_(request->path);
+                Deliver(FactsResult{std::move(request->path), now, std::move(facts)});
+            } catch (const std::exception&) {
+                // Without memory for the answer, the row keeps what it said; it is asked again when drawn.
+            }
+            continue;
+        }
         std::shared_ptr<const Picture> picture;
         try {
             Picture decoded = decode_(decoder, request->path, request->box);

@@ -1,0 +1,169 @@
+// The window "Liste du diaporama" in this process: its modal loop runs on the test's thread, and a second
+// thread posts to it what another program or the system would (a drop the older way, a close) while the
+// check of the whole list walks it, and watches what the window shows meanwhile.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "drag_files.hpp"
+#include "driver.hpp"
+#include "list_test_files.hpp"
+#include "res/resource.h"
+#include "said.hpp"
+#include "win/liste/liste_open.hpp"
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ReadBytes;
+using test::Said;
+using test::TempFolder;
+using test::WriteBytes;
+
+constexpr size_t kLines = 20000;
+
+class ListeWhileChecking : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.ok());
+        list_ = folder_ / L"diaporama.ima";
+        // Files that are not there: the check asks about each, long enough to be caught at it.
+        for (size_t i = 0; i < kLines; ++i)
+            bytes_ +=
+                e2e::InCodePage(folder_ / (L"absente " + std::to_wstring(i) + L".jpg"), CP_ACP) + "\r\n";
+        ASSERT_TRUE(WriteBytes(list_, bytes_));
+        dropped_ = folder_ / L"posée.jpg";
+        ASSERT_TRUE(WriteBytes(dropped_, ""));
+        owner_ = CreateWindowExW(0, L"Static", L"propriétaire", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                 200, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(owner_, nullptr);
+    }
+    void TearDown() override {
+        if (owner_ != nullptr) DestroyWindow(owner_);
+    }
+
+    // Runs the window until it closes, with drive() on a thread of its own given the window.
+    void RunWith(const std::function<void(HWND liste)>& drive) {
+        std::atomic<bool> over{false};
+        std::thread driver([&] {
+            HWND liste = nullptr;
+            e2e::WaitUntil([&] { return (liste = Liste()) != nullptr && IsWindowVisible(liste); });
+            if (liste != nullptr) drive(liste);
+            // Whatever drive left, the window goes, so the test ends.
+            while (!over) {
+                if (HWND box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770"))
+                    PostMessageW(box, WM_COMMAND, IDNO, 0);
+                if (HWND open = Liste()) PostMessageW(open, WM_CLOSE, 0, 0);
+                Sleep(50);
+            }
+        });
+        OpenListe(owner_, list_);
+        over = true;
+        driver.join();
+    }
+    static HWND Liste() { return e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe"); }
+    // The progress bar shows while the check walks the list (the caption may be set meanwhile by a change).
+    static bool Checking(HWND liste) {
+        return IsWindowVisible(GetDlgItem(liste, IDC_LISTE_PROGRESS)) != FALSE;
+    }
+    static size_t Rows(HWND liste) {
+        return static_cast<size_t>(SendMessageW(GetDlgItem(liste, IDC_LISTE_VIEW), LVM_GETITEMCOUNT, 0, 0));
+    }
+    // The check begun by its command, as its button posts it.
+    static bool StartCheck(HWND liste) {
+        PostMessageW(liste, WM_COMMAND, IDC_LISTE_CHECK, 0);
+        return e2e::WaitUntil(
+            [&] { return Checking(liste) && e2e::TextOf(liste) == Said(IDS_LISTE_CHECKING); }, 10s);
+    }
+
+    TempFolder folder_;
+    std::wstring list_;
+    std::string bytes_;
+    std::wstring dropped_;
+    HWND owner_ = nullptr;
+};
+
+// A program that drops files the older way posts WM_DROPFILES: the row comes once the check is over, never
+// while it walks the list.
+TEST_F(ListeWhileChecking, AnOlderStyleDropWaitsForTheEndOfTheCheck) {
+    bool began = false;
+    bool changed_while_checking = false;
+    bool inserted = false;
+    RunWith([&](HWND liste) {
+        if (!(began = StartCheck(liste))) return;
+        PostMessageW(liste, WM_DROPFILES, reinterpret_cast<WPARAM>(e2e::NewHdrop({dropped_})), 0);
+        // Watched until the check is over: the rows stay as they were all along.
+        while (Checking(liste)) {
+            if (Rows(liste) != kLines) changed_while_checking = true;
+            Sleep(5);
+        }
+        inserted = e2e::WaitUntil([&] { return Rows(liste) == kLines + 1; }, 10s);
+    });
+    ASSERT_TRUE(began) << "the check never began";
+    EXPECT_FALSE(changed_while_checking) << "the drop went in while the check walked the list";
+    EXPECT_TRUE(inserted) << "the drop was lost";
+    EXPECT_EQ(ReadBytes(list_), bytes_) << "written before \"Enregistrer\"";
+}
+
+// A close that comes while the check walks the list (the close box, Alt+F4, a close posted) stops the check
+// first; only then is the user asked about the changes, and the window stays if the answer is "Annuler".
+TEST_F(ListeWhileChecking, ACloseStopsTheCheckThenAsks) {
+    struct Seen {
+        bool began = false;
+        bool asked = false;
+        bool asked_while_checking = false;
+        bool stayed = false;
+        bool closed = false;
+    };
+    for (const UINT close : {static_cast<UINT>(WM_CLOSE), static_cast<UINT>(WM_SYSCOMMAND)}) {
+        SCOPED_TRACE(close == WM_CLOSE ? "WM_CLOSE" : "SC_CLOSE");
+        Seen seen;
+        RunWith([&](HWND liste) {
+            // A change, so that a close asks.
+            HWND view = GetDlgItem(liste, IDC_LISTE_VIEW);
+            LVITEMW item{};
+            item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageW(view, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+            PostMessageW(liste, WM_COMMAND, IDC_LISTE_REMOVE, 0);
+            if (!e2e::WaitUntil([&] { return Rows(liste) == kLines - 1; }, 10s)) return;
+            if (!(seen.began = StartCheck(liste))) return;
+            if (close == WM_CLOSE) {
+                PostMessageW(liste, WM_CLOSE, 0, 0);
+            } else {
+                // As the caption's close box ends: the system's command, sent (and not waited for).
+                SendNotifyMessageW(liste, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            HWND box = nullptr;
+            seen.asked = e2e::WaitUntil([&] {
+                box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770");
+                return box != nullptr;
+            });
+            if (!seen.asked) return;
+            seen.asked_while_checking = Checking(liste) || e2e::TextOf(liste) == Said(IDS_LISTE_CHECKING);
+            PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+            seen.stayed = e2e::WaitUntil([&] { return !IsWindow(box); }) &&
+                          !e2e::WaitUntil([&] { return !IsWindow(liste); }, 500ms);
+            PostMessageW(liste, WM_CLOSE, 0, 0);
+            if (e2e::WaitUntil(
+                    [&] { return (box = e2e::FindWindowOf(GetCurrentProcessId(), L"#32770")) != nullptr; }))
+                PostMessageW(box, WM_COMMAND, IDNO, 0);
+            seen.closed = e2e::WaitUntil([&] { return !IsWindow(liste); });
+        });
+        ASSERT_TRUE(seen.began) << "the check never began";
+        EXPECT_TRUE(seen.asked) << "no question";
+        EXPECT_FALSE(seen.asked_while_checking) << "asked while the check walked the list";
+        EXPECT_TRUE(seen.stayed) << "\"Annuler\" did not keep the window";
+        EXPECT_TRUE(seen.closed);
+        EXPECT_EQ(ReadBytes(list_), bytes_) << "\"Ne pas enregistrer\" wrote";
+    }
+}
+
+}  // namespace
+}  // namespace orvane
