@@ -659,12 +659,13 @@ SlideshowList ReadListKeeping(std::string bytes, AnsiDecoder decode) {
     list.file_bytes_ = std::move(bytes);
     const std::string_view file(list.file_bytes_);
     const auto unicode = [&](std::wstring text) {
-        list.line_ends_repaired_ = SplitLines(std::wstring_view(text), [&](std::size_t start, std::size_t length) {
-            SlideshowList::Line line;
-            line.text = static_cast<std::uint32_t>(list.texts_.size());
-            list.texts_.push_back(text.substr(start, length));
-            list.lines_.push_back(line);
-        });
+        list.line_ends_repaired_ =
+            SplitLines(std::wstring_view(text), [&](std::size_t start, std::size_t length) {
+                SlideshowList::Line line;
+                line.text = static_cast<std::uint32_t>(list.texts_.size());
+                list.texts_.push_back(text.substr(start, length));
+                list.lines_.push_back(line);
+            });
     };
     if (file.starts_with("\xEF\xBB\xBF")) {
         list.encoding_ = ListEncoding::kUtf8;
@@ -779,6 +780,11 @@ std::optional<std::string_view> AppendedSince(std::string_view read, std::string
     const std::string_view completion = LineEndToComplete(read.substr(read.empty() ? 0 : read.size() - 1));
     if (!appended.starts_with(completion)) return std::nullopt;
     appended.remove_prefix(completion.size());
+    // Another program's Unicode text is no append to an ANSI list, even to an empty one: spliced in, its mark
+    // and the halves of its characters would become lines.
+    if (appended.starts_with("\xEF\xBB\xBF") || appended.starts_with("\xFF\xFE") ||
+        appended.starts_with("\xFE\xFF") || appended.find('\0') != std::string_view::npos)
+        return std::nullopt;
     return appended;
 }
 
