@@ -409,7 +409,8 @@ std::wstring ListMarkName(const std::wstring& list_path) {
     }
     full.resize(length > 0 && length < full.size() ? length : 0);
     if (full.empty()) full = list_path;
-    std::wstring folded = LongPath(full);
+    // Only a short alias needs its long form, which Wine finds by listing each folder on the way.
+    std::wstring folded = full.find(L'~') == std::wstring::npos ? full : LongPath(full);
     if (!folded.empty())
         LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, folded.data(), static_cast<int>(folded.size()),
                       folded.data(), static_cast<int>(folded.size()), nullptr, nullptr, 0);
