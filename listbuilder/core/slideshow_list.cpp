@@ -659,13 +659,12 @@ SlideshowList ReadListKeeping(std::string bytes, AnsiDecoder decode) {
     list.file_bytes_ = std::move(bytes);
     const std::string_view file(list.file_bytes_);
     const auto unicode = [&](std::wstring text) {
-        list.line_ends_repaired_ =
-            SplitLines(std::wstring_view(text), [&](std::size_t start, std::size_t length) {
-                SlideshowList::Line line;
-                line.text = static_cast<std::uint32_t>(list.texts_.size());
-                list.texts_.push_back(text.substr(start, length));
-                list.lines_.push_back(line);
-            });
+        list.line_ends_repaired_ = SplitLines(std::wstring_view(text), [&](std::size_t start, std::size_t length) {
+            SlideshowList::Line line;
+            line.text = static_cast<std::uint32_t>(list.texts_.size());
+            list.texts_.push_back(text.substr(start, length));
+            list.lines_.push_back(line);
+        });
     };
     if (file.starts_with("\xEF\xBB\xBF")) {
         list.encoding_ = ListEncoding::kUtf8;

@@ -1,7 +1,6 @@
-// The slideshow list as the list window holds it: the lines read from the file, what each line is worth to
-// the player, the changes the user makes (each undoable), the bytes a save writes, and the check that the
-// file on disk only grew meanwhile. Pure: the code page and the file system come in as functions given by
-// win/.
+// The slideshow list as the list window holds it: the lines read from the file, what each line is worth to the
+// player, the changes the user makes (each undoable), the bytes a save writes, and the check that the file on
+// disk only grew meanwhile. Pure: the code page and the file system come in as functions given by win/.
 #pragma once
 
 #include <cstddef>
@@ -39,18 +38,18 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 struct FileFacts {
-    bool exists = false;                   // a file (not a folder) is at the path now
+    bool exists = false;                  // a file (not a folder) is at the path now
     std::optional<FileIdentity> identity;  // when the system gives one
 };
 using FileOracle = std::function<FileFacts(const std::wstring& path)>;
 
 // A line's state, in the order they are tested: the first that applies is the one shown.
 enum class LineState {
-    kOk,           // shown as nothing
-    kEmpty,        // "ligne vide": nothing but blanks
-    kTooLong,      // longer than kMaxLineChars
-    kNotFullPath,  // "pas un chemin complet": no drive or server root
-    kBadName,      // a name Windows would read as another file or none (PathFaultOf: NUL, <, ..., CON.jpg)
+    kOk,                // shown as nothing
+    kEmpty,             // "ligne vide": nothing but blanks
+    kTooLong,           // longer than kMaxLineChars
+    kNotFullPath,       // "pas un chemin complet": no drive or server root
+    kBadName,           // a name Windows would read as another file or none (PathFaultOf: NUL, <, ..., CON.jpg)
     kNotSlideshowType,  // "pas une image du diaporama": not one of the 24 types of "Toutes les images"
     kDuplicateOf,       // "doublon de la ligne N": same path as Windows compares them, or the same file
     kMissing,           // "introuvable": known only once the file system was asked
@@ -131,8 +130,8 @@ public:
     // whole_new_file), kept at the end as read. Returns how many; file_bytes() becomes the whole new file.
     std::size_t KeepAppended(std::string_view whole_new_file, std::string_view appended);
 
-    // After a save: the bytes written become the list read, every line untouched, nothing to undo. `written`
-    // is what Serialize gave for this list, with any whole lines another writer added after its bytes.
+    // After a save: the bytes written become the list read, every line untouched, nothing to undo. `written` is
+    // what Serialize gave for this list, with any whole lines another writer added after its bytes.
     void Saved(SerializedList written);
 
 private:
@@ -143,8 +142,7 @@ private:
         std::uint32_t offset = 0;  // an untouched ANSI line: its bytes in file_bytes_, without the line end
         std::uint32_t length = 0;
         std::uint32_t text = kNoText;  // a touched line: its text in texts_
-        // What the file system said: kUnasked, kAbsent, kPresent, or kIdentified + its identity in
-        // identities_.
+        // What the file system said: kUnasked, kAbsent, kPresent, or kIdentified + its identity in identities_.
         std::uint32_t facts = kUnasked;
     };
     // One change as done: lines taken out at their indices before it, then lines put in at their indices
@@ -174,7 +172,7 @@ private:
     ListEncoding encoding_ = ListEncoding::kAnsi;
     bool line_ends_repaired_ = false;
     std::vector<Line> lines_;
-    std::vector<std::wstring> texts_;       // only added to: undo records name them by index
+    std::vector<std::wstring> texts_;         // only added to: undo records name them by index
     std::vector<FileIdentity> identities_;  // the same
     std::vector<Record> undo_;
     std::size_t saved_depth_ = 0;  // undo_.size() when last read or saved; past it when undone below

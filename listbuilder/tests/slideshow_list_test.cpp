@@ -40,64 +40,35 @@ TEST_P(Read, LinesEncodingAndRepair) {
     EXPECT_EQ(Texts(list), c.texts);
     EXPECT_EQ(list.line_ends_repaired(), c.repaired);
     EXPECT_FALSE(list.modified());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        EXPECT_EQ(list.Touched(i), c.encoding != ListEncoding::kAnsi);
+    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list.Touched(i), c.encoding != ListEncoding::kAnsi);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Read,
     testing::Values(
         ReadCase{"Empty", "", ListEncoding::kAnsi, {}, false},
-        ReadCase{
-            "CrLf", "c:\\a.jpg\r\nc:\\b.gif\r\n", ListEncoding::kAnsi, {L"c:\\a.jpg", L"c:\\b.gif"}, false},
+        ReadCase{"CrLf", "c:\\a.jpg\r\nc:\\b.gif\r\n", ListEncoding::kAnsi, {L"c:\\a.jpg", L"c:\\b.gif"}, false},
         ReadCase{"BareLf", "a\nb\n", ListEncoding::kAnsi, {L"a", L"b"}, true},
         ReadCase{"BareCr", "a\rb\r\n", ListEncoding::kAnsi, {L"a", L"b"}, true},
         ReadCase{"LastLineWithoutEnd", "a\r\nb", ListEncoding::kAnsi, {L"a", L"b"}, true},
         ReadCase{"LfCrIsTwoEnds", "a\n\rb\r\n", ListEncoding::kAnsi, {L"a", L"", L"b"}, true},
         // Ends found a word at a time: each kind past the first bytes of a line.
-        ReadCase{"LongLinesEachEnd",
-                 "c:\\images\\a.jpg\rc:\\images\\b.jpg\nc:\\images\\c.jpg\r\nc:\\images\\d.jpg",
-                 ListEncoding::kAnsi,
-                 {L"c:\\images\\a.jpg", L"c:\\images\\b.jpg", L"c:\\images\\c.jpg", L"c:\\images\\d.jpg"},
-                 true},
+        ReadCase{"LongLinesEachEnd", "c:\\images\\a.jpg\rc:\\images\\b.jpg\nc:\\images\\c.jpg\r\nc:\\images\\d.jpg",
+                 ListEncoding::kAnsi, {L"c:\\images\\a.jpg", L"c:\\images\\b.jpg", L"c:\\images\\c.jpg", L"c:\\images\\d.jpg"}, true},
         ReadCase{"EmptyLinesKept", "\r\n\r\na\r\n", ListEncoding::kAnsi, {L"", L"", L"a"}, false},
-        ReadCase{
-            "NulKept", std::string("a\0b\r\n", 5), ListEncoding::kAnsi, {std::wstring(L"a\0b", 3)}, false},
+        ReadCase{"NulKept", std::string("a\0b\r\n", 5), ListEncoding::kAnsi, {std::wstring(L"a\0b", 3)}, false},
         ReadCase{"AnsiBytes", "c:\\\xE9t\xE9.jpg\r\n", ListEncoding::kAnsi, {L"c:\\été.jpg"}, false},
-        ReadCase{"Utf8Mark",
-                 "\xEF\xBB\xBF"
-                 "c:\\\xC3\xA9t\xC3\xA9.jpg\r\nb",
-                 ListEncoding::kUtf8,
-                 {L"c:\\été.jpg", L"b"},
-                 true},
-        ReadCase{"Utf8Astral",
-                 "\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n",
-                 ListEncoding::kUtf8,
-                 {std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}},
-                 false},
-        ReadCase{"Utf8Malformed",
-                 "\xEF\xBB\xBF"
-                 "a\xC3(\xE2\x82\r\n",
-                 ListEncoding::kUtf8,
-                 {L"a\uFFFD(\uFFFD\uFFFD"},
-                 false},
+        ReadCase{"Utf8Mark", "\xEF\xBB\xBF" "c:\\\xC3\xA9t\xC3\xA9.jpg\r\nb", ListEncoding::kUtf8,
+                 {L"c:\\été.jpg", L"b"}, true},
+        ReadCase{"Utf8Astral", "\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n", ListEncoding::kUtf8, {std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}}, false},
+        ReadCase{"Utf8Malformed", "\xEF\xBB\xBF" "a\xC3(\xE2\x82\r\n", ListEncoding::kUtf8,
+                 {L"a\uFFFD(\uFFFD\uFFFD"}, false},
         ReadCase{"Utf8Overlong", "\xEF\xBB\xBF\xC0\xAF\r\n", ListEncoding::kUtf8, {L"\uFFFD\uFFFD"}, false},
-        ReadCase{"Utf16Le",
-                 std::string("\xFF\xFE"
-                             "a\0\xE9\0\r\0\n\0",
-                             10),
-                 ListEncoding::kUtf16Le,
-                 {L"aé"},
+        ReadCase{"Utf16Le", std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0", 10), ListEncoding::kUtf16Le, {L"aé"},
                  false},
-        ReadCase{
-            "Utf16Be", std::string("\xFE\xFF\0a\x01\x53\0\n", 8), ListEncoding::kUtf16Be, {L"a\u0153"}, true},
-        ReadCase{"Utf16OddByte",
-                 std::string("\xFF\xFE"
-                             "a\0b",
-                             5),
-                 ListEncoding::kUtf16Le,
-                 {L"a\uFFFD"},
-                 true}),
+        ReadCase{"Utf16Be", std::string("\xFE\xFF\0a\x01\x53\0\n", 8), ListEncoding::kUtf16Be, {L"a\u0153"},
+                 true},
+        ReadCase{"Utf16OddByte", std::string("\xFF\xFE" "a\0b", 5), ListEncoding::kUtf16Le, {L"a\uFFFD"}, true}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 struct SaveCase {
@@ -122,17 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"UntouchedAsRead", "c:\\\x80\x81.jpg\r\n\r\nx\r\n", "c:\\\x80\x81.jpg\r\n\r\nx\r\n", {}},
         SaveCase{"EndsRepaired", "a\nb\rc", "a\r\nb\r\nc\r\n", {}},
         SaveCase{"NulKeptAsRead", std::string("a\0b\n", 4), std::string("a\0b\r\n", 5), {}},
-        SaveCase{"Utf8ToAnsi",
-                 "\xEF\xBB\xBF"
-                 "c:\\\xC3\xA9.jpg\r\n",
-                 "c:\\\xE9.jpg\r\n",
-                 {}},
+        SaveCase{"Utf8ToAnsi", "\xEF\xBB\xBF" "c:\\\xC3\xA9.jpg\r\n", "c:\\\xE9.jpg\r\n", {}},
         SaveCase{"Utf16BeToAnsi", std::string("\xFE\xFF\0a\0\r\0\n", 8), "a\r\n", {}},
-        SaveCase{"UnwritableLeftOutAndNamed",
-                 "\xEF\xBB\xBF"
-                 "a\r\n\xC5\x93\r\nb\r\n",
-                 "a\r\nb\r\n",
-                 {1}}),
+        SaveCase{"UnwritableLeftOutAndNamed", "\xEF\xBB\xBF" "a\r\n\xC5\x93\r\nb\r\n", "a\r\nb\r\n", {1}}),
     [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
 using test::TextCase;
@@ -231,27 +194,24 @@ TEST(Duplicates, SamePathAsWindowsComparesThemTheFirstKept) {
         "c:\\a\\b.jpg\r\nC:\\A\\X\\..\\B.JPG\r\nc:\\a\\c.jpg\r\nc:\\a\\.\\b.jpg\r\nc:\\A\\C.jpg\r\n"
         "c:\\a\\b.png\r\nc:\\a\\b.png\r\n");
     const std::vector<LineCheck> expected = {
-        {LineState::kOk, 0, false},
-        {LineState::kDuplicateOf, 0, false},
-        {LineState::kOk, 0, false},
-        {LineState::kDuplicateOf, 0, false},
-        {LineState::kDuplicateOf, 2, false},
-        {LineState::kNotSlideshowType, 0, false},
+        {LineState::kOk, 0, false},          {LineState::kDuplicateOf, 0, false},
+        {LineState::kOk, 0, false},          {LineState::kDuplicateOf, 0, false},
+        {LineState::kDuplicateOf, 2, false}, {LineState::kNotSlideshowType, 0, false},
         {LineState::kNotSlideshowType, 0, false},
     };
     // Asked from the last row first, as a view scrolled to the end asks.
     for (std::size_t i = list.size(); i-- > 0;) EXPECT_EQ(list.StateOf(i), expected[i]) << i;
     EXPECT_EQ(list.RemoveDuplicates(), 3u);
     EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\a\\b.jpg", L"c:\\a\\c.jpg", L"c:\\a\\b.png",
-                                                      L"c:\\a\\b.png"}));
+                                                       L"c:\\a\\b.png"}));
 }
 
 TEST(FileStates, MissingAndSameFileOnlyOnceAsked) {
     // c:\long.jpg and c:\LONG~1.JPG are one file by its index; c:\gone.jpg is not there.
-    SlideshowList list =
-        Ansi("c:\\long.jpg\r\nc:\\gone.jpg\r\nc:\\LONG~1.JPG\r\nc:\\gone.jpg\r\nrel.jpg\r\n");
+    SlideshowList list = Ansi("c:\\long.jpg\r\nc:\\gone.jpg\r\nc:\\LONG~1.JPG\r\nc:\\gone.jpg\r\nrel.jpg\r\n");
     int asked = 0;
-    const FileOracle disk = Disk({{L"c:\\long.jpg", {7, 100}}, {L"c:\\LONG~1.JPG", {7, 100}}}, &asked);
+    const FileOracle disk =
+        Disk({{L"c:\\long.jpg", {7, 100}}, {L"c:\\LONG~1.JPG", {7, 100}}}, &asked);
     EXPECT_EQ(list.StateOf(1).state, LineState::kOk);
     list.CheckFiles(2, 3, disk);
     EXPECT_EQ(asked, 1);
@@ -338,88 +298,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Change,
     testing::Values(
         ChangeCase{"UpOne", [](SlideshowList& l) { return l.MoveUp({2}); }, L"acbdef", {1}},
-        ChangeCase{"UpSeveral",
-                   [](SlideshowList& l) {
-                       return l.MoveUp({1, 3, 4});
-                   },
-                   L"badecf",
-                   {0, 2, 3}},
-        ChangeCase{"UpBlockAtTopStays",
-                   [](SlideshowList& l) {
-                       return l.MoveUp({0, 1, 4});
-                   },
-                   L"abcedf",
+        ChangeCase{"UpSeveral", [](SlideshowList& l) { return l.MoveUp({1, 3, 4}); }, L"badecf", {0, 2, 3}},
+        ChangeCase{"UpBlockAtTopStays", [](SlideshowList& l) { return l.MoveUp({0, 1, 4}); }, L"abcedf",
                    {0, 1, 3}},
         ChangeCase{"UpAtTopNothing", [](SlideshowList& l) { return l.MoveUp({0}); }, L"abcdef", {0}},
-        ChangeCase{"DownSeveral",
-                   [](SlideshowList& l) {
-                       return l.MoveDown({0, 2});
-                   },
-                   L"badcef",
-                   {1, 3}},
-        ChangeCase{"DownBlockAtEndStays",
-                   [](SlideshowList& l) {
-                       return l.MoveDown({1, 4, 5});
-                   },
-                   L"acbdef",
+        ChangeCase{"DownSeveral", [](SlideshowList& l) { return l.MoveDown({0, 2}); }, L"badcef", {1, 3}},
+        ChangeCase{"DownBlockAtEndStays", [](SlideshowList& l) { return l.MoveDown({1, 4, 5}); }, L"acbdef",
                    {2, 4, 5}},
-        ChangeCase{"SelectionCleaned",
-                   [](SlideshowList& l) {
-                       return l.MoveDown({3, 3, 99});
-                   },
-                   L"abcedf",
-                   {4}},
-        ChangeCase{"Remove",
-                   [](SlideshowList& l) {
-                       return l.Remove({1, 3});
-                   },
-                   L"acef",
-                   {1}},
-        ChangeCase{"RemoveLast",
-                   [](SlideshowList& l) {
-                       return l.Remove({4, 5});
-                   },
-                   L"abcd",
-                   {3}},
-        ChangeCase{"RemoveAll",
-                   [](SlideshowList& l) {
-                       return l.Remove({0, 1, 2, 3, 4, 5});
-                   },
-                   L"",
-                   {}},
-        ChangeCase{"DragDown",
-                   [](SlideshowList& l) {
-                       return l.MoveTo({0, 2}, 5);
-                   },
-                   L"bdeacf",
-                   {3, 4}},
-        ChangeCase{"DragUp",
-                   [](SlideshowList& l) {
-                       return l.MoveTo({3, 5}, 1);
-                   },
-                   L"adfbce",
-                   {1, 2}},
+        ChangeCase{"SelectionCleaned", [](SlideshowList& l) { return l.MoveDown({3, 3, 99}); }, L"abcedf", {4}},
+        ChangeCase{"Remove", [](SlideshowList& l) { return l.Remove({1, 3}); }, L"acef", {1}},
+        ChangeCase{"RemoveLast", [](SlideshowList& l) { return l.Remove({4, 5}); }, L"abcd", {3}},
+        ChangeCase{"RemoveAll", [](SlideshowList& l) { return l.Remove({0, 1, 2, 3, 4, 5}); }, L"", {}},
+        ChangeCase{"DragDown", [](SlideshowList& l) { return l.MoveTo({0, 2}, 5); }, L"bdeacf", {3, 4}},
+        ChangeCase{"DragUp", [](SlideshowList& l) { return l.MoveTo({3, 5}, 1); }, L"adfbce", {1, 2}},
         ChangeCase{"DragToEnd", [](SlideshowList& l) { return l.MoveTo({1}, 6); }, L"acdefb", {5}},
-        ChangeCase{"DragOntoItself",
-                   [](SlideshowList& l) {
-                       return l.MoveTo({2, 3}, 3);
-                   },
-                   L"abcdef",
-                   {2, 3}},
+        ChangeCase{"DragOntoItself", [](SlideshowList& l) { return l.MoveTo({2, 3}, 3); }, L"abcdef", {2, 3}},
         ChangeCase{"Insert",
                    [](SlideshowList& l) {
                        const std::wstring texts[] = {L"x", L"y"};
                        return l.Insert(2, texts);
                    },
-                   L"abxycdef",
-                   {2, 3}},
+                   L"abxycdef", {2, 3}},
         ChangeCase{"InsertPastEnd",
                    [](SlideshowList& l) {
                        const std::wstring texts[] = {L"x"};
                        return l.Insert(60, texts);
                    },
-                   L"abcdefx",
-                   {6}}),
+                   L"abcdefx", {6}}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 TEST(Undo, StepsBackInOrderAndKnowsTheSavedState) {
@@ -576,10 +481,9 @@ TEST(KeepAppended, LinesAddedAtTheEndAsReadAfterTheEdits) {
 // Lines that follow each other in the file are copied as one run only across a CR LF: an empty line between
 // two bare ends, once removed, leaves two bytes there that are no line end of the player's.
 TEST(Serialize, RunsOfUntouchedLinesStopAtEndsToRepair) {
-    const std::pair<std::string, std::string> cases[] = {{"a\n\nb\r\n", "a\r\nb\r\n"},
-                                                         {"a\r\rb\r\n", "a\r\nb\r\n"},
-                                                         {"a\n\rb\r\n", "a\r\nb\r\n"},
-                                                         {"a\r\n\r\nb\r\n", "a\r\nb\r\n"}};
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\n\nb\r\n", "a\r\nb\r\n"}, {"a\r\rb\r\n", "a\r\nb\r\n"}, {"a\n\rb\r\n", "a\r\nb\r\n"},
+        {"a\r\n\r\nb\r\n", "a\r\nb\r\n"}};
     for (const auto& [file, written] : cases) {
         SlideshowList list = Ansi(file);
         ASSERT_EQ(list.size(), 3u) << file;
