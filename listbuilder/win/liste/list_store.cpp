@@ -1,5 +1,6 @@
-// The list window's file half: the whole list read, and saved whole through a temporary file beside it while
-// the list is held, so that no append slips in between the check of the file and its replacement.
+// The list window's file half: the whole list read, and saved whole through a temporary file beside it and
+// one rename that replaces the list, under the mark every Orvane writer takes, keeping what others append
+// meanwhile.
 #include "win/liste/list_store.hpp"
 
 #include <algorithm>
@@ -162,6 +163,25 @@ Failure SaveFailure(const std::wstring& path, DWORD code, std::wstring reason = 
     const auto kind = static_cast<FILE_INFO_BY_HANDLE_CLASS>(
         (flags & FILE_RENAME_FLAG_POSIX_SEMANTICS) ? 22 : FileRenameInfo);
     return SetFileInformationByHandle(file, kind, info, static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+// The temporary, through its handle, in the list's place. Windows 10 replaces a list that others hold open
+// sharing deletion (POSIX semantics); elsewhere, as under Wine, the plain replacement, which a list held open
+// refuses.
+[[nodiscard]] bool ReplaceByRename(HANDLE temporary, const std::wstring& list) {
+    // Asked once a process: a system without that class says so at each try.
+    static std::atomic<bool> posix_unknown{false};
+    if (!posix_unknown) {
+        if (RenameOver(temporary, list,
+                       FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS))
+            return true;
+        const DWORD error = GetLastError();
+        if (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+            error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED)
+            posix_unknown = true;
+    }
+    // Also where the volume knows the class but not over a held file (FAT says access denied).
+    return RenameOver(temporary, list, FILE_RENAME_FLAG_REPLACE_IF_EXISTS);
 }
 
 void DeleteAtClose(HANDLE file) {
@@ -487,7 +507,7 @@ private:
             return true;
         });
         if (linked == ERROR_SHARING_VIOLATION) return linked;
-        if (RenameOver(temporary_.get(), path_, FILE_RENAME_FLAG_REPLACE_IF_EXISTS)) return ERROR_SUCCESS;
+        if (ReplaceByRename(temporary_.get(), path_)) return ERROR_SUCCESS;
         const DWORD error = GetLastError();
         DropLink();
         return error;

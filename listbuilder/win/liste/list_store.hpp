@@ -1,5 +1,5 @@
 // The list window's file half: the slideshow list read whole from disk, and saved whole through a temporary
-// file beside it, held against other writers from the check of what is on disk to the replacement.
+// file beside it that one rename puts in its place.
 #pragma once
 
 #include <windows.h>
