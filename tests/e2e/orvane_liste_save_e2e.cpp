@@ -167,8 +167,7 @@ TEST_F(OrvaneListeSave, TenSavesBesideAnAppenderThatIgnoresSharingLoseNoLine) {
     if (HasFatalFailure()) return;
     const std::wstring list = UnixPathOf(kListFile);
     const std::wstring unix_folder = UnixPathOf(folder_.path());
-    ASSERT_FALSE(list.empty());
-    ASSERT_FALSE(unix_folder.empty());
+    if (list.empty() || unix_folder.empty()) GTEST_SKIP() << "no Unix side: Windows itself";
     const std::wstring stop = unix_folder + L"/stop";
     const std::wstring done = folder_ / L"done";
     ASSERT_EQ(RunUnix(L"i=0; while [ ! -e '" + stop +
