@@ -798,6 +798,11 @@ std::optional<std::string_view> AppendedSince(std::string_view read, std::string
     const std::string_view completion = LineEndToComplete(read.substr(read.empty() ? 0 : read.size() - 1));
     if (!appended.starts_with(completion)) return std::nullopt;
     appended.remove_prefix(completion.size());
+    // Another program's Unicode text is no append to an ANSI list, even to an empty one: spliced in, its mark
+    // and the halves of its characters would become lines.
+    if (appended.starts_with("\xEF\xBB\xBF") || appended.starts_with("\xFF\xFE") ||
+        appended.starts_with("\xFE\xFF") || appended.find('\0') != std::string_view::npos)
+        return std::nullopt;
     return appended;
 }
 

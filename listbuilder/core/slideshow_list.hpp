@@ -221,9 +221,10 @@ struct SerializedPieces {
 SerializedPieces SerializeInPieces(const SlideshowList& list, const AnsiEncoder& encode);
 std::string Joined(const SerializedPieces& pieces);
 
-// When the file on disk only grew since `read` (its old bytes start the new ones, allowing for the CR LF or LF
-// an append adds first to a last line without end): the bytes appended, as whole lines; nothing when it changed
-// in any other way. Equal files give an empty view.
+// When the file on disk only grew since `read` (its old bytes start the new ones, allowing for the CR LF or
+// LF an append adds first to a last line without end): the bytes appended, as whole lines; nothing when it
+// changed in any other way, or when what came is not ANSI text (a byte-order mark, a NUL as UTF-16 has).
+// Equal files give an empty view.
 std::optional<std::string_view> AppendedSince(std::string_view read, std::string_view now);
 
 }  // namespace orvane

@@ -552,7 +552,17 @@ INSTANTIATE_TEST_SUITE_P(
                     GrewCase{"LastLineLengthened", "a", "ab\r\n", std::nullopt},
                     GrewCase{"Shrank", "a\r\nb\r\n", "a\r\n", std::nullopt},
                     GrewCase{"ChangedInside", "a\r\nb\r\n", "a\r\nc\r\nd\r\n", std::nullopt},
-                    GrewCase{"Emptied", "a\r\n", "", std::nullopt}),
+                    GrewCase{"Emptied", "a\r\n", "", std::nullopt},
+                    GrewCase{"Utf16OverNothing", "", std::string("\xFF\xFEz\0:\0\r\0\n\0", 10), std::nullopt},
+                    GrewCase{"Utf8MarkOverNothing", "", "\xEF\xBB\xBFz:\\a.jpg\r\n", std::nullopt},
+                    GrewCase{"Utf16BigEndianAfterLines", "a\r\n", std::string("a\r\n\xFE\xFF\0z\0\r\0\n", 11),
+                             std::nullopt},
+                    GrewCase{"Utf16WithoutMark", "a\r\n", std::string("a\r\nz\0:\0\r\0\n\0", 11),
+                             std::nullopt},
+                    GrewCase{"MarkAfterACompletion", "a",
+                             "a\r\n\xEF\xBB\xBF"
+                             "b\r\n",
+                             std::nullopt}),
     [](const testing::TestParamInfo<GrewCase>& info) { return info.param.name; });
 
 TEST(KeepAppended, LinesAddedAtTheEndAsReadAfterTheEdits) {

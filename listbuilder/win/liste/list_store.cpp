@@ -1,12 +1,15 @@
-// The list window's file half: the whole list read, and saved whole through a temporary file beside it while
-// the list is held, so that no append slips in between the check of the file and its replacement.
+// The list window's file half: the whole list read, and saved whole through a temporary file beside it and
+// one rename that replaces the list, under the mark every Orvane writer takes, keeping what others append
+// meanwhile.
 #include "win/liste/list_store.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <future>
 #include <span>
 
+#include "core/list_lines.hpp"
 #include "res/resource.h"
 #include "win/list_file.hpp"
 #include "win/painting_wait.hpp"
@@ -27,7 +30,8 @@ namespace {
 constexpr DWORD kBusyRetryMs = 15;
 // Reads and writes in pieces of this size at most, their counts being DWORDs.
 constexpr DWORD kChunk = 1 << 24;
-// The file on disk is compared with the list read in pieces of this size, and read whole only when it differs.
+// The file on disk is compared with the list read in pieces of this size, and read whole only when it
+// differs.
 constexpr DWORD kCompareChunk = 1 << 20;
 
 UINT ActualCodePage(UINT code_page) {
@@ -67,8 +71,8 @@ UniqueHandle OpenWaiting(Open open, DWORD busy_wait_ms, DWORD& error) {
     return bytes;
 }
 
-// Whether the file, of size bytes, holds just what the list was read from: the usual case, told without a copy
-// of it. Reads from the file's start; false at a read error too.
+// Whether the file, of size bytes, holds just what the list was read from: the usual case, told without a
+// copy of it. Reads from the file's start; false at a read error too.
 [[nodiscard]] bool SameAsRead(HANDLE file, ULONGLONG size, std::string_view read) {
     if (size != read.size()) return false;
     std::string piece(std::min<std::size_t>(kCompareChunk, read.size()), '\0');
@@ -80,11 +84,6 @@ UniqueHandle OpenWaiting(Open open, DWORD busy_wait_ms, DWORD& error) {
         read.remove_prefix(got);
     }
     return true;
-}
-
-[[nodiscard]] bool Rewind(HANDLE file) {
-    LARGE_INTEGER start{};
-    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != FALSE;
 }
 
 [[nodiscard]] std::optional<ULONGLONG> SizeOf(HANDLE file) {
@@ -161,8 +160,28 @@ Failure SaveFailure(const std::wstring& path, DWORD code, std::wstring reason = 
     info->FileNameLength = static_cast<DWORD>(name_bytes);
     std::memcpy(info->FileName, target.data(), name_bytes);
     // FileRenameInfoEx, which the headers declare only for a Windows 10 target.
-    const auto kind = static_cast<FILE_INFO_BY_HANDLE_CLASS>((flags & FILE_RENAME_FLAG_POSIX_SEMANTICS) ? 22 : FileRenameInfo);
+    const auto kind = static_cast<FILE_INFO_BY_HANDLE_CLASS>(
+        (flags & FILE_RENAME_FLAG_POSIX_SEMANTICS) ? 22 : FileRenameInfo);
     return SetFileInformationByHandle(file, kind, info, static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+// The temporary, through its handle, in the list's place. Windows 10 replaces a list that others hold open
+// sharing deletion (POSIX semantics); elsewhere, as under Wine, the plain replacement, which a list held open
+// refuses.
+[[nodiscard]] bool ReplaceByRename(HANDLE temporary, const std::wstring& list) {
+    // Asked once a process: a system without that class says so at each try.
+    static std::atomic<bool> posix_unknown{false};
+    if (!posix_unknown) {
+        if (RenameOver(temporary, list,
+                       FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS))
+            return true;
+        const DWORD error = GetLastError();
+        if (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+            error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED)
+            posix_unknown = true;
+    }
+    // Also where the volume knows the class but not over a held file (FAT says access denied).
+    return RenameOver(temporary, list, FILE_RENAME_FLAG_REPLACE_IF_EXISTS);
 }
 
 void DeleteAtClose(HANDLE file) {
@@ -186,97 +205,386 @@ template <typename Take>
     return ERROR_ALREADY_EXISTS;
 }
 
-// The held list renamed through its own handle to a name of its own beside it.
-[[nodiscard]] DWORD StepAside(HANDLE held, const std::wstring& list_path) {
-    return TakeNameBeside(list_path, L".orv",
-                          [held](const std::wstring& aside) { return RenameOver(held, aside, FALSE); });
+// Bytes of the list's end kept to know it again at the catch-up: an appender leaves them as they were, a
+// writer that rewrote the list most likely does not.
+constexpr std::size_t kTailBytes = 1 << 16;
+
+std::string TailOf(std::string_view bytes) {
+    return std::string(bytes.substr(bytes.size() - std::min(bytes.size(), kTailBytes)));
 }
 
-struct Replaced {
-    DWORD error = ERROR_SUCCESS;
-    std::string more;  // lines an append put in a list of its own while the list's name was free
-};
+// Whether bytes read in the code page with no character it lacks: lines of another encoding are no append.
+bool InCodePage(std::string_view bytes, UINT code_page) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
+    return MultiByteToWideChar(ActualCodePage(code_page), MB_ERR_INVALID_CHARS, bytes.data(),
+                               static_cast<int>(bytes.size()), nullptr, 0) > 0;
+}
 
-// Puts the temporary file (written, flushed, open) in the list's place while the list stays held. Windows 10
-// renames over a held list in one step (POSIX semantics). Elsewhere a file that is open cannot be renamed over:
-// the held list steps aside to a name of its own, then the temporary takes its name, each through its own
-// handle, so that every writer is kept out but in the instant between the two renames. A writer that makes a
-// new list in that instant is waited for, its lines are added to the temporary, and the two steps are made
-// again; the old lists go when their handles close.
-[[nodiscard]] Replaced PutInPlace(HANDLE temporary, UniqueHandle held, const std::wstring& list_path,
-                                  const SaveSettings& settings) {
-    Replaced replaced;
-    // Asked once a process: a system without that class says so at each try.
-    static std::atomic<bool> posix_unknown{false};
-    if (!posix_unknown) {
-        if (RenameOver(temporary, list_path,
-                       FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS))
-            return replaced;
-        const DWORD posix_error = GetLastError();
-        if (posix_error == ERROR_INVALID_PARAMETER || posix_error == ERROR_NOT_SUPPORTED ||
-            posix_error == ERROR_INVALID_FUNCTION || posix_error == ERROR_CALL_NOT_IMPLEMENTED) {
-            posix_unknown = true;
-        } else if (posix_error != ERROR_ACCESS_DENIED) {
-            // A volume that knows the class but not over a held file (FAT) says access denied: the two steps.
-            replaced.error = posix_error;
-            return replaced;
-        }
+// The lines others appended: whole ANSI lines after what was known of the list (its end), or nothing.
+std::optional<std::string_view> AnsiAppended(std::string_view known_end, std::string_view now,
+                                             UINT code_page) {
+    std::optional<std::string_view> appended = AppendedSince(known_end, now);
+    if (appended && !InCodePage(*appended, code_page)) return std::nullopt;
+    return appended;
+}
+
+// The file open to every other reader and writer, waited for while one holds it closed.
+UniqueHandle OpenSharing(const std::wstring& path, DWORD busy_wait_ms, DWORD& error) {
+    return OpenWaiting(
+        [&] {
+            return CreateFileW(path.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        },
+        busy_wait_ms, error);
+}
+
+// The bytes of the file from offset to its end.
+std::optional<std::string> ReadFrom(HANDLE file, ULONGLONG offset, DWORD& error) {
+    const std::optional<ULONGLONG> size = SizeOf(file);
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!size || *size < offset || !SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) {
+        error = size && *size < offset ? static_cast<DWORD>(ERROR_HANDLE_EOF) : GetLastError();
+        return std::nullopt;
     }
-    std::vector<UniqueHandle> old_lists;
-    const auto put_back = [&] {
-        // Nothing has taken the list's name yet when the first step is the one undone.
-        if (!old_lists.empty()) (void)RenameOver(old_lists.front().get(), list_path, FALSE);
+    return ReadWhole(file, *size - offset, error);
+}
+
+// Files that saves cut short left beside the list (a process killed): their temporaries and links, and the
+// lists the two-step replacement once stepped aside, LIST.<pid>-<n>.tmp, .old or .orv.
+bool IsLeftover(std::wstring_view name, std::wstring_view list_name) {
+    const auto same = [](std::wstring_view a, std::wstring_view b) {
+        return a.size() == b.size() && CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                                            static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
     };
-    constexpr int kRounds = 64;
-    for (int round = 0; round < kRounds; ++round) {
-        if (const DWORD error = StepAside(held.get(), list_path); error != ERROR_SUCCESS) {
-            replaced.error = error;
-            put_back();
-            return replaced;
+    if (name.size() <= list_name.size() || !same(name.substr(0, list_name.size()), list_name)) return false;
+    std::wstring_view rest = name.substr(list_name.size());
+    const auto digits_after = [&rest](wchar_t separator) {
+        if (!rest.starts_with(separator)) return false;
+        rest.remove_prefix(1);
+        std::size_t count = 0;
+        while (count < rest.size() && rest[count] >= L'0' && rest[count] <= L'9') ++count;
+        rest.remove_prefix(count);
+        return count > 0;
+    };
+    return digits_after(L'.') && digits_after(L'-') &&
+           (same(rest, L".tmp") || same(rest, L".old") || same(rest, L".orv"));
+}
+
+// Under the mark, so that none of them is a live save's.
+void RemoveLeftovers(const std::wstring& list_path) {
+    const std::size_t slash = list_path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return;
+    const std::wstring folder = list_path.substr(0, slash + 1);
+    const std::wstring_view list_name = std::wstring_view(list_path).substr(slash + 1);
+    WIN32_FIND_DATAW found;
+    // Every name, matched here by its long form: a pattern would also match short aliases.
+    HANDLE search = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsLeftover(found.cFileName, list_name))
+            DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// One save, step by step (SaveStep). The list is held to readers only from the check of what is on disk until
+// the temporary is written; then let go, so that nothing of Orvane's holds it when it is replaced (a system
+// that cannot rename over a held file, as Wine); what others appended meanwhile is caught up at the
+// temporary's end, and one rename replaces the list. A refused rename (another program holds the list) is
+// tried again from the catch-up, for as long as a held list is waited for. The destructor undoes what was not
+// committed.
+class ListSave {
+public:
+    ListSave(const std::wstring& path, SlideshowList& list, const SaveSettings& settings)
+        : path_(path), list_(list), settings_(settings), encode_(AnsiEncoderFor(settings.code_page)) {}
+    ListSave(const ListSave&) = delete;
+    ListSave& operator=(const ListSave&) = delete;
+    ~ListSave() {
+        if (joined_.valid()) joined_.wait();
+        if (temporary_ && !committed_) DeleteAtClose(temporary_.get());
+        temporary_.reset();
+        DropLink();
+    }
+
+    SaveResult Run() {
+        pieces_ = SerializeInPieces(list_, encode_);
+        if (!pieces_.unwritable.empty() && !settings_.without_unwritable) {
+            result_.outcome = SaveResult::Outcome::kUnwritable;
+            result_.unwritable = std::move(pieces_.unwritable);
+            return result_;
         }
-        old_lists.push_back(std::move(held));
-        if (settings.between_steps) settings.between_steps();
-        if (RenameOver(temporary, list_path, FALSE)) {
-            for (const UniqueHandle& old : old_lists) DeleteAtClose(old.get());
-            return replaced;
+        joined_ = Join();
+        if (!Mark() || !Hold() || !CompareAndWrite()) return result_;
+        // Taken before the list is replaced, so that a join that ran out of memory leaves the list as it was.
+        bytes_ = joined_.get();
+        const ULONGLONG start = GetTickCount64();
+        for (;;) {
+            held_.reset();
+            if (!Step(SaveStep::kLetGo) || !Step(SaveStep::kCatchUp) || !CatchUp()) return result_;
+            const DWORD refused = Replace();
+            if (refused == ERROR_SUCCESS) break;
+            if (GetTickCount64() - start >= settings_.busy_wait_ms) {
+                Fail(refused);
+                return result_;
+            }
+            WaitPainting(kBusyRetryMs);
         }
-        const DWORD error = GetLastError();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
-            replaced.error = error;
-            put_back();
-            return replaced;
-        }
-        // Another writer made a list in the instant between: held once its append is done, its lines taken.
-        DWORD open_error = ERROR_SUCCESS;
-        held = OpenWaiting(
+        Commit();
+        return result_;
+    }
+
+private:
+    // The hook before a step: an error it gives makes the step fail.
+    DWORD Hook(SaveStep step) const { return settings_.at_step ? settings_.at_step(step) : ERROR_SUCCESS; }
+    bool Step(SaveStep step) {
+        const DWORD error = Hook(step);
+        return error == ERROR_SUCCESS || Fail(error);
+    }
+    bool Fail(DWORD code, std::wstring reason = {}) {
+        result_.outcome = SaveResult::Outcome::kFailed;
+        result_.failure = SaveFailure(path_, code, std::move(reason));
+        return false;
+    }
+
+    std::future<std::string> Join() {
+        // The bytes the list keeps once saved are joined on a thread of their own while this one checks the
+        // file on disk and writes the pieces: the copy into new memory costs as much as the write.
+        return std::async(std::launch::async | std::launch::deferred, [this] { return Joined(pieces_); });
+    }
+
+    bool Mark() {
+        if (!Step(SaveStep::kMark)) return false;
+        DWORD error = ERROR_SUCCESS;
+        mark_ = ListMark::Take(path_, settings_.busy_wait_ms, error);
+        if (!mark_) return Fail(error);
+        RemoveLeftovers(path_);
+        return true;
+    }
+
+    // No other program may write the list until the temporary is written; readers may.
+    bool Hold() {
+        if (!Step(SaveStep::kHold)) return false;
+        DWORD error = ERROR_SUCCESS;
+        held_ = OpenWaiting(
             [&] {
-                return CreateFileW(list_path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_DELETE, nullptr,
+                return CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+            },
+            settings_.busy_wait_ms, error);
+        if (!held_) {
+            missing_ = error == ERROR_FILE_NOT_FOUND;
+            return missing_ || Fail(error);
+        }
+        const std::optional<Basics> info = BasicsOf(held_.get());
+        if (!info) return Fail(GetLastError());
+        // Checked here rather than left to the rename: an administrator under Wine could replace it.
+        if (info->attributes & FILE_ATTRIBUTE_READONLY)
+            return Fail(0, ResourceString(IDS_LIST_READ_ONLY_WHY));
+        if (info->size > kMaxListBytes) {
+            result_.failure = TooBig(path_, info->size);
+            result_.failure->action = ResourceString(IDS_LIST_SAVE_FAILED);
+            return false;
+        }
+        size_ = info->size;
+        return true;
+    }
+
+    // The list on disk is compared with the list read on another thread while this one writes the temporary,
+    // which is written again with the lines appended since, or thrown away if the list changed otherwise.
+    bool CompareAndWrite() {
+        if (!Step(SaveStep::kCompare)) return false;
+        std::future<bool> same = std::async(std::launch::async | std::launch::deferred, [this] {
+            return missing_ ? list_.file_bytes().empty() : SameAsRead(held_.get(), size_, list_.file_bytes());
+        });
+        DWORD error = WriteTemporary();
+        if (same.get()) {
+            tail_ = TailOf(list_.file_bytes());
+            return error == ERROR_SUCCESS || Fail(error);
+        }
+        DWORD read_error = ERROR_SUCCESS;
+        const std::optional<std::string> now =
+            missing_ ? std::string() : ReadFrom(held_.get(), 0, read_error);
+        if (!now) return Fail(read_error);
+        const std::optional<std::string_view> appended =
+            list_.encoding() == ListEncoding::kAnsi && !missing_
+                ? AnsiAppended(list_.file_bytes(), *now, settings_.code_page)
+                : std::nullopt;
+        if (appended) {
+            // The pieces being joined are views into the bytes the list is about to drop.
+            joined_.wait();
+            result_.appended_kept = list_.KeepAppended(*now, *appended);
+            pieces_ = SerializeInPieces(list_, encode_);
+            joined_ = Join();
+            error = WriteTemporary();
+        } else if (!settings_.overwrite_changes) {
+            return ChangedOnDisk(*now);
+        }
+        size_ = now->size();
+        tail_ = TailOf(*now);
+        return error == ERROR_SUCCESS || Fail(error);
+    }
+
+    bool ChangedOnDisk(std::string_view now) {
+        result_.outcome = SaveResult::Outcome::kChangedOnDisk;
+        result_.lines_on_disk = ReadList(now, nullptr).size();
+        return false;
+    }
+
+    // Made by a name of its own beside the list, open to no one else, and flushed.
+    DWORD WriteTemporary() {
+        if (temporary_) DeleteAtClose(temporary_.get());
+        temporary_.reset();
+        const DWORD made = TakeNameBeside(path_, L".tmp", [&](const std::wstring& name) {
+            temporary_.reset(CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+            return static_cast<bool>(temporary_);
+        });
+        if (made != ERROR_SUCCESS) return made;
+        if (const DWORD error = Hook(SaveStep::kWriteTemporary); error != ERROR_SUCCESS) return error;
+        return WriteWhole(temporary_.get(), pieces_.pieces);
+    }
+
+    // The list's end read again with nothing of Orvane's holding it: what others appended since the last look
+    // goes to the temporary's end. A list changed otherwise (rewritten, shrunk, removed) is the user's to
+    // decide on, unless they chose to write over it.
+    bool CatchUp() {
+        DWORD error = ERROR_SUCCESS;
+        UniqueHandle list = OpenSharing(path_, settings_.busy_wait_ms, error);
+        if (!list && error != ERROR_FILE_NOT_FOUND) return Fail(error);
+        if (!list && missing_) return true;
+        const ULONGLONG from = missing_ ? 0 : size_ - tail_.size();
+        std::optional<std::string> now = list ? ReadFrom(list.get(), from, error) : std::string();
+        list.reset();
+        if (!now && error != ERROR_HANDLE_EOF) return Fail(error);
+        std::optional<std::string_view> appended;
+        if (now && list_.encoding() == ListEncoding::kAnsi)
+            appended = AnsiAppended(tail_, *now, settings_.code_page);
+        if (now && list_.encoding() != ListEncoding::kAnsi && *now == tail_) appended = std::string_view();
+        if (!appended) {
+            std::optional<std::string> whole = std::string();
+            if (UniqueHandle again = OpenSharing(path_, settings_.busy_wait_ms, error))
+                whole = ReadFrom(again.get(), 0, error);
+            else if (error != ERROR_FILE_NOT_FOUND)
+                whole.reset();
+            if (!whole) return Fail(error);
+            if (!settings_.overwrite_changes) return ChangedOnDisk(*whole);
+            missing_ = false;
+            size_ = whole->size();
+            tail_ = TailOf(*whole);
+            return true;
+        }
+        if (!appended->empty()) {
+            if (const DWORD write_error = WriteWhole(temporary_.get(), *appended);
+                write_error != ERROR_SUCCESS)
+                return Fail(write_error);
+            more_ += *appended;
+        }
+        missing_ = false;
+        size_ = from + now->size();
+        tail_ = TailOf(*now);
+        return true;
+    }
+
+    // The one rename that replaces the list, through the temporary's handle. A link to the old list, made
+    // just before, keeps what a writer that ignores sharing adds after the catch-up; without one (a volume
+    // that has none) only that instant is at stake. ERROR_SUCCESS, or why the rename was refused.
+    DWORD Replace() {
+        if (const DWORD error = Hook(SaveStep::kReplace); error != ERROR_SUCCESS) return error;
+        // A list held closed to deletion refuses the rename, and would keep the link from going.
+        {
+            UniqueHandle probe(CreateFileW(path_.c_str(), DELETE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!probe && GetLastError() == ERROR_SHARING_VIOLATION) return ERROR_SHARING_VIOLATION;
+        }
+        const DWORD linked = TakeNameBeside(path_, L".old", [&](const std::wstring& name) {
+            if (!CreateHardLinkW(name.c_str(), path_.c_str(), nullptr)) return false;
+            link_ = name;
+            return true;
+        });
+        if (linked == ERROR_SHARING_VIOLATION) return linked;
+        if (ReplaceByRename(temporary_.get(), path_)) return ERROR_SUCCESS;
+        const DWORD error = GetLastError();
+        DropLink();
+        return error;
+    }
+
+    void DropLink() {
+        if (link_.empty()) return;
+        DeleteFileW(link_.c_str());
+        link_.clear();
+    }
+
+    void Commit() {
+        committed_ = true;
+        // Writers waiting for the list get it once this handle, now the list's own, closes.
+        temporary_.reset();
+        if (!more_.empty()) {
+            result_.appended_kept += ReadList(more_, nullptr).size();
+            bytes_ += more_;
+        }
+        KeepLastInstant();
+        DropLink();
+        result_.outcome = SaveResult::Outcome::kSaved;
+        result_.left_out = pieces_.unwritable.size();
+        list_.Saved({std::move(bytes_), std::move(pieces_.unwritable)});
+    }
+
+    // Lines appended to the old list after the catch-up, found through the link, go to the new list's end;
+    // the model then takes the new list's whole lines after what was written, others' appends among them.
+    void KeepLastInstant() {
+        if (link_.empty()) return;
+        DWORD error = ERROR_SUCCESS;
+        const ULONGLONG from = size_ - tail_.size();
+        std::optional<std::string> old_end;
+        if (UniqueHandle old = OpenSharing(link_, settings_.busy_wait_ms, error))
+            old_end = ReadFrom(old.get(), from, error);
+        if (!old_end || *old_end == tail_) return;
+        const std::optional<std::string_view> late = list_.encoding() == ListEncoding::kAnsi
+                                                         ? AnsiAppended(tail_, *old_end, settings_.code_page)
+                                                         : std::nullopt;
+        if (!late || late->empty()) return;
+        UniqueHandle list = OpenWaiting(
+            [&] {
+                return CreateFileW(path_.c_str(), FILE_APPEND_DATA | GENERIC_READ, FILE_SHARE_READ, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             },
-            settings.busy_wait_ms, open_error);
-        if (!held) {
-            if (open_error == ERROR_FILE_NOT_FOUND) continue;  // its append failed and took its file away
-            replaced.error = open_error;
-            return replaced;
+            settings_.busy_wait_ms, error);
+        // Kept in the link otherwise, for the user to find: the next save removes it.
+        if (!list || WriteWhole(list.get(), *late) != ERROR_SUCCESS) {
+            link_.clear();
+            return;
         }
-        const std::optional<ULONGLONG> size = SizeOf(held.get());
-        const std::optional<std::string> bytes = size ? ReadWhole(held.get(), *size, open_error) : std::nullopt;
-        LARGE_INTEGER end{};
-        if (!bytes || !SetFilePointerEx(temporary, end, nullptr, FILE_END)) {
-            replaced.error = bytes ? GetLastError() : open_error;
-            return replaced;
+        result_.appended_kept += ReadList(*late, nullptr).size();
+        if (std::optional<std::string> after = ReadFrom(list.get(), bytes_.size(), error)) {
+            const std::size_t last_end = after->rfind(kLineEnd);
+            after->resize(last_end == std::string::npos ? 0 : last_end + kLineEnd.size());
+            bytes_ += *after;
         }
-        const DWORD write_error = WriteWhole(temporary, *bytes);
-        if (write_error != ERROR_SUCCESS) {
-            replaced.error = write_error;
-            return replaced;
-        }
-        replaced.more += *bytes;
     }
-    replaced.error = ERROR_SHARING_VIOLATION;
-    put_back();
-    return replaced;
-}
+
+    const std::wstring& path_;
+    SlideshowList& list_;
+    const SaveSettings& settings_;
+    const AnsiEncoder encode_;
+    SaveResult result_;
+    SerializedPieces pieces_;
+    std::future<std::string> joined_;
+    std::string bytes_;  // what the temporary holds, once joined
+    std::optional<ListMark> mark_;
+    UniqueHandle held_;
+    bool missing_ = false;  // no list at the last look
+    ULONGLONG size_ = 0;    // the list's size at the last look
+    std::string tail_;      // its end then
+    UniqueHandle temporary_;
+    std::string more_;  // lines the catch-up added to the temporary
+    std::wstring link_;
+    bool committed_ = false;
+};
 
 }  // namespace
 
@@ -318,7 +626,8 @@ LoadResult LoadList(const std::wstring& path, UINT code_page) {
     const UniqueHandle file = OpenWaiting(
         [&] {
             return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS,
+                               nullptr);
         },
         2000, error);
     if (!file && error == ERROR_FILE_NOT_FOUND) {
@@ -327,7 +636,8 @@ LoadResult LoadList(const std::wstring& path, UINT code_page) {
     }
     const std::optional<Basics> info = file ? BasicsOf(file.get()) : std::nullopt;
     if (!info) {
-        result.failure = Failure{ResourceString(IDS_LIST_READ_FAILED), path, file ? GetLastError() : error, {}};
+        result.failure =
+            Failure{ResourceString(IDS_LIST_READ_FAILED), path, file ? GetLastError() : error, {}};
         return result;
     }
     if (info->attributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -350,136 +660,7 @@ LoadResult LoadList(const std::wstring& path, UINT code_page) {
 }
 
 SaveResult SaveList(const std::wstring& path, SlideshowList& list, const SaveSettings& settings) {
-    SaveResult result;
-    const AnsiEncoder encode = AnsiEncoderFor(settings.code_page);
-    SerializedPieces pieces = SerializeInPieces(list, encode);
-    if (!pieces.unwritable.empty() && !settings.without_unwritable) {
-        result.outcome = SaveResult::Outcome::kUnwritable;
-        result.unwritable = std::move(pieces.unwritable);
-        return result;
-    }
-    // The bytes the list keeps once saved are joined on a thread of their own while this one checks the file
-    // on disk and writes the pieces: the copy into new memory costs as much as the write.
-    const auto join = [](const SerializedPieces& of) {
-        return std::async(std::launch::async | std::launch::deferred, [&of] { return Joined(of); });
-    };
-    std::future<std::string> joined = join(pieces);
-
-    // The hold: no other program may write the list, nor hold it for a save of its own, until it has been
-    // replaced; an append waits for it as it waits for any writer. Sharing deletion lets the replacement in.
-    DWORD error = ERROR_SUCCESS;
-    bool created = false;
-    UniqueHandle held = OpenWaiting(
-        [&] {
-            HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_DELETE, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            created = file != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS;
-            if (file != INVALID_HANDLE_VALUE) SetLastError(ERROR_SUCCESS);
-            return file;
-        },
-        settings.busy_wait_ms, error);
-    if (!held) {
-        result.failure = SaveFailure(path, error);
-        return result;
-    }
-    // A save that fails leaves no list where there was none.
-    struct Undo {
-        HANDLE file;
-        bool* armed;
-        ~Undo() {
-            if (*armed) DeleteAtClose(file);
-        }
-    };
-    bool remove_created = created;
-    const Undo undo_create{held.get(), &remove_created};
-
-    const std::optional<Basics> info = BasicsOf(held.get());
-    if (!info) {
-        result.failure = SaveFailure(path, GetLastError());
-        return result;
-    }
-    // Checked here rather than left to the rename: an administrator under Wine could replace it.
-    if (info->attributes & FILE_ATTRIBUTE_READONLY) {
-        result.failure = SaveFailure(path, 0, ResourceString(IDS_LIST_READ_ONLY_WHY));
-        return result;
-    }
-    const ULONGLONG size = info->size;
-    if (size > kMaxListBytes) {
-        result.failure = TooBig(path, size);
-        result.failure->action = ResourceString(IDS_LIST_SAVE_FAILED);
-        return result;
-    }
-    // The temporary, made and opened in one step by a name of its own beside the list, goes again unless it
-    // took the list's place.
-    UniqueHandle temporary;
-    struct Temporary {
-        const UniqueHandle& file;
-        bool keep = false;
-        ~Temporary() {
-            if (!keep && file) DeleteAtClose(file.get());
-        }
-    } drop_temporary{temporary};
-    const auto write_temporary = [&]() -> DWORD {
-        if (temporary) DeleteAtClose(temporary.get());
-        temporary.reset();
-        const DWORD made = TakeNameBeside(path, L".tmp", [&](const std::wstring& name) {
-            temporary.reset(CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-            return static_cast<bool>(temporary);
-        });
-        return made != ERROR_SUCCESS ? made : WriteWhole(temporary.get(), pieces.pieces);
-    };
-    // The list on disk is compared with the list read on another thread while this one writes the temporary,
-    // which is written again or thrown away if the list changed.
-    std::future<bool> same = std::async(std::launch::async | std::launch::deferred,
-                                        [&] { return SameAsRead(held.get(), size, list.file_bytes()); });
-    error = write_temporary();
-    if (!same.get()) {
-        const std::optional<std::string> now =
-            Rewind(held.get()) ? ReadWhole(held.get(), size, error) : std::nullopt;
-        if (!now) {
-            result.failure = SaveFailure(path, error ? error : GetLastError());
-            return result;
-        }
-        const std::optional<std::string_view> appended =
-            list.encoding() == ListEncoding::kAnsi ? AppendedSince(list.file_bytes(), *now) : std::nullopt;
-        if (appended) {
-            // The pieces being joined are views into the bytes the list is about to drop.
-            joined.wait();
-            result.appended_kept = list.KeepAppended(*now, *appended);
-            pieces = SerializeInPieces(list, encode);
-            joined = join(pieces);
-            error = write_temporary();
-        } else if (!settings.overwrite_changes) {
-            result.outcome = SaveResult::Outcome::kChangedOnDisk;
-            result.lines_on_disk = ReadList(*now, nullptr).size();
-            return result;
-        }
-    }
-    // Taken before the list is replaced, so that a join that ran out of memory leaves the list as it was.
-    std::string bytes = joined.get();
-    Replaced replaced;
-    if (error == ERROR_SUCCESS) {
-        if (settings.before_replace) settings.before_replace();
-        remove_created = false;
-        replaced = PutInPlace(temporary.get(), std::move(held), path, settings);
-        error = replaced.error;
-    }
-    if (error != ERROR_SUCCESS) {
-        result.failure = SaveFailure(path, error);
-        return result;
-    }
-    // Writers waiting for the list get it once this handle, now the list's own, closes.
-    drop_temporary.keep = true;
-    temporary.reset();
-    if (!replaced.more.empty()) {
-        result.appended_kept += ReadList(replaced.more, nullptr).size();
-        bytes += replaced.more;
-    }
-    result.outcome = SaveResult::Outcome::kSaved;
-    result.left_out = pieces.unwritable.size();
-    list.Saved({std::move(bytes), std::move(pieces.unwritable)});
-    return result;
+    return ListSave(path, list, settings).Run();
 }
 
 }  // namespace orvane

@@ -1,5 +1,5 @@
 // The list window's file half: the slideshow list read whole from disk, and saved whole through a temporary
-// file beside it, held against other writers from the check of what is on disk to the replacement.
+// file beside it that one rename puts in its place.
 #pragma once
 
 #include <windows.h>
@@ -36,19 +36,29 @@ struct LoadResult {
 // Reads the list at path.
 [[nodiscard]] LoadResult LoadList(const std::wstring& path, UINT code_page = CP_ACP);
 
+// The named steps of a save, in their order; the last three are gone through again while the list cannot be
+// replaced (another program holds it).
+enum class SaveStep {
+    kMark,     // take the list's mark: no other Orvane writes it; leftovers of saves cut short go
+    kHold,     // open the list to readers only, or find it missing
+    kCompare,  // the list on disk against the one read: the same, appended (kept in the model), changed
+    kWriteTemporary,  // the new list into a temporary beside it, flushed (called once the temporary is made)
+    kLetGo,           // close every handle of Orvane's on the list
+    kCatchUp,         // add what others appended since to the temporary's end
+    kReplace,         // one rename that puts the temporary in the list's place
+};
+
 struct SaveSettings {
     UINT code_page = CP_ACP;
     // Lines the code page cannot hold are left out (after the user said yes to the box naming them).
     bool without_unwritable = false;
     // Write over a file that changed on disk in another way than by appends (after the user chose so).
     bool overwrite_changes = false;
-    // How long a list held by another program is waited for.
+    // How long a list held by another program (or another Orvane's write) is waited for.
     DWORD busy_wait_ms = 2000;
-    // Called while the list is held, just before the replacement: a test's writer tries its append there.
-    std::function<void()> before_replace;
-    // Called where the list's old file has stepped aside and the new one has not yet taken its name (a system
-    // that cannot rename over a held file): a test's writer makes a list of its own there.
-    std::function<void()> between_steps;
+    // Called before each step: a test's writer acts there, and an error other than ERROR_SUCCESS makes the
+    // step fail with it (a refused kReplace is tried again, as the system's refusal).
+    std::function<DWORD(SaveStep)> at_step;
 };
 
 struct SaveResult {
@@ -59,7 +69,8 @@ struct SaveResult {
         // Nothing written: the file on disk changed in another way than appends since it was read;
         // `lines_on_disk` lines would go if written over.
         kChangedOnDisk,
-        // Nothing written, the list on disk as it was: `failure` says why (read-only, locked, disk full...).
+        // Nothing written: the list on disk is as this save found it, with what other programs wrote to it
+        // meanwhile; `failure` says why (read-only, locked, disk full...).
         kFailed,
     };
     Outcome outcome = Outcome::kFailed;
@@ -72,9 +83,12 @@ struct SaveResult {
     std::size_t left_out = 0;
 };
 
-// Writes the whole list in one step. On kSaved the model is the list written (list.Saved): lines appended
-// meanwhile are in it, undo starts afresh. On any other outcome the model and the file are as they were,
-// except that lines appended meanwhile may already be kept at the model's end.
-[[nodiscard]] SaveResult SaveList(const std::wstring& path, SlideshowList& list, const SaveSettings& settings = {});
+// Writes the whole list through a temporary beside it and one rename that replaces it: at every moment the
+// list's name holds its old bytes or the new ones, and no file is left beside it. On kSaved the model is the
+// list written (list.Saved): lines appended meanwhile are in it, undo starts afresh. On any other outcome the
+// file is as other programs left it and the model as it was, except that lines appended meanwhile may already
+// be kept at the model's end.
+[[nodiscard]] SaveResult SaveList(const std::wstring& path, SlideshowList& list,
+                                  const SaveSettings& settings = {});
 
 }  // namespace orvane
