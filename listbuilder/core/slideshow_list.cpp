@@ -612,6 +612,17 @@ std::size_t SlideshowList::KeepHandedOver(std::string_view whole_new_file, std::
     return count;
 }
 
+void SlideshowList::AddHandedOver(std::span<const std::wstring> texts) {
+    for (const std::wstring& text : texts) {
+        Line line;
+        line.text = static_cast<std::uint32_t>(texts_.size());
+        line.handed_over = true;
+        texts_.push_back(text);
+        lines_.push_back(line);
+    }
+    Invalidate();
+}
+
 std::optional<FileIdentity> SlideshowList::IdentityOf(const Line& line) const {
     if (line.facts < kIdentified) return std::nullopt;
     return identities_[line.facts - kIdentified];

@@ -137,6 +137,10 @@ public:
     // The same for lines handed over while the window is open: they say kHandedOver until the next save, and
     // are rows like any other, which Undo does not take out.
     std::size_t KeepHandedOver(std::string_view whole_new_file, std::string_view appended);
+    // Lines handed over while the file on disk changed in another way, so that they cannot be told from its
+    // bytes: put at the end as texts, saying kHandedOver, with no undo record. A save that writes over the
+    // file then keeps them; one that reads it again finds them there.
+    void AddHandedOver(std::span<const std::wstring> texts);
 
     // After a save: the bytes written become the list read, every line untouched, nothing to undo. `written` is
     // what Serialize gave for this list, with any whole lines another writer added after its bytes.

@@ -584,6 +584,27 @@ TEST(KeepAppended, LinesAddedAtTheEndAsReadAfterTheEdits) {
     EXPECT_EQ(list.size(), 4u);
 }
 
+// Over a file changed in another way the lines come as texts: at the end, saying so, out of Undo's reach, and
+// written by a save that writes over the file.
+TEST(KeepHandedOver, LinesAddedAsTextsWhenTheFileChangedOtherwise) {
+    SlideshowList list = Ansi("c:\\a.jpg\r\nc:\\b.jpg\r\n");
+    list.Remove({0});
+    const std::wstring handed[] = {L"c:\\c.jpg", L"c:\\b.jpg"};
+    list.AddHandedOver(handed);
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\b.jpg", L"c:\\c.jpg", L"c:\\b.jpg"}));
+    EXPECT_EQ(list.StateOf(1).state, LineState::kHandedOver);
+    EXPECT_EQ(list.StateOf(2).state, LineState::kDuplicateOf);
+    EXPECT_EQ(list.file_bytes(), "c:\\a.jpg\r\nc:\\b.jpg\r\n");
+    list.Undo();
+    EXPECT_FALSE(list.CanUndo());
+    EXPECT_EQ(Texts(list),
+              (std::vector<std::wstring>{L"c:\\a.jpg", L"c:\\b.jpg", L"c:\\c.jpg", L"c:\\b.jpg"}));
+    SerializedList written = Serialize(list, Latin1);
+    EXPECT_EQ(written.bytes, "c:\\a.jpg\r\nc:\\b.jpg\r\nc:\\c.jpg\r\nc:\\b.jpg\r\n");
+    list.Saved(std::move(written));
+    EXPECT_EQ(list.StateOf(2).state, LineState::kOk);
+}
+
 TEST(KeepHandedOver, AddedRowsSayItUntilTheSaveAndAreRowsLikeAnyOther) {
     const std::string read = "c:\\a.jpg\r\nc:\\b.jpg\r\n";
     SlideshowList list = Ansi(read);

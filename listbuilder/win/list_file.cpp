@@ -338,7 +338,10 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
         error = GetLastError();
         if (error == ERROR_SUCCESS) error = ERROR_WRITE_FAULT;
     }
-    if (error == ERROR_SUCCESS) return result;
+    if (error == ERROR_SUCCESS) {
+        if (settings.written) settings.written->assign(bytes);
+        return result;
+    }
 
     // A file this append made goes as a whole; any other is cut back to its size before this operation, so
     // that it holds only whole lines, those of earlier appends.

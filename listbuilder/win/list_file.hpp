@@ -90,6 +90,9 @@ struct AppendSettings {
     // Told as the paths are checked and encoded (none counted until those that need their folder are known),
     // and once more just before the list is opened, the last moment at which a stop leaves it untouched.
     CheckProgress progress;
+    // When given, receives the bytes written (a CR LF first where they completed the file's last line): the
+    // list window open meanwhile shows them even when the file changed in another way.
+    std::string* written = nullptr;
 };
 
 // One append operation: one open, the lines (each a full path, written with CR LF), one close. Creates the

@@ -37,6 +37,8 @@ struct Principale::Lot {
     std::vector<RefusedPath> refused;
     std::optional<AppendResult> result;  // none when there was nothing to add
     std::size_t written = 0;
+    // The bytes written, kept only while the list window is open, which shows them.
+    std::string written_bytes;
     bool stopped = false;
     bool shown = false;  // whether the window showed its progress
 
@@ -95,6 +97,7 @@ void Principale::Lot::Run() {
         return Breathe();
     };
     const size_t count = dropped.lines.size();
+    if (ListeOver(window->hwnd()) != nullptr) settings.written = &written_bytes;
     // The lines of a folder name it from its step, which dropped keeps until the append is made.
     result = AppendEntries(list_file, std::move(dropped.lines), settings);
     stopped = result->stopped;
@@ -212,7 +215,7 @@ void Principale::AjouteLot(Attente batch) {
         Apply(kDropConfirmed, true);
         TellAdded(lot.written);
         UpdateWindow(hwnd());
-        if (lot.written > 0) ListeHandedOver(hwnd());
+        if (lot.written > 0) ListeHandedOver(hwnd(), std::move(lot.written_bytes));
         lot.refused.insert(lot.refused.end(), lot.result->refused.begin(), lot.result->refused.end());
         code_page = lot.result->code_page;
     } else if ((lot.skipped.Count() > 0 || !lot.refused.empty()) && !IsWindowVisible(text1_)) {

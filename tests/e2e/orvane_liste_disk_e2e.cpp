@@ -333,6 +333,34 @@ TEST_F(OrvaneListeDisk, PathsHandedOverUnderTheCloseQuestionAreSavedOnceAtTheEnd
     EXPECT_EQ(ListBytes(), b + c);
 }
 
+// A path handed over while the question about a list changed on disk is open: written to the file at once,
+// and still there once "Écraser" has written the window's rows over the other program's list.
+TEST_F(OrvaneListeDisk, PathsHandedOverUnderTheChangedOnDiskQuestionOutliveTheOverwrite) {
+    for (const wchar_t* name : {L"a.jpg", L"b.gif", L"c.jpg", L"d.png"}) MakeFile(folder_ / name);
+    const std::string a = Line(L"a.jpg");
+    const std::string b = Line(L"b.gif");
+    const std::string c = Line(L"c.jpg");
+    const std::string d = Line(L"d.png");
+    WriteList(a + b);
+    Open();
+    if (HasFatalFailure()) return;
+    PressKey(VK_DELETE, true);
+    ASSERT_TRUE(WaitUntil([&] { return ListViewTexts(view_, 1) == std::vector<std::wstring>{L"b.gif"}; }));
+    // Another program writes a list of its own meanwhile.
+    WriteList(d);
+    PressButton(IDS_LISTE_SAVE);
+    const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
+    ASSERT_NE(box, nullptr) << "no question about the list changed on disk";
+    ASSERT_TRUE(HandOver({L"c.jpg"}));
+    EXPECT_EQ(ListBytes(), d + c) << "not written at once under the question";
+    const HWND overwrite = ButtonOf(box, IDS_LISTE_ANSWER_OVERWRITE);
+    ASSERT_NE(overwrite, nullptr);
+    ASSERT_TRUE(ClickAt(CentreOf(overwrite)));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(WaitUntil([&] { return ListBytes() == b + c; })) << "the list holds " << ListBytes();
+    EXPECT_EQ(ListViewTexts(view_, 1), (std::vector<std::wstring>{L"b.gif", L"c.jpg"}));
+}
+
 // A close that comes while "Vérifier toute la liste" walks a long list, by the caption's close box or Alt+F4:
 // the check stops first, and only then does the window ask about the changes; "Annuler" keeps it open.
 TEST_F(OrvaneListeDisk, ACloseDuringTheCheckStopsItThenAsks) {

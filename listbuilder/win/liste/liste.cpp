@@ -90,8 +90,10 @@ HWND ListeOver(HWND owner) {
     return search.found;
 }
 
-void ListeHandedOver(HWND owner) {
-    if (HWND liste = ListeOver(owner)) PostMessageW(liste, Liste::kHandedOverMessage, 0, 0);
+void ListeHandedOver(HWND owner, std::string bytes) {
+    // Sent, so that the bytes are the window's before this returns; taken in once it is free (a post).
+    if (HWND liste = ListeOver(owner))
+        SendMessageW(liste, Liste::kHandedOverMessage, 0, reinterpret_cast<LPARAM>(&bytes));
 }
 
 Liste::Liste(std::wstring list_file) : list_file_(std::move(list_file)) {}
@@ -349,7 +351,13 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             AskStates();
             return 0;
         case kHandedOver:
-            TakeHandedOver();
+            if (lparam != 0) {
+                handed_over_bytes_ += *reinterpret_cast<const std::string*>(lparam);
+                handed_over_pending_ = true;
+                PostMessageW(hwnd(), kHandedOver, 0, 0);
+            } else {
+                TakeHandedOver();
+            }
             return 0;
         case WM_TIMER:
             if (wparam == kLookAgainTimer && !Checking() && IsWindowEnabled(hwnd()) != FALSE) {

@@ -128,6 +128,9 @@ private:
     // Messages that would change the list, taken while the check walked it: posted again once it ends.
     std::vector<MSG> held_;
     bool handed_over_pending_ = false;
+    // The bytes of the hand-overs not taken in yet: shown as rows even where the file changed in another way,
+    // so that a save that writes over it keeps them.
+    std::string handed_over_bytes_;
     bool thumbnails_ = false;
     bool selection_queued_ = false;
     int dpi_ = 96;

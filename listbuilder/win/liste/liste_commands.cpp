@@ -20,6 +20,9 @@
 namespace orvane {
 
 void Liste::Load() {
+    // What was handed over is in the file read.
+    handed_over_bytes_.clear();
+    handed_over_pending_ = false;
     LoadResult loaded = LoadList(list_file_);
     if (loaded.failure) ReportFailure(hwnd(), *loaded.failure);
     list_ = std::move(loaded.list);
@@ -174,12 +177,22 @@ void Liste::TakeHandedOver() {
         handed_over_pending_ = true;
         return;
     }
+    const std::string bytes = std::exchange(handed_over_bytes_, {});
     const std::optional<std::string_view> appended = AppendedSince(list_.file_bytes(), now.list.file_bytes());
-    // Changed on disk in another way: the save asks what to do, as for any change of another program.
-    if (!appended || appended->empty()) return;
-    const std::string whole = now.list.file_bytes();
-    const size_t from = whole.size() - appended->size();
-    list_.KeepHandedOver(whole, std::string_view(whole).substr(from));
+    if (appended && appended->empty()) return;  // a save took them in already
+    if (appended) {
+        const std::string whole = now.list.file_bytes();
+        const size_t from = whole.size() - appended->size();
+        list_.KeepHandedOver(whole, std::string_view(whole).substr(from));
+    } else {
+        // Changed on disk in another way, which the save asks about: the lines are rows all the same, so that
+        // writing over the file keeps them as reading it again does.
+        SlideshowList handed = ReadList(bytes, AnsiDecoderFor());
+        std::vector<std::wstring> texts;
+        for (size_t i = 0; i < handed.size(); ++i)
+            if (handed.StateOf(i).state != LineState::kEmpty) texts.push_back(handed.Text(i));
+        list_.AddHandedOver(texts);
+    }
     Refresh(Selected());
 }
 
@@ -466,6 +479,9 @@ void Liste::Check_Click() {
 Liste::SaveEnd Liste::Save_Click() {
     SaveSettings settings;
     for (;;) {
+        // Lines handed over while a question of this save was open are rows before the list is written: an
+        // overwrite keeps them.
+        if (handed_over_pending_) TakeHandedOver();
         SaveResult result;
         {
             WaitCursor wait;

@@ -13,7 +13,8 @@ void OpenListe(HWND owner, const std::wstring& list_file);
 
 // The list window open over owner, on this thread, or null.
 HWND ListeOver(HWND owner);
-// Lines were appended to the list file (a hand-over): the list window open over owner, if any, takes them in.
-void ListeHandedOver(HWND owner);
+// Lines were appended to the list file (a hand-over), these bytes: the list window open over owner, if any,
+// takes them in.
+void ListeHandedOver(HWND owner, std::string bytes);
 
 }  // namespace orvane
