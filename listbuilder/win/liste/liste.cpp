@@ -159,11 +159,20 @@ void Liste::RunModal(HWND owner) {
             quit = got == 0;
             break;
         }
-        if (keys_ != nullptr && TranslateAcceleratorW(hwnd(), keys_, &message)) continue;
+        // A fresh Alt press may open the window menu again once let go alone.
+        if (message.message == WM_SYSKEYDOWN && message.wParam == VK_MENU &&
+            (HIWORD(message.lParam) & KF_REPEAT) == 0)
+            alt_chord_taken_ = false;
+        if (keys_ != nullptr && TranslateAcceleratorW(hwnd(), keys_, &message)) {
+            if (message.message == WM_SYSKEYDOWN) alt_chord_taken_ = true;
+            continue;
+        }
         if (!IsDialogMessageW(hwnd(), &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
+        if ((message.message == WM_SYSKEYUP || message.message == WM_KEYUP) && message.wParam == VK_MENU)
+            alt_chord_taken_ = false;
     }
     // The owner is enabled before this window goes, so the activation goes back to it, not elsewhere.
     EnableWindow(owner, TRUE);
@@ -287,17 +296,23 @@ void Liste::LayOut() {
     measures.progress_height = IsWindowVisible(progress_) ? MulDiv(18, dpi_, 96) : 0;
     measures.least_pane = MulDiv(160, dpi_, 96);
     const ListePlaces places = ListeLayout(client.right, client.bottom, measures);
-    const auto place = [](HWND control, const Box& box) {
-        MoveWindow(control, box.left, box.top, box.width, box.height, TRUE);
+    // All in one step, each drawn afresh: moved one by one with their old bits, a control would carry along
+    // what a sibling not yet moved had drawn where it lands (strips of the picture on the buttons).
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(buttons_.size()) + 4);
+    const auto place = [&batch](HWND control, const Box& box) {
+        constexpr UINT kFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
+        if (batch != nullptr)
+            batch = DeferWindowPos(batch, control, nullptr, box.left, box.top, box.width, box.height, kFlags);
+        if (batch == nullptr)
+            SetWindowPos(control, nullptr, box.left, box.top, box.width, box.height, kFlags);
     };
     if (measures.note_height > 0) place(note_, places.note);
     place(view_, places.rows);
-    if (pictures_) {
-        place(pictures_->pane(), places.pane);
-        pictures_->PaneResized();
-    }
+    if (pictures_) place(pictures_->pane(), places.pane);
     for (size_t i = 0; i < buttons_.size(); ++i) place(buttons_[i], places.buttons[i]);
     if (measures.progress_height > 0) place(progress_, places.progress);
+    if (batch != nullptr) EndDeferWindowPos(batch);
+    if (pictures_) pictures_->PaneResized();
 }
 
 LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -384,6 +399,14 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
                 if (focus != nullptr && IsChild(hwnd(), focus)) saved_focus_ = focus;
             } else if (saved_focus_ != nullptr && IsWindow(saved_focus_)) {
                 SetFocus(saved_focus_);
+                return 0;
+            }
+            return Default(message, wparam, lparam);
+        case WM_SYSCOMMAND:
+            // The Alt of a shortcut the keys took, let go: the default procedure never saw the chord's key
+            // and takes the Alt for one pressed alone, which would open the window menu over the next key.
+            if ((wparam & 0xFFF0) == SC_KEYMENU && lparam == 0 && alt_chord_taken_) {
+                alt_chord_taken_ = false;
                 return 0;
             }
             return Default(message, wparam, lparam);

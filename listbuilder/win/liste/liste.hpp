@@ -136,6 +136,8 @@ private:
     int dpi_ = 96;
     HFONT font_ = nullptr;  // the system's message font at the window's DPI, the window's own
     HACCEL keys_ = nullptr;
+    // The keys took a chord of the Alt held now: its release alone is no call for the window menu.
+    bool alt_chord_taken_ = false;
     HWND view_ = nullptr;
     // The control that had the focus when the window was last deactivated.
     HWND saved_focus_ = nullptr;

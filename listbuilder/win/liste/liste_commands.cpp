@@ -331,6 +331,8 @@ void Liste::Thumbnails_Click() {
     if (pictures_) pictures_->ForgetShown();
     SendMessageW(view_, LVM_SETVIEW, thumbnails_ ? LV_VIEW_ICON : LV_VIEW_DETAILS, 0);
     SendMessageW(view_, LVM_ARRANGE, LVA_DEFAULT, 0);
+    // The count given again, so the view measures its scroll range by the new view's items.
+    SendMessageW(view_, LVM_SETITEMCOUNT, static_cast<WPARAM>(list_.size()), LVSICF_NOSCROLL);
     const int focused =
         static_cast<int>(SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (focused >= 0) SendMessageW(view_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(focused), FALSE);
