@@ -273,6 +273,29 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
         if (InMenuMode()) CloseMenus();
     }
 
+    // From the preview pane, which takes no letters, each letter alone presses its button, as in a dialog:
+    // the command runs and the focus stays in the pane.
+    const HWND pane = Control(liste_, IDC_LISTE_PREVIEW);
+    ASSERT_NE(pane, nullptr);
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(liste_) == pane; })) << "Tab: " << InputState(liste_);
+    for (const orvane::ListeButton& button : orvane::kListeButtons) {
+        if (button.id == IDC_LISTE_CLOSE) continue;
+        const wchar_t letter = orvane::AccessKeyOf(Said(button.text));
+        SCOPED_TRACE(Utf8(std::wstring(1, letter)) + " alone");
+        const LRESULT view = SendMessageW(view_, LVM_GETVIEW, 0, 0);
+        PressKey(static_cast<WORD>(LOBYTE(VkKeyScanW(letter))));
+        Sleep(300);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(liste_) == pane; }, 3s)) << InputState(liste_);
+        if (button.id == IDC_LISTE_THUMBNAILS) {
+            EXPECT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETVIEW, 0, 0) != view; }, 3s))
+                << "its command did not run";
+        }
+        ASSERT_TRUE(BringToFront(liste_));
+    }
+    PressShiftKey(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; })) << "Shift+Tab: " << InputState(liste_);
+
     // The window menu, opened by Alt+Space and left by Esc.
     PressWith(VK_MENU, VK_SPACE);
     ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) > 0; })) << InputState(liste_);

@@ -167,6 +167,7 @@ void Liste::RunModal(HWND owner) {
             if (message.message == WM_SYSKEYDOWN) alt_chord_taken_ = true;
             continue;
         }
+        if (message.message == WM_CHAR && PressedByLetter(message)) continue;
         if (!IsDialogMessageW(hwnd(), &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -181,6 +182,30 @@ void Liste::RunModal(HWND owner) {
     if (keys_ != nullptr) DestroyAcceleratorTable(keys_);
     keys_ = nullptr;
     if (quit) PostQuitMessage(static_cast<int>(message.wParam));
+}
+
+bool Liste::PressedByLetter(const MSG& message) {
+    // Where the control with the focus takes no letters, a letter alone is a button's access key, as in a
+    // dialog; but the dialog manager clicks the button, which takes the focus from where the user left it.
+    const HWND focus = GetFocus();
+    if (focus == nullptr || !IsChild(hwnd(), focus)) return false;
+    const auto wants = SendMessageW(focus, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message));
+    if ((wants & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0) return false;
+    // CharUpperW converts one character passed in the place of the pointer.
+    const auto upper = [](wchar_t c) {
+        return reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c))));
+    };
+    const ULONG_PTR typed = upper(static_cast<wchar_t>(message.wParam));
+    for (HWND button : buttons_) {
+        wchar_t text[128] = L"";
+        GetWindowTextW(button, text, static_cast<int>(std::size(text)));
+        const wchar_t letter = AccessKeyOf(text);
+        if (letter == 0 || upper(letter) != typed) continue;
+        if (IsWindowEnabled(button) == FALSE || IsWindowVisible(button) == FALSE) return true;
+        OnCommand(static_cast<UINT>(GetDlgCtrlID(button)));
+        return true;
+    }
+    return false;
 }
 
 std::optional<Failure> Liste::CreateControls() {

@@ -44,6 +44,8 @@ private:
     void OnDpiChanged(int dpi, const RECT& suggested);
     void GiveFont(bool redraw);
     LRESULT OnCommand(UINT id);
+    // A letter alone that presses a button by its access key: its command, with the focus left where it is.
+    [[nodiscard]] bool PressedByLetter(const MSG& message);
     LRESULT OnNotify(NMHDR& header);
     void OnGetDispInfo(NMLVDISPINFOW& info);
     void OnClose();
