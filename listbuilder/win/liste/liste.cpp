@@ -159,9 +159,9 @@ void Liste::RunModal(HWND owner) {
             quit = got == 0;
             break;
         }
-        // A fresh Alt press may open the window menu again once let go alone.
-        if (message.message == WM_SYSKEYDOWN && message.wParam == VK_MENU &&
-            (HIWORD(message.lParam) & KF_REPEAT) == 0)
+        // Any other key pressed since (Alt alone again, F10) may open the window menu as it should.
+        if (message.message == WM_KEYDOWN ||
+            (message.message == WM_SYSKEYDOWN && (HIWORD(message.lParam) & KF_REPEAT) == 0))
             alt_chord_taken_ = false;
         if (keys_ != nullptr && TranslateAcceleratorW(hwnd(), keys_, &message)) {
             if (message.message == WM_SYSKEYDOWN) alt_chord_taken_ = true;
@@ -172,8 +172,6 @@ void Liste::RunModal(HWND owner) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        if ((message.message == WM_SYSKEYUP || message.message == WM_KEYUP) && message.wParam == VK_MENU)
-            alt_chord_taken_ = false;
     }
     // The owner is enabled before this window goes, so the activation goes back to it, not elsewhere.
     EnableWindow(owner, TRUE);
