@@ -38,18 +38,13 @@ struct Pixel {
     int r, g, b, a;
 };
 Pixel PixelAt(const Picture& picture, std::uint32_t x, std::uint32_t y) {
-    DIBSECTION dib{};
-    if (!picture.bitmap || GetObjectW(picture.bitmap.get(), sizeof dib, &dib) != sizeof dib ||
-        dib.dsBm.bmBits == nullptr) {
-        ADD_FAILURE() << "no DIB section";
+    if (picture.bits.size() != std::size_t{picture.drawn.width} * picture.drawn.height ||
+        x >= picture.drawn.width || y >= picture.drawn.height) {
+        ADD_FAILURE() << "no pixels there";
         return {};
     }
-    EXPECT_EQ(dib.dsBm.bmBitsPixel, 32);
-    EXPECT_EQ(static_cast<std::uint32_t>(dib.dsBm.bmWidth), picture.drawn.width);
-    EXPECT_EQ(static_cast<std::uint32_t>(dib.dsBm.bmHeight), picture.drawn.height);
-    const auto* row =
-        static_cast<const std::uint8_t*>(dib.dsBm.bmBits) + std::size_t{y} * dib.dsBm.bmWidthBytes;
-    const std::uint8_t* p = row + std::size_t{x} * 4;
+    const auto* p =
+        reinterpret_cast<const std::uint8_t*>(&picture.bits[std::size_t{y} * picture.drawn.width + x]);
     return {p[2], p[1], p[0], p[3]};
 }
 
@@ -187,7 +182,7 @@ TEST_F(PictureDecoding, EachFileShowsItsPictureOrWhyNot) {
         EXPECT_EQ(static_cast<int>(picture.found), static_cast<int>(c.found));
         EXPECT_EQ(picture.file_bytes, c.bytes.size());
         if (c.tolerance < 0) {
-            EXPECT_FALSE(picture.bitmap);
+            EXPECT_TRUE(picture.bits.empty());
             continue;
         }
         EXPECT_EQ(picture.pixels, c.pixels) << picture.pixels.width << "x" << picture.pixels.height;
@@ -206,7 +201,7 @@ TEST_F(PictureDecoding, AFileThatCannotBeOpenedSaysSo) {
         SCOPED_TRACE(testing::PrintToString(path));
         const Picture picture = decoder_.Decode(path, {100, 100});
         EXPECT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kUnopenable));
-        EXPECT_FALSE(picture.bitmap);
+        EXPECT_TRUE(picture.bits.empty());
     }
     CloseHandle(holder);
 }
@@ -338,7 +333,7 @@ TEST_F(PictureDecoding, WhatAMetafileLeavesUndrawnIsTransparent) {
 TEST_F(PictureDecoding, DrawnCentredInTheBox) {
     const Picture picture =
         decoder_.Decode(Put(L"q.bmp", Encoded(GUID_ContainerFormatBmp, 40, 20)), {400, 400});
-    ASSERT_TRUE(picture.bitmap);
+    ASSERT_FALSE(picture.bits.empty());
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
