@@ -136,6 +136,70 @@ std::optional<PixelSize> MetafileWindowExtent(std::span<const std::uint8_t> meta
     return std::nullopt;
 }
 
+std::optional<MetafileCost> MetafileCostOf(std::span<const std::uint8_t> metafile) {
+    constexpr std::uint16_t kEnd = 0x0000, kPolygon = 0x0324, kPolyline = 0x0325, kPolyPolygon = 0x0538;
+    constexpr std::size_t kPlaceable = 22;
+    if (metafile.size() > kPlaceable && metafile[0] == 0xD7 && metafile[1] == 0xCD && metafile[2] == 0xC6 &&
+        metafile[3] == 0x9A)
+        metafile = metafile.subspan(kPlaceable);
+    if (metafile.size() < 18) return std::nullopt;
+    MetafileCost cost;
+    std::size_t at = std::size_t{Word(metafile, 2)} * 2;
+    while (at + 6 <= metafile.size()) {
+        const std::uint32_t words = Word(metafile, at) | std::uint32_t{Word(metafile, at + 2)} << 16;
+        const std::uint16_t function = Word(metafile, at + 4);
+        if (words < 3 || words > (metafile.size() - at) / 2) return std::nullopt;
+        if (function == kEnd) return cost;
+        ++cost.records;
+        if ((function == kPolygon || function == kPolyline) && words >= 4) {
+            cost.points += Word(metafile, at + 6);
+        } else if (function == kPolyPolygon && words >= 4) {
+            const std::uint32_t polygons = Word(metafile, at + 6);
+            for (std::uint32_t i = 0; i < polygons && 8 + std::size_t{i} * 2 + 2 <= std::size_t{words} * 2;
+                 ++i)
+                cost.points += Word(metafile, at + 8 + std::size_t{i} * 2);
+        }
+        at += std::size_t{words} * 2;
+    }
+    return std::nullopt;
+}
+
+std::optional<IconEntry> IconToShow(std::span<const std::uint8_t> file) {
+    if (file.size() < 6 || Word(file, 0) != 0 || Word(file, 2) != 1) return std::nullopt;
+    const std::size_t count = Word(file, 4);
+    std::optional<IconEntry> best;
+    for (std::size_t i = 0; i < count && 6 + (i + 1) * 16 <= file.size(); ++i) {
+        const std::size_t at = 6 + i * 16;
+        IconEntry entry;
+        entry.index = i;
+        entry.pixels = {file[at] == 0 ? 256u : file[at], file[at + 1] == 0 ? 256u : file[at + 1]};
+        entry.bit_count = Word(file, at + 6);
+        entry.bytes = Word(file, at + 8) | std::uint32_t{Word(file, at + 10)} << 16;
+        entry.offset = Word(file, at + 12) | std::uint32_t{Word(file, at + 14)} << 16;
+        if (entry.bytes == 0 || entry.offset > file.size() || file.size() - entry.offset < entry.bytes)
+            continue;
+        const auto area = [](const IconEntry& e) { return std::uint64_t{e.pixels.width} * e.pixels.height; };
+        if (!best || area(entry) > area(*best) ||
+            (area(entry) == area(*best) && entry.bit_count > best->bit_count))
+            best = entry;
+    }
+    return best;
+}
+
+std::vector<std::uint8_t> IconOfOne(std::span<const std::uint8_t> file, const IconEntry& entry) {
+    constexpr std::uint32_t kHead = 6 + 16;
+    std::vector<std::uint8_t> one(std::size_t{kHead} + entry.bytes);
+    one[2] = 1;
+    one[4] = 1;
+    const std::span<const std::uint8_t> own = file.subspan(6 + entry.index * 16, 12);
+    const std::span<const std::uint8_t> bytes = file.subspan(entry.offset, entry.bytes);
+    std::uint8_t* out = one.data();
+    for (std::size_t i = 0; i < own.size(); ++i) out[6 + i] = own[i];
+    for (int i = 0; i < 4; ++i) out[18 + i] = static_cast<std::uint8_t>(kHead >> (8 * i));
+    for (std::size_t i = 0; i < bytes.size(); ++i) out[kHead + i] = bytes[i];
+    return one;
+}
+
 namespace {
 
 // The bytes of a TIFF structure (a TIFF file, or the body of an Exif segment), read in its byte order; every
@@ -305,6 +369,12 @@ unsigned PictureStateTextId(PictureState state) {
             return IDS_PICTURE_UNREADABLE;
         case PictureState::kIncomplete:
             return IDS_PICTURE_INCOMPLETE;
+        case PictureState::kTooComplex:
+            return IDS_PICTURE_TOO_COMPLEX;
+        case PictureState::kTooLarge:
+            return IDS_PICTURE_TOO_LARGE;
+        case PictureState::kTooSlow:
+            return IDS_PICTURE_TOO_SLOW;
     }
     return 0;
 }

@@ -64,6 +64,36 @@ bool JpegEnded(std::span<const std::uint8_t> tail);
 // it. Nothing when no record sets it or the records run past the bytes.
 std::optional<PixelSize> MetafileWindowExtent(std::span<const std::uint8_t> metafile);
 
+// What playing a metafile's records would cost: how many records, and how many points its polygons and lines
+// give all together (a self-crossing polygon of thousands of points can take GDI seconds to fill). Nothing
+// when the records run past the bytes.
+struct MetafileCost {
+    std::uint64_t records = 0;
+    std::uint64_t points = 0;
+};
+std::optional<MetafileCost> MetafileCostOf(std::span<const std::uint8_t> metafile);
+// Beyond these a metafile is not played: it is too complex to be shown in a moment.
+inline constexpr std::uint64_t kMostMetafileRecords = 100'000;
+inline constexpr std::uint64_t kMostMetafilePoints = 50'000;
+
+// An icon file's image to show, chosen from its directory alone (nothing decoded): the largest, the one of
+// most colours among those of its size, the first among equals. Its entry is where its bytes lie.
+struct IconEntry {
+    std::size_t index = 0;
+    PixelSize pixels;  // as the directory says it (0 there is 256)
+    std::uint16_t bit_count = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t bytes = 0;
+};
+// Nothing when the directory is malformed or no entry's bytes lie within the file.
+std::optional<IconEntry> IconToShow(std::span<const std::uint8_t> file);
+// A file of that one image: its directory of one entry, then its bytes (IconToShow's entry of file).
+std::vector<std::uint8_t> IconOfOne(std::span<const std::uint8_t> file, const IconEntry& entry);
+
+// The most pixels a picture may have to be decoded whole: 32 bits each, more would not fit beside the rest in
+// the address space of a 32-bit process.
+inline constexpr std::uint64_t kMostDecodedPixels = 64ull * 1024 * 1024;
+
 // How a camera says its picture is to be shown (the EXIF orientation, 1 to 8): read from a JPEG's APP1
 // "Exif" segment or from a TIFF's first IFD, tag 0x0112. 1 (as stored) when absent, out of 1..8 or malformed:
 // the bytes are a file's, and every offset in them is checked against their size.
@@ -163,6 +193,9 @@ enum class PictureState : std::uint8_t {
     kUnopenable,   // the file cannot be opened or read now (gone, a vanished drive, locked)
     kUnreadable,   // "Image illisible": no decoder reads it
     kIncomplete,   // "Image incomplète": a JPEG cut short
+    kTooComplex,   // a metafile of more records or points than kMostMetafile…
+    kTooLarge,     // more than kMostDecodedPixels, or a file larger than the process can hold
+    kTooSlow,      // its decode took longer than its bound and was given up
 };
 
 // The IDS_ text of a state (kShown: 0); kMisnamed's takes FormatName as %1.

@@ -225,6 +225,133 @@ TEST(PictureMetafile, ThePicturesSizeIsTheWindowItsRecordsSet) {
     }
 }
 
+// A polygon record of count points (their coordinates, all 0, follow the count).
+std::vector<std::uint16_t> Poly(std::uint16_t function, std::uint16_t count) {
+    std::vector<std::uint16_t> record = {function, count};
+    record.resize(2 + std::size_t{count} * 2, 0);
+    return record;
+}
+
+TEST(PictureMetafile, ItsCostIsItsRecordsAndThePointsOfItsPolygons) {
+    const std::vector<std::uint16_t> map_mode = {0x0103, 8}, end = {0x0000};
+    // Two polygons of 3 and 5 points in one record, then their point data.
+    std::vector<std::uint16_t> poly_polygon = {0x0538, 2, 3, 5};
+    poly_polygon.resize(4 + 8 * 2, 0);
+    struct Case {
+        const char* what;
+        Bytes metafile;
+        std::optional<MetafileCost> cost;
+    };
+    const Case cases[] = {
+        {"no drawing", Metafile({map_mode, end}), MetafileCost{1, 0}},
+        {"a polygon and a line", Metafile({Poly(0x0324, 7), Poly(0x0325, 4), end}), MetafileCost{2, 11}},
+        {"polygons in one record", Metafile({map_mode, poly_polygon, end}), MetafileCost{2, 8}},
+        {"nothing after the end", Metafile({Poly(0x0324, 9), end, Poly(0x0324, 900)}), MetafileCost{1, 9}},
+        {"no end", Metafile({Poly(0x0324, 9)}), std::nullopt},
+        {"cut short",
+         [&] {
+             Bytes b = Metafile({Poly(0x0324, 50), end});
+             b.resize(b.size() - 10);
+             return b;
+         }(),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<MetafileCost> cost = MetafileCostOf(c.metafile);
+        ASSERT_EQ(cost.has_value(), c.cost.has_value()) << c.what;
+        if (!cost) continue;
+        EXPECT_EQ(cost->records, c.cost->records) << c.what;
+        EXPECT_EQ(cost->points, c.cost->points) << c.what;
+    }
+    // The same records behind a placeable header.
+    Bytes placeable(22, 0);
+    placeable[0] = 0xD7, placeable[1] = 0xCD, placeable[2] = 0xC6, placeable[3] = 0x9A;
+    const Bytes records = Metafile({Poly(0x0324, 7), end});
+    placeable.insert(placeable.end(), records.begin(), records.end());
+    ASSERT_TRUE(MetafileCostOf(placeable).has_value());
+    EXPECT_EQ(MetafileCostOf(placeable)->points, 7u);
+}
+
+// An icon directory of entries (width, height, bit count, bytes, offset), its images' bytes after it.
+struct Entry {
+    std::uint8_t width, height;
+    std::uint16_t bits;
+    std::uint32_t bytes, offset;
+};
+Bytes IconDirectory(const std::vector<Entry>& entries, std::size_t data) {
+    Bytes b = {0,
+               0,
+               1,
+               0,
+               static_cast<std::uint8_t>(entries.size()),
+               static_cast<std::uint8_t>(entries.size() >> 8)};
+    const auto dword = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    for (const Entry& e : entries) {
+        b.insert(b.end(), {e.width, e.height, 0, 0, 1, 0, static_cast<std::uint8_t>(e.bits), 0});
+        dword(e.bytes);
+        dword(e.offset);
+    }
+    b.resize(b.size() + data, 0x5A);
+    return b;
+}
+
+TEST(PictureIcon, TheImageShownIsChosenFromTheDirectory) {
+    const std::uint32_t at = 6 + 16 * 3;  // after a directory of three
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::optional<std::size_t> index;
+        PixelSize pixels;
+    };
+    const Case cases[] = {
+        {"the largest",
+         IconDirectory({{16, 16, 32, 10, at}, {0, 0, 32, 10, at}, {48, 48, 32, 10, at}}, 10),
+         1,
+         {256, 256}},
+        {"of its size the most colours",
+         IconDirectory({{32, 32, 8, 10, at}, {32, 32, 32, 10, at}, {32, 32, 4, 10, at}}, 10),
+         1,
+         {32, 32}},
+        {"the first of equals",
+         IconDirectory({{32, 32, 32, 10, at}, {32, 32, 32, 10, at}, {16, 16, 32, 10, at}}, 10),
+         0,
+         {32, 32}},
+        {"not one whose bytes lie past the end",
+         IconDirectory({{16, 16, 32, 10, at}, {0, 0, 32, 11, at}, {48, 48, 32, 10, at + 1}}, 10),
+         0,
+         {16, 16}},
+        {"none within the file",
+         IconDirectory({{16, 16, 32, 10, 900}, {0, 0, 32, 0, at}, {48, 48, 32, 10, at}}, 5),
+         std::nullopt,
+         {}},
+        {"a directory longer than the file",
+         [&] {
+             Bytes b = IconDirectory({{16, 16, 32, 10, at}}, 0);
+             b.pop_back();
+             return b;
+         }(),
+         std::nullopt,
+         {}},
+        {"not an icon", Bytes{0, 0, 2, 0, 0, 0}, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<IconEntry> entry = IconToShow(c.file);
+        ASSERT_EQ(entry.has_value(), c.index.has_value()) << c.what;
+        if (!entry) continue;
+        EXPECT_EQ(entry->index, *c.index) << c.what;
+        EXPECT_EQ(entry->pixels, c.pixels) << c.what;
+    }
+    // Its file of one holds the entry, pointing at its bytes just after the directory of one.
+    Bytes file = IconDirectory({{16, 16, 32, 2, at}, {48, 48, 32, 3, at + 2}, {8, 8, 32, 1, at}}, 5);
+    file[at + 2] = 7, file[at + 3] = 8, file[at + 4] = 9;
+    const std::optional<IconEntry> entry = IconToShow(file);
+    ASSERT_TRUE(entry.has_value());
+    const std::vector<std::uint8_t> one = IconOfOne(file, *entry);
+    EXPECT_EQ(one, (Bytes{0, 0, 1, 0, 1, 0, 48, 48, 0, 0, 1, 0, 32, 0, 3, 0, 0, 0, 22, 0, 0, 0, 7, 8, 9}));
+}
+
 TEST(PictureFit, ProportionsKeptNeverEnlarged) {
     struct Case {
         PixelSize picture, box, fitted;
@@ -539,13 +666,13 @@ TEST(PictureStates, EachStateButShownHasItsOwnText) {
     EXPECT_EQ(PictureStateTextId(PictureState::kShown), 0u);
     std::set<unsigned> ids;
     for (PictureState state : {PictureState::kMisnamed, PictureState::kUnsupported, PictureState::kUnopenable,
-                               PictureState::kUnreadable, PictureState::kIncomplete}) {
+                               PictureState::kUnreadable, PictureState::kIncomplete,
+                               PictureState::kTooComplex, PictureState::kTooLarge, PictureState::kTooSlow}) {
         const unsigned id = PictureStateTextId(state);
-        EXPECT_GE(id, 800u);
-        EXPECT_LT(id, 850u);
+        EXPECT_TRUE((id >= 800 && id < 850) || (id >= 900 && id < 920)) << id;
         ids.insert(id);
     }
-    EXPECT_EQ(ids.size(), 5u);
+    EXPECT_EQ(ids.size(), 8u);
     EXPECT_EQ(PictureStateTextId(PictureState::kMisnamed), unsigned{IDS_PICTURE_MISNAMED});
 }
 

@@ -9,6 +9,7 @@
 #include <initguid.h>
 #include <wincodec.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -280,6 +281,52 @@ inline std::string MetafileOfQuarters(std::int16_t width, std::int16_t height, b
     }
     PutWord(header, checksum);
     return header + records;
+}
+
+// A metafile of polygons, each a star of points crossing itself everywhere (every point joined to the one
+// nearly opposite), all over a 400 × 300 window: cheap to write, slow to fill.
+inline std::string CrossingPolygonsMetafile(int polygons, int points) {
+    HDC recorder = CreateMetaFileW(nullptr);
+    if (recorder == nullptr) return {};
+    SetWindowExtEx(recorder, 400, 300, nullptr);
+    std::vector<POINT> star(static_cast<std::size_t>(points));
+    for (int p = 0; p < polygons; ++p) {
+        for (int i = 0; i < points; ++i) {
+            const double turn =
+                6.283185307179586 * (static_cast<double>(i) * (points / 2 - 1) / points + p * 0.01);
+            star[static_cast<std::size_t>(i)] = {200 + static_cast<LONG>(190 * std::cos(turn)),
+                                                 150 + static_cast<LONG>(140 * std::sin(turn))};
+        }
+        Polygon(recorder, star.data(), points);
+    }
+    HMETAFILE metafile = CloseMetaFile(recorder);
+    if (metafile == nullptr) return {};
+    std::string records(GetMetaFileBitsEx(metafile, 0, nullptr), '\0');
+    GetMetaFileBitsEx(metafile, static_cast<UINT>(records.size()), records.data());
+    DeleteMetaFile(metafile);
+    return records;
+}
+
+// An icon file of entries directory entries all pointing at one image, image (a PNG's bytes, as Vista's
+// icons hold their 256 × 256 image).
+inline std::string IconOfOneImageManyTimes(std::uint32_t entries, const std::string& image,
+                                           std::uint32_t size) {
+    std::string bytes;
+    PutWord(bytes, 0);
+    PutWord(bytes, 1);
+    PutWord(bytes, entries);
+    const std::uint32_t offset = 6 + 16 * entries;
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        bytes += static_cast<char>(size >= 256 ? 0 : size);
+        bytes += static_cast<char>(size >= 256 ? 0 : size);
+        bytes += '\0';
+        bytes += '\0';
+        PutWord(bytes, 1);
+        PutWord(bytes, 32);
+        PutDword(bytes, static_cast<std::uint32_t>(image.size()));
+        PutDword(bytes, offset);
+    }
+    return bytes + image;
 }
 
 }  // namespace orvane::test

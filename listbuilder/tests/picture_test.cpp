@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -38,18 +39,13 @@ struct Pixel {
     int r, g, b, a;
 };
 Pixel PixelAt(const Picture& picture, std::uint32_t x, std::uint32_t y) {
-    DIBSECTION dib{};
-    if (!picture.bitmap || GetObjectW(picture.bitmap.get(), sizeof dib, &dib) != sizeof dib ||
-        dib.dsBm.bmBits == nullptr) {
-        ADD_FAILURE() << "no DIB section";
+    if (picture.bits.size() != std::size_t{picture.drawn.width} * picture.drawn.height ||
+        x >= picture.drawn.width || y >= picture.drawn.height) {
+        ADD_FAILURE() << "no pixels there";
         return {};
     }
-    EXPECT_EQ(dib.dsBm.bmBitsPixel, 32);
-    EXPECT_EQ(static_cast<std::uint32_t>(dib.dsBm.bmWidth), picture.drawn.width);
-    EXPECT_EQ(static_cast<std::uint32_t>(dib.dsBm.bmHeight), picture.drawn.height);
-    const auto* row =
-        static_cast<const std::uint8_t*>(dib.dsBm.bmBits) + std::size_t{y} * dib.dsBm.bmWidthBytes;
-    const std::uint8_t* p = row + std::size_t{x} * 4;
+    const auto* p =
+        reinterpret_cast<const std::uint8_t*>(&picture.bits[std::size_t{y} * picture.drawn.width + x]);
     return {p[2], p[1], p[0], p[3]};
 }
 
@@ -106,6 +102,84 @@ protected:
     TempFolder folder_;
     PictureDecoder decoder_;
 };
+
+// A BMP's header saying width × height, with no pixels after it.
+std::string BmpHeaderOf(std::int32_t width, std::int32_t height) {
+    std::string bytes = "BM";
+    test::PutDword(bytes, 54);
+    test::PutDword(bytes, 0);
+    test::PutDword(bytes, 54);
+    test::PutDword(bytes, 40);
+    test::PutDword(bytes, static_cast<std::uint32_t>(width));
+    test::PutDword(bytes, static_cast<std::uint32_t>(height));
+    test::PutWord(bytes, 1);
+    test::PutWord(bytes, 32);
+    for (int i = 0; i < 6; ++i) test::PutDword(bytes, 0);
+    return bytes;
+}
+
+// What cannot be shown in a moment is refused at once with its reason, or shown without decoding what it
+// does not show.
+TEST_F(PictureDecoding, EveryDecodeIsBoundedAndARefusalSaysWhy) {
+    const std::string png = Encoded(GUID_ContainerFormatPng, 256, 256);
+    struct Case {
+        const wchar_t* name;
+        std::string bytes;
+        PictureState state;
+        PixelSize pixels;
+    };
+    const Case cases[] = {
+        {L"etoiles.wmf", test::CrossingPolygonsMetafile(12, 5000), PictureState::kTooComplex, {}},
+        {L"mille.ico", test::IconOfOneImageManyTimes(65535, png, 256), PictureState::kShown, {256, 256}},
+        {L"immense.bmp", BmpHeaderOf(30000, 30000), PictureState::kTooLarge, {30000, 30000}},
+        // Within the bounds, as before.
+        {L"etoile.wmf", test::CrossingPolygonsMetafile(1, 200), PictureState::kShown, {400, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        const std::wstring path = Put(c.name, c.bytes);
+        const auto begun = std::chrono::steady_clock::now();
+        const Picture picture = decoder_.Decode(path, {96, 96});
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun);
+        std::printf("%ls: %lld ms\n", c.name, static_cast<long long>(took.count()));
+        EXPECT_EQ(static_cast<int>(picture.state), static_cast<int>(c.state));
+        EXPECT_EQ(picture.pixels, c.pixels) << picture.pixels.width << "x" << picture.pixels.height;
+        EXPECT_EQ(picture.bits.empty(), c.state != PictureState::kShown);
+        EXPECT_LT(took.count(), 1500);
+        const unsigned text = PictureStateTextId(c.state);
+        if (c.state != PictureState::kShown) {
+            EXPECT_FALSE(ResourceString(text).empty());
+        }
+    }
+}
+
+// A metafile is played a record at a time: one no longer wanted, or past its time, is left between two.
+TEST_F(PictureDecoding, AMetafileIsGivenUpBetweenItsRecords) {
+    const std::wstring path = Put(L"lent.wmf", test::CrossingPolygonsMetafile(40, 1200));
+    int asked = 0;
+    decoder_.GiveUpWhen([&] { return ++asked > 3; });
+    const auto begun = std::chrono::steady_clock::now();
+    const Picture given_up = decoder_.Decode(path, {200, 200});
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun);
+    EXPECT_TRUE(given_up.bits.empty());
+    EXPECT_LE(asked, 5) << "played on after it was given up";
+    decoder_.GiveUpWhen({});
+    const auto whole_begun = std::chrono::steady_clock::now();
+    const Picture whole = decoder_.Decode(path, {200, 200});
+    const auto whole_took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - whole_begun);
+    std::printf("given up: %lld ms; played: %lld ms (%s)\n", static_cast<long long>(took.count()),
+                static_cast<long long>(whole_took.count()), whole.bits.empty() ? "given up" : "shown");
+    // Played whole, it is shown, or refused for its time within a record of its bound.
+    if (whole.state == PictureState::kTooSlow) {
+        EXPECT_LT(whole_took.count(), static_cast<long long>(PictureDecoder::kMostDecodeMs) + 1000);
+    } else {
+        EXPECT_EQ(static_cast<int>(whole.state), static_cast<int>(PictureState::kShown));
+    }
+    EXPECT_LT(took.count(), whole_took.count());
+}
 
 TEST_F(PictureDecoding, EachFileShowsItsPictureOrWhyNot) {
     const std::string jpeg = Encoded(GUID_ContainerFormatJpeg);
@@ -187,7 +261,7 @@ TEST_F(PictureDecoding, EachFileShowsItsPictureOrWhyNot) {
         EXPECT_EQ(static_cast<int>(picture.found), static_cast<int>(c.found));
         EXPECT_EQ(picture.file_bytes, c.bytes.size());
         if (c.tolerance < 0) {
-            EXPECT_FALSE(picture.bitmap);
+            EXPECT_TRUE(picture.bits.empty());
             continue;
         }
         EXPECT_EQ(picture.pixels, c.pixels) << picture.pixels.width << "x" << picture.pixels.height;
@@ -206,7 +280,7 @@ TEST_F(PictureDecoding, AFileThatCannotBeOpenedSaysSo) {
         SCOPED_TRACE(testing::PrintToString(path));
         const Picture picture = decoder_.Decode(path, {100, 100});
         EXPECT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kUnopenable));
-        EXPECT_FALSE(picture.bitmap);
+        EXPECT_TRUE(picture.bits.empty());
     }
     CloseHandle(holder);
 }
@@ -338,7 +412,7 @@ TEST_F(PictureDecoding, WhatAMetafileLeavesUndrawnIsTransparent) {
 TEST_F(PictureDecoding, DrawnCentredInTheBox) {
     const Picture picture =
         decoder_.Decode(Put(L"q.bmp", Encoded(GUID_ContainerFormatBmp, 40, 20)), {400, 400});
-    ASSERT_TRUE(picture.bitmap);
+    ASSERT_FALSE(picture.bits.empty());
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP canvas = CreateCompatibleBitmap(screen, 100, 100);
@@ -990,6 +1064,83 @@ TEST_F(PictureWorking, ClosingDropsWhatIsStillAsked) {
     ASSERT_FALSE(begun.empty());
     EXPECT_EQ(begun.front(), L"p.jpg") << "the preview first";
     EXPECT_LT(begun.size(), paths.size() / 2) << "the close waited for what was still asked";
+}
+
+TEST_F(PictureWorking, ClosingNeverWaitsForADecode) {
+    // A decode that would not end before it is let go, its gate kept alive by the decode itself.
+    auto gate = std::make_shared<Gate>();
+    auto worker = std::make_unique<PictureWorker>(
+        window_, kThumbnailCacheBytes,
+        [gate, decode = gate->Decode()](PictureDecoder& decoder, const std::wstring& path, PixelSize box) {
+            return decode(decoder, path, box);
+        });
+    ASSERT_FALSE(worker->Start().has_value());
+    worker->WantPreview(L"sans fin.wmf", {96, 96});
+    ASSERT_TRUE(gate->WaitBegun(1));
+    const auto begun = std::chrono::steady_clock::now();
+    worker.reset();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun);
+    EXPECT_LT(took.count(), PictureWorker::kMostCloseWait.count() + 500);
+    // Let go, it ends on its own and posts nothing to a window that may be gone.
+    gate->Open();
+    std::weak_ptr<Gate> left = gate;
+    gate.reset();
+    for (int i = 0; i < 100 && !left.expired(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(left.expired()) << "the thread left to end never ended";
+    MSG message;
+    EXPECT_FALSE(PeekMessageW(&message, window_, kPicturesReady, kPicturesReady, PM_REMOVE));
+}
+
+// What this process has of its address space in use (reserved or committed), in bytes.
+std::uint64_t AddressSpaceUsed() {
+    std::uint64_t used = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State != MEM_FREE) used += region.RegionSize;
+        if (static_cast<const char*>(region.BaseAddress) + region.RegionSize < at) break;
+    }
+    return used;
+}
+
+// Tens of thousands of one-pixel thumbnails, asked a screen at a time as a scroll through a long list asks
+// them: the cache holds what they really cost, so the address space stays within its bound and the last are
+// decoded as the first were.
+TEST_F(PictureWorking, TinyThumbnailsByTheTensOfThousandsKeepTheAddressSpace) {
+    // 80,000 thumbnails: 500 files, each at 160 boxes (a one-pixel picture is one pixel in every box).
+    const std::string pixel = Encoded(GUID_ContainerFormatBmp, 1, 1);
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 500; ++i) {
+        paths.push_back(folder_ / (L"p" + std::to_wstring(i) + L".bmp"));
+        ASSERT_TRUE(WriteBytes(paths.back(), pixel));
+    }
+    PictureWorker worker(window_);
+    ASSERT_FALSE(worker.Start().has_value());
+    const std::uint64_t before = AddressSpaceUsed();
+    std::uint64_t most = before;
+    const auto begun = std::chrono::steady_clock::now();
+    int shown = 0;
+    for (std::uint32_t box = 1; box <= 160; ++box) {
+        worker.WantThumbnails(paths, {box, box});
+        const std::vector<PictureResult> results = Wait(worker, paths.size());
+        ASSERT_EQ(results.size(), paths.size()) << "at box " << box;
+        for (const PictureResult& result : results) {
+            shown +=
+                result.picture->state == PictureState::kShown && result.picture->drawn == PixelSize{1, 1};
+        }
+        most = std::max(most, AddressSpaceUsed());
+        ASSERT_LT(most - before, 400ull << 20) << "after " << box * 500 << " thumbnails";
+    }
+    const auto took =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - begun);
+    std::printf(
+        "80000 thumbnails in %lld s; address space %llu MB before, %llu MB at most; cache %zu bytes\n",
+        static_cast<long long>(took.count()), static_cast<unsigned long long>(before >> 20),
+        static_cast<unsigned long long>(most >> 20), worker.CacheBytes());
+    EXPECT_EQ(shown, 80000);
+    EXPECT_LE(worker.CacheBytes(), kThumbnailCacheBytes);
 }
 
 }  // namespace

@@ -432,6 +432,9 @@ std::wstring ListePictures::StateText(const std::wstring& path) const {
         case PictureState::kMisnamed:
         case PictureState::kUnreadable:
         case PictureState::kIncomplete:
+        case PictureState::kTooComplex:
+        case PictureState::kTooLarge:
+        case PictureState::kTooSlow:
             return StateTextOf(known->second);
         default:
             return {};

@@ -22,6 +22,30 @@
 namespace orvane {
 namespace {
 
+// Where a decode stands against its bounds: asked between its steps, it is then given up.
+class Bound {
+public:
+    explicit Bound(const PictureDecoder::GiveUp& give_up)
+        : give_up_(give_up), deadline_(GetTickCount64() + PictureDecoder::kMostDecodeMs) {}
+    // True once the decode is no longer wanted, or has had its time (then why is kTooSlow).
+    bool Over(Picture& picture) const {
+        if (give_up_ && give_up_()) return true;
+        if (GetTickCount64() < deadline_) return false;
+        picture.state = PictureState::kTooSlow;
+        return true;
+    }
+
+private:
+    const PictureDecoder::GiveUp& give_up_;
+    ULONGLONG deadline_;
+};
+
+// A refusal with its reason, as a decoder leaves it in the picture's state; the rest are unreadable.
+bool Refused(PictureState state) {
+    return state == PictureState::kTooComplex || state == PictureState::kTooLarge ||
+           state == PictureState::kTooSlow;
+}
+
 struct FileBytes {
     bool read = false;
     bool too_big = false;  // opened, but more than this process can hold
@@ -101,26 +125,13 @@ const GUID* ContainerOf(PictureFormat format) {
     }
 }
 
-// The frame to show: the first, but of an icon's sizes the largest.
-HRESULT PickFrame(IWICBitmapDecoder* decoder, PictureFormat format, IWICBitmapFrameDecode** frame) {
+// The frame to show: the first (an icon comes with its one image to show only).
+HRESULT PickFrame(IWICBitmapDecoder* decoder, PictureFormat, IWICBitmapFrameDecode** frame) {
     UINT count = 0;
     HRESULT hr = decoder->GetFrameCount(&count);
     if (FAILED(hr)) return hr;
     if (count == 0) return WINCODEC_ERR_FRAMEMISSING;
-    UINT best = 0;
-    if (format == PictureFormat::kIco) {
-        std::uint64_t most = 0;
-        for (UINT i = 0; i < count; ++i) {
-            ComPtr<IWICBitmapFrameDecode> candidate;
-            UINT w = 0, h = 0;
-            if (FAILED(decoder->GetFrame(i, candidate.out())) || FAILED(candidate->GetSize(&w, &h))) continue;
-            if (std::uint64_t{w} * h > most) {
-                most = std::uint64_t{w} * h;
-                best = i;
-            }
-        }
-    }
-    return decoder->GetFrame(best, frame);
+    return decoder->GetFrame(0, frame);
 }
 
 // The frame at a size at least target from the decoder's own scaling (JPEG's 1/2, 1/4, 1/8), as a bitmap in
@@ -169,20 +180,34 @@ bool DecoderScaled(IWICImagingFactory* factory, IWICBitmapSource* frame, PixelSi
 }
 
 bool DecodeWic(IWICImagingFactory* factory, const FileBytes& file, PictureFormat format, PixelSize box,
-               Picture& picture) {
+               Picture& picture, const Bound& bound) {
     const GUID* container = ContainerOf(format);
     if (factory == nullptr || container == nullptr || file.bytes.size() > 0xFFFFFFFFu) return false;
+    // An icon's image is chosen from its directory and only it decoded: its decoder would read every one.
+    std::span<const std::uint8_t> bytes(file.bytes);
+    std::vector<std::uint8_t> one;
+    if (format == PictureFormat::kIco) {
+        const std::optional<IconEntry> entry = IconToShow(bytes);
+        if (!entry) return false;
+        if (std::uint64_t{entry->pixels.width} * entry->pixels.height > kMostDecodedPixels) {
+            picture.state = PictureState::kTooLarge;
+            return false;
+        }
+        one = IconOfOne(bytes, *entry);
+        bytes = one;
+    }
     ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
     if (FAILED(factory->CreateStream(stream.out())) ||
-        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(file.bytes.data()),
-                                            static_cast<DWORD>(file.bytes.size()))) ||
+        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()),
+                                            static_cast<DWORD>(bytes.size()))) ||
         FAILED(factory->CreateDecoder(*container, nullptr, decoder.out())) ||
         FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand)) ||
         FAILED(PickFrame(decoder.get(), format, frame.out()))) {
         return false;
     }
+    if (bound.Over(picture)) return false;
     return FitFrame(factory, frame.get(), format == PictureFormat::kJpeg, box, picture);
 }
 
@@ -193,6 +218,10 @@ bool FitFrame(IWICImagingFactory* factory, IWICBitmapSource* frame, bool opaque,
     UINT w = 0, h = 0;
     if (FAILED(frame->GetSize(&w, &h)) || w == 0 || h == 0) return false;
     picture.pixels = {w, h};
+    if (std::uint64_t{w} * h > kMostDecodedPixels) {
+        picture.state = PictureState::kTooLarge;
+        return false;
+    }
     const PixelSize target = FitInBox(picture.pixels, box);
     if (target.width == 0) return false;
 
@@ -224,13 +253,12 @@ bool FitFrame(IWICImagingFactory* factory, IWICBitmapSource* frame, bool opaque,
     };
     IWICBitmapSource* last = opaque ? convert(scale(source)) : scale(convert(source));
     if (last == nullptr) return false;
-    void* bits = nullptr;
-    UniqueBitmap bitmap = NewDib(target, bits);
-    if (!bitmap) return false;
+    std::vector<std::uint32_t> bits(std::size_t{target.width} * target.height);
     const UINT stride = target.width * 4;
-    if (FAILED(last->CopyPixels(nullptr, stride, stride * target.height, static_cast<BYTE*>(bits))))
+    if (FAILED(
+            last->CopyPixels(nullptr, stride, stride * target.height, reinterpret_cast<BYTE*>(bits.data()))))
         return false;
-    picture.bitmap = std::move(bitmap);
+    picture.bits = std::move(bits);
     picture.drawn = target;
     return true;
 }
@@ -241,7 +269,7 @@ namespace {
 // alpha the two give: what USER and GDI draw leaves the alpha byte of a DIB undefined. What a cursor or a
 // metafile leaves undrawn is so transparent.
 template <class Draw>
-UniqueBitmap DrawnWithAlpha(PixelSize size, const Draw& draw) {
+std::vector<std::uint32_t> DrawnWithAlpha(PixelSize size, const Draw& draw) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
@@ -262,7 +290,9 @@ UniqueBitmap DrawnWithAlpha(PixelSize size, const Draw& draw) {
     }
     DeleteDC(dc);
     if (!drawn) return {};
-    auto* out = static_cast<std::uint8_t*>(black_bits);
+    std::vector<std::uint32_t> kept(std::size_t{size.width} * size.height);
+    auto* out = reinterpret_cast<std::uint8_t*>(kept.data());
+    std::memcpy(out, black_bits, kept.size() * 4);
     const auto* on_white = static_cast<const std::uint8_t*>(white_bits);
     for (std::size_t i = 0; i < std::size_t{size.width} * size.height * 4; i += 4) {
         // On black a pixel is colour × alpha; on white that plus (1 − alpha) × 255.
@@ -272,7 +302,7 @@ UniqueBitmap DrawnWithAlpha(PixelSize size, const Draw& draw) {
         for (int c = 0; c < 3; ++c) out[i + c] = std::min(out[i + c], alpha);
         out[i + 3] = alpha;
     }
-    return black;
+    return kept;
 }
 
 bool DecodeCursor(const std::wstring& path, PixelSize box, Picture& picture) {
@@ -296,18 +326,41 @@ bool DecodeCursor(const std::wstring& path, PixelSize box, Picture& picture) {
     }
     const PixelSize target = FitInBox(picture.pixels, box);
     if (ok && target.width != 0) {
-        picture.bitmap = DrawnWithAlpha(target, [&](HDC dc, const RECT& all) {
+        picture.bits = DrawnWithAlpha(target, [&](HDC dc, const RECT& all) {
             return DrawIconEx(dc, 0, 0, static_cast<HICON>(cursor), all.right, all.bottom, 0, nullptr,
                               DI_NORMAL) != FALSE;
         });
         picture.drawn = target;
     }
     DestroyCursor(static_cast<HCURSOR>(cursor));
-    return picture.bitmap.get() != nullptr;
+    return !picture.bits.empty();
 }
 
-bool DecodeMetafile(const FileBytes& file, PixelSize box, Picture& picture) {
+struct Playing {
+    const Bound& bound;
+    Picture& picture;
+    bool over = false;
+};
+
+// One record at a time, so that a metafile too slow to play, or no longer wanted, is left between two.
+int CALLBACK PlayRecord(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, int handles, LPARAM data) {
+    auto& playing = *reinterpret_cast<Playing*>(data);
+    if (playing.bound.Over(playing.picture)) {
+        playing.over = true;
+        return 0;
+    }
+    // A record that fails is passed over, as PlayEnhMetaFile does.
+    PlayEnhMetaFileRecord(dc, table, record, static_cast<UINT>(handles));
+    return 1;
+}
+
+bool DecodeMetafile(const FileBytes& file, PixelSize box, Picture& picture, const Bound& bound) {
     std::span<const std::uint8_t> bytes(file.bytes);
+    const std::optional<MetafileCost> cost = MetafileCostOf(bytes);
+    if (cost && (cost->records > kMostMetafileRecords || cost->points > kMostMetafilePoints)) {
+        picture.state = PictureState::kTooComplex;
+        return false;
+    }
     HENHMETAFILE metafile = nullptr;
     // A placeable metafile's header gives its size and units per inch; the records follow its 22 bytes.
     constexpr std::size_t kPlaceable = 22;
@@ -335,30 +388,25 @@ bool DecodeMetafile(const FileBytes& file, PixelSize box, Picture& picture) {
     if (metafile == nullptr) return false;
     const PixelSize target = FitInBox(picture.pixels, box);
     if (target.width != 0) {
-        picture.bitmap = DrawnWithAlpha(
-            target, [&](HDC dc, const RECT& all) { return PlayEnhMetaFile(dc, metafile, &all) != FALSE; });
+        Playing playing{bound, picture};
+        picture.bits = DrawnWithAlpha(target, [&](HDC dc, const RECT& all) {
+            EnumEnhMetaFile(dc, metafile, PlayRecord, &playing, &all);
+            return !playing.over;
+        });
         picture.drawn = target;
     }
     DeleteEnhMetaFile(metafile);
-    return picture.bitmap.get() != nullptr;
+    return !picture.bits.empty();
 }
 
 // The decoded picture as its camera says it is shown. Done on the fitted pixels, few, by hand: Wine's
 // IWICBitmapFlipRotator fails every turn and the left-right mirror (E_NOTIMPL).
 bool Orient(Picture& picture, int orientation) {
     if (orientation == 1) return true;
-    DIBSECTION stored{};
-    if (GetObjectW(picture.bitmap.get(), sizeof stored, &stored) != sizeof stored ||
-        stored.dsBm.bmBits == nullptr)
-        return false;
     const PixelSize shown = ShownSize(picture.drawn, orientation);
-    void* bits = nullptr;
-    UniqueBitmap bitmap = NewDib(shown, bits);
-    if (!bitmap) return false;
-    const std::size_t count = std::size_t{shown.width} * shown.height;
-    OrientPixels({static_cast<const std::uint32_t*>(stored.dsBm.bmBits), count}, picture.drawn, orientation,
-                 {static_cast<std::uint32_t*>(bits), count});
-    picture.bitmap = std::move(bitmap);
+    std::vector<std::uint32_t> bits(picture.bits.size());
+    OrientPixels(picture.bits, picture.drawn, orientation, bits);
+    picture.bits = std::move(bits);
     picture.drawn = shown;
     picture.pixels = ShownSize(picture.pixels, orientation);
     return true;
@@ -377,10 +425,16 @@ FileStamp StampOf(const std::wstring& path) {
 }
 
 void DrawPicture(HDC dc, const RECT& box, const Picture& picture) {
-    if (!picture.bitmap) return;
+    if (picture.bits.empty()) return;
+    // A DIB section only for the time of the drawing: AlphaBlend needs one, and kept, each would be a
+    // mapping.
+    void* bits = nullptr;
+    UniqueBitmap bitmap = NewDib(picture.drawn, bits);
+    if (!bitmap) return;
+    std::memcpy(bits, picture.bits.data(), picture.bits.size() * 4);
     HDC source = CreateCompatibleDC(dc);
     if (source == nullptr) return;
-    HGDIOBJ previous = SelectObject(source, picture.bitmap.get());
+    HGDIOBJ previous = SelectObject(source, bitmap.get());
     const int w = static_cast<int>(picture.drawn.width), h = static_cast<int>(picture.drawn.height);
     const int x = box.left + (box.right - box.left - w) / 2, y = box.top + (box.bottom - box.top - h) / 2;
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -412,7 +466,7 @@ Picture PictureDecoder::Decode(const std::wstring& path, PixelSize box) {
     }
     FileBytes file = ReadWhole(path);
     if (!file.read) {
-        picture.state = file.too_big ? PictureState::kUnreadable : PictureState::kUnopenable;
+        picture.state = file.too_big ? PictureState::kTooLarge : PictureState::kUnopenable;
         picture.file_bytes = file.size;
         return picture;
     }
@@ -424,6 +478,7 @@ Picture PictureDecoder::Decode(const std::wstring& path, PixelSize box) {
         picture.state = PictureState::kIncomplete;
         return picture;
     }
+    const Bound bound(give_up_);
     bool decoded = false;
     switch (picture.found) {
         case PictureFormat::kUnknown:
@@ -432,19 +487,19 @@ Picture PictureDecoder::Decode(const std::wstring& path, PixelSize box) {
             decoded = DecodeCursor(path, box, picture);
             break;
         case PictureFormat::kWmf:
-            decoded = DecodeMetafile(file, box, picture);
+            decoded = DecodeMetafile(file, box, picture, bound);
             break;
         default: {
             // WIC gives the pixels as stored: the camera's orientation turns them, and the box they fit.
             const int orientation = ExifOrientation(bytes);
-            decoded = DecodeWic(factory_, file, picture.found, ShownSize(box, orientation), picture) &&
+            decoded = DecodeWic(factory_, file, picture.found, ShownSize(box, orientation), picture, bound) &&
                       Orient(picture, orientation);
             break;
         }
     }
     if (!decoded) {
-        picture.state = PictureState::kUnreadable;
-        picture.bitmap.reset();
+        if (!Refused(picture.state)) picture.state = PictureState::kUnreadable;
+        picture.bits = {};
         picture.drawn = {};
         return picture;
     }

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -35,19 +37,20 @@ struct Picture {
     PixelSize pixels;                               // its size upright, as shown; 0 × 0 when not known
     std::uint64_t file_bytes = 0;                   // the file's size, when it could be opened
     FileStamp stamp;                                // the file's, taken before it was read
-    // The picture fitted to the box asked (FitInBox): a 32-bit top-down DIB section, premultiplied BGRA,
-    // for AlphaBlend (DrawPicture). Null when there is nothing to show: every state but kShown, kMisnamed.
-    UniqueBitmap bitmap;
-    PixelSize drawn;  // the bitmap's size
+    // The picture fitted to the box asked (FitInBox): premultiplied BGRA, top-down, drawn.width a row, in
+    // memory of its own rather than a DIB section (one mapping each: thousands of tiny thumbnails would use
+    // up the address space). Empty when there is nothing to show: every state but kShown, kMisnamed.
+    std::vector<std::uint32_t> bits;
+    PixelSize drawn;  // the size of bits
     // What the picture holds in memory, as the cache counts it.
-    std::size_t Bytes() const { return std::size_t{drawn.width} * drawn.height * 4 + sizeof(Picture); }
+    std::size_t Bytes() const { return bits.capacity() * 4 + sizeof(Picture); }
 };
 
 // What the file system says of path now, by its attributes alone (nothing is opened). On a slow or vanished
 // drive this can wait: the worker asks it, never the window.
 FileStamp StampOf(const std::wstring& path);
 
-// Draws the picture's bitmap centred in box (it was fitted already); draws nothing when it has none.
+// Draws the picture's bits centred in box (it was fitted already); draws nothing when it has none.
 void DrawPicture(HDC dc, const RECT& box, const Picture& picture);
 
 // Decodes files on one thread, with COM initialised on it (single-threaded apartment or multithreaded).
@@ -60,11 +63,19 @@ public:
     // Makes the WIC factory (CoCreateInstance, on the calling thread).
     [[nodiscard]] std::optional<Failure> Open();
     // The file at path scaled to fit box: the decoder's own scaled path where it has one (JPEG), else a
-    // scaler; never an embedded thumbnail. Every failure is a state of the result.
+    // scaler; never an embedded thumbnail. Every failure is a state of the result. Bounded: a metafile too
+    // complex, a picture too large, one that takes longer than kMostDecodeMs are refused with their reasons.
     Picture Decode(const std::wstring& path, PixelSize box);
+
+    // Asked between the steps of each decode (between a metafile's records): true gives it up, its result
+    // then to be dropped.
+    using GiveUp = std::function<bool()>;
+    void GiveUpWhen(GiveUp give_up) { give_up_ = std::move(give_up); }
+    static constexpr ULONGLONG kMostDecodeMs = 2000;
 
 private:
     IWICImagingFactory* factory_ = nullptr;
+    GiveUp give_up_;
 };
 
 // Posted to the window when results wait in TakeResults; once until they are taken.
@@ -112,8 +123,10 @@ public:
     // a stand-in).
     explicit PictureWorker(HWND window, std::size_t cache_bytes = kThumbnailCacheBytes, Decode decode = {},
                            FileOracle facts = {});
-    // Stops the thread after the decode under way, dropping what is still asked.
+    // Gives up the decode under way and drops what is still asked; never waits more than kMostCloseWait for
+    // the thread, which is otherwise left to end on its own.
     ~PictureWorker();
+    static constexpr std::chrono::milliseconds kMostCloseWait{200};
     PictureWorker(const PictureWorker&) = delete;
     PictureWorker& operator=(const PictureWorker&) = delete;
     [[nodiscard]] std::optional<Failure> Start();
@@ -149,36 +162,10 @@ public:
     std::optional<Failure> DecoderFailure() const;
 
 private:
-    struct Request {
-        PictureUse use;
-        std::wstring path;
-        PixelSize box;
-        std::uint64_t asked = 0;        // a preview's: previews_asked_ when it was asked
-        std::optional<FileStamp> kept;  // decoded only if the file's stamp is no longer this
-    };
-    void Run();
-    std::optional<Request> Next();
-    void Deliver(const Request& request, std::shared_ptr<const Picture> picture);
-    void Deliver(FactsResult result);
-    static std::wstring CacheKey(const std::wstring& path, PixelSize box);
-
-    HWND window_;
-    Decode decode_;
-    FileOracle facts_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
-    bool posted_ = false;  // kPicturesReady is on its way and the results not taken yet
-    std::optional<Failure> decoder_failure_;
-    std::optional<Request> preview_;
-    // A preview decoded is still wanted only if none was asked or dropped since it was asked.
-    std::uint64_t previews_asked_ = 0;
-    std::deque<Request> thumbnails_;
-    std::deque<Request> facts_asked_;
-    std::vector<FactsResult> facts_found_;
-    std::optional<Request> under_way_;
-    std::vector<PictureResult> results_;
-    StampedCache<std::shared_ptr<const Picture>> cache_;
+    struct Core;
+    // Shared with the thread, which may outlive this object: a decode that cannot be stopped in time is left
+    // to end on its own, and what it uses with it.
+    std::shared_ptr<Core> core_;
     std::thread thread_;
 };
 

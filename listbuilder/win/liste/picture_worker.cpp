@@ -9,29 +9,81 @@
 #include "win/texts.hpp"
 
 namespace orvane {
+
+struct PictureWorker::Core {
+    struct Request {
+        PictureUse use;
+        std::wstring path;
+        PixelSize box;
+        std::uint64_t asked = 0;        // a preview's: previews_asked_ when it was asked
+        std::optional<FileStamp> kept;  // decoded only if the file's stamp is no longer this
+    };
+    Core(HWND window, std::size_t cache_bytes, Decode decode, FileOracle facts)
+        : window_(window), decode_(std::move(decode)), facts_(std::move(facts)), cache_(cache_bytes) {}
+    void Run();
+    void RunDecodes();
+    std::optional<Request> Next();
+    void Deliver(const Request& request, std::shared_ptr<const Picture> picture);
+    void Deliver(FactsResult result);
+    void Post();
+
+    HWND window_;
+    Decode decode_;
+    FileOracle facts_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    // Read without the lock by the decode under way, to give itself up.
+    std::atomic<bool> stopping_ = false;
+    bool ended_ = false;   // the thread has done with everything but this object
+    bool posted_ = false;  // kPicturesReady is on its way and the results not taken yet
+    std::optional<Failure> decoder_failure_;
+    std::optional<Request> preview_;
+    // A preview decoded is still wanted only if none was asked or dropped since it was asked.
+    std::atomic<std::uint64_t> previews_asked_ = 0;
+    std::deque<Request> thumbnails_;
+    std::deque<Request> facts_asked_;
+    std::vector<FactsResult> facts_found_;
+    std::optional<Request> under_way_;
+    std::vector<PictureResult> results_;
+    StampedCache<std::shared_ptr<const Picture>> cache_;
+};
+
+namespace {
+std::wstring CacheKey(const std::wstring& path, PixelSize box) {
+    return std::to_wstring(box.width) + L'x' + std::to_wstring(box.height) + L'|' + path;
+}
+}  // namespace
 PictureWorker::PictureWorker(HWND window, std::size_t cache_bytes, Decode decode, FileOracle facts)
-    : window_(window), decode_(std::move(decode)), facts_(std::move(facts)), cache_(cache_bytes) {
-    if (!facts_) facts_ = FileFactsOf;
-    if (!decode_) {
-        decode_ = [](PictureDecoder& decoder, const std::wstring& path, PixelSize box) {
+    : core_(std::make_shared<Core>(window, cache_bytes, std::move(decode), std::move(facts))) {
+    if (!core_->facts_) core_->facts_ = FileFactsOf;
+    if (!core_->decode_) {
+        core_->decode_ = [](PictureDecoder& decoder, const std::wstring& path, PixelSize box) {
             return decoder.Decode(path, box);
         };
     }
 }
 
 PictureWorker::~PictureWorker() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+    Core& c = *core_;
+    std::unique_lock lock(c.mutex_);
+    c.stopping_ = true;
+    c.window_ = nullptr;
+    c.wake_.notify_all();
+    if (!thread_.joinable()) return;
+    // The window's thread waits for no decode: one that does not give itself up at once ends on its own.
+    if (c.wake_.wait_for(lock, kMostCloseWait, [&c] { return c.ended_; })) {
+        lock.unlock();
+        thread_.join();
+    } else {
+        lock.unlock();
+        thread_.detach();
     }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
 }
 
 std::optional<Failure> PictureWorker::Start() {
     if (thread_.joinable()) return std::nullopt;
     try {
-        thread_ = std::thread([this] { Run(); });
+        thread_ = std::thread([core = core_] { core->Run(); });
     } catch (const std::system_error& error) {
         return Failure{ResourceString(IDS_PICTURE_DECODER_FAILED), L"",
                        static_cast<DWORD>(error.code().value()), L""};
@@ -41,21 +93,23 @@ std::optional<Failure> PictureWorker::Start() {
 
 void PictureWorker::WantPreview(std::wstring path, PixelSize box, std::optional<FileStamp> kept) {
     {
-        std::lock_guard lock(mutex_);
-        const bool asked_last = preview_ ? preview_->path == path && preview_->box == box
-                                         : under_way_ && under_way_->use == PictureUse::kPreview &&
-                                               under_way_->asked == previews_asked_ &&
-                                               under_way_->path == path && under_way_->box == box;
+        std::lock_guard lock(core_->mutex_);
+        const bool asked_last = core_->preview_
+                                    ? core_->preview_->path == path && core_->preview_->box == box
+                                    : core_->under_way_ && core_->under_way_->use == PictureUse::kPreview &&
+                                          core_->under_way_->asked == core_->previews_asked_ &&
+                                          core_->under_way_->path == path && core_->under_way_->box == box;
         if (asked_last) return;
-        preview_ = Request{PictureUse::kPreview, std::move(path), box, ++previews_asked_, kept};
+        core_->preview_ =
+            Core::Request{PictureUse::kPreview, std::move(path), box, ++core_->previews_asked_, kept};
     }
-    wake_.notify_one();
+    core_->wake_.notify_one();
 }
 
 void PictureWorker::DropPreview() {
-    std::lock_guard lock(mutex_);
-    preview_.reset();
-    ++previews_asked_;
+    std::lock_guard lock(core_->mutex_);
+    core_->preview_.reset();
+    ++core_->previews_asked_;
 }
 
 void PictureWorker::WantThumbnails(std::vector<std::wstring> paths, PixelSize box) {
@@ -67,57 +121,55 @@ void PictureWorker::WantThumbnails(std::vector<std::wstring> paths, PixelSize bo
 
 void PictureWorker::AskThumbnails(std::vector<ThumbnailAsk> asks, PixelSize box) {
     {
-        std::lock_guard lock(mutex_);
-        thumbnails_.clear();
+        std::lock_guard lock(core_->mutex_);
+        core_->thumbnails_.clear();
         for (ThumbnailAsk& ask : asks)
-            thumbnails_.push_back(Request{PictureUse::kThumbnail, std::move(ask.path), box, 0, ask.kept});
+            core_->thumbnails_.push_back(
+                Core::Request{PictureUse::kThumbnail, std::move(ask.path), box, 0, ask.kept});
     }
-    wake_.notify_one();
+    core_->wake_.notify_one();
 }
 
 void PictureWorker::AskFacts(std::vector<FactsAsk> asks) {
     {
-        std::lock_guard lock(mutex_);
-        facts_asked_.clear();
+        std::lock_guard lock(core_->mutex_);
+        core_->facts_asked_.clear();
         for (FactsAsk& ask : asks)
-            facts_asked_.push_back(Request{PictureUse::kFacts, std::move(ask.path), {}, 0, ask.kept});
+            core_->facts_asked_.push_back(
+                Core::Request{PictureUse::kFacts, std::move(ask.path), {}, 0, ask.kept});
     }
-    wake_.notify_one();
+    core_->wake_.notify_one();
 }
 
 std::vector<FactsResult> PictureWorker::TakeFacts() {
-    std::lock_guard lock(mutex_);
-    posted_ = false;
-    return std::exchange(facts_found_, {});
+    std::lock_guard lock(core_->mutex_);
+    core_->posted_ = false;
+    return std::exchange(core_->facts_found_, {});
 }
 
 std::shared_ptr<const Picture> PictureWorker::Thumbnail(const std::wstring& path, PixelSize box) {
-    std::lock_guard lock(mutex_);
-    const auto* kept = cache_.Find(CacheKey(path, box));
+    std::lock_guard lock(core_->mutex_);
+    const auto* kept = core_->cache_.Find(CacheKey(path, box));
     return kept != nullptr ? kept->value : nullptr;
 }
 
 std::vector<PictureResult> PictureWorker::TakeResults() {
-    std::lock_guard lock(mutex_);
-    posted_ = false;
-    return std::exchange(results_, {});
+    std::lock_guard lock(core_->mutex_);
+    core_->posted_ = false;
+    return std::exchange(core_->results_, {});
 }
 
 std::size_t PictureWorker::CacheBytes() const {
-    std::lock_guard lock(mutex_);
-    return cache_.bytes();
+    std::lock_guard lock(core_->mutex_);
+    return core_->cache_.bytes();
 }
 
 std::optional<Failure> PictureWorker::DecoderFailure() const {
-    std::lock_guard lock(mutex_);
-    return decoder_failure_;
+    std::lock_guard lock(core_->mutex_);
+    return core_->decoder_failure_;
 }
 
-std::wstring PictureWorker::CacheKey(const std::wstring& path, PixelSize box) {
-    return std::to_wstring(box.width) + L'x' + std::to_wstring(box.height) + L'|' + path;
-}
-
-std::optional<PictureWorker::Request> PictureWorker::Next() {
+std::optional<PictureWorker::Core::Request> PictureWorker::Core::Next() {
     std::unique_lock lock(mutex_);
     under_way_.reset();
     for (;;) {
@@ -144,8 +196,9 @@ std::optional<PictureWorker::Request> PictureWorker::Next() {
     }
 }
 
-void PictureWorker::Deliver(const Request& request, std::shared_ptr<const Picture> picture) {
+void PictureWorker::Core::Deliver(const Request& request, std::shared_ptr<const Picture> picture) {
     std::lock_guard lock(mutex_);
+    if (stopping_) return;
     if (request.use == PictureUse::kPreview) {
         // Another preview was asked, or none is wanted, since this one was begun.
         if (request.asked != previews_asked_) return;
@@ -156,13 +209,21 @@ void PictureWorker::Deliver(const Request& request, std::shared_ptr<const Pictur
     if (!posted_) posted_ = PostMessageW(window_, kPicturesReady, 0, 0) != FALSE;
 }
 
-void PictureWorker::Deliver(FactsResult result) {
+void PictureWorker::Core::Deliver(FactsResult result) {
     std::lock_guard lock(mutex_);
+    if (stopping_) return;
     facts_found_.push_back(std::move(result));
     if (!posted_) posted_ = PostMessageW(window_, kPicturesReady, 0, 0) != FALSE;
 }
 
-void PictureWorker::Run() {
+void PictureWorker::Core::Run() {
+    RunDecodes();
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    wake_.notify_all();
+}
+
+void PictureWorker::Core::RunDecodes() {
     Apartment apartment(Apartment::Kind::kCom);
     PictureDecoder decoder;
     // Without a factory, WIC's types come out unreadable; cursors and metafiles still decode.
@@ -174,7 +235,16 @@ void PictureWorker::Run() {
     // result is made before it is needed.
     auto unreadable = std::make_shared<Picture>();
     unreadable->state = PictureState::kUnreadable;
+    // What the decode under way is for; a preview no longer wanted, or a closing, gives it up.
+    PictureUse use = PictureUse::kFacts;
+    std::uint64_t asked = 0;
+    const auto given_up = [&] {
+        return stopping_.load() || (use == PictureUse::kPreview && asked != previews_asked_.load());
+    };
+    decoder.GiveUpWhen(given_up);
     while (std::optional<Request> request = Next()) {
+        use = request->use;
+        asked = request->asked;
         // Taken before the file is read: a write meanwhile leaves a stamp older than the pixels, and the next
         // look decodes again rather than keeping what it missed.
         const FileStamp now = StampOf(request->path);
@@ -204,6 +274,8 @@ void PictureWorker::Run() {
                 picture = unreadable;
             }
         }
+        // Not cached either: given up, it says nothing of the file.
+        if (given_up()) continue;
         Deliver(*request, std::move(picture));
     }
 }
