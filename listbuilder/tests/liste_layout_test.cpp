@@ -105,8 +105,12 @@ TEST(ListeLayout, AtItsLeastSizeEveryButtonShowsWholeAndApartWhateverTheirCount)
             EXPECT_EQ(button.width, m.button_width);
             EXPECT_TRUE(Apart(button, places.rows));
             EXPECT_TRUE(Apart(button, places.pane));
-            if (c.progress) EXPECT_TRUE(Apart(button, places.progress));
-            if (i > 0) EXPECT_TRUE(Apart(button, places.buttons[i - 1]));
+            if (c.progress) {
+                EXPECT_TRUE(Apart(button, places.progress));
+            }
+            if (i > 0) {
+                EXPECT_TRUE(Apart(button, places.buttons[i - 1]));
+            }
         }
         // Not a pixel more than it needs: the last button ends a margin above the bottom (or the progress).
         const Box& last = places.buttons.back();
