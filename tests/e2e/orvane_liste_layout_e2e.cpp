@@ -6,6 +6,8 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,37 @@ TEST_F(OrvaneListeLayout, ARowDragHeldAtTheBottomEdgeScrollsAndShowsWhereTheRows
         return ListViewTexts(view_, 1, 0, 1) == std::vector<std::wstring>{L"p101.jpg"};
     })) << "the first row did not move";
     EXPECT_TRUE(WaitUntil([&] { return !line_seen(); })) << "the line stayed after the drop";
+}
+
+TEST_F(OrvaneListeLayout, TheWindowsQuestionIsCentredOnIt) {
+    WriteList(Lines(folder_.path(), 3));
+    Open();
+    if (HasFatalFailure()) return;
+    // Away from the screen's centre, where a box would be put otherwise.
+    ASSERT_TRUE(SetWindowPos(liste_, nullptr, 10, 10, 640, 460, SWP_NOZORDER));
+    ASSERT_TRUE(BringToFront(liste_));
+    PressKey(VK_HOME, true);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0; }));
+    PressKey(VK_DELETE, true);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == 2; }));
+    PressKey(VK_ESCAPE);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        box = GetLastActivePopup(liste_);
+        return box != liste_ && box != nullptr && IsWindowVisible(box);
+    })) << "no question on closing with a change";
+    RECT window{};
+    RECT question{};
+    GetWindowRect(liste_, &window);
+    GetWindowRect(box, &question);
+    const auto centre = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    const POINT expected = centre(window);
+    const POINT seen = centre(question);
+    EXPECT_LE(std::abs(seen.x - expected.x), 20) << Describe(question) << " over " << Describe(window);
+    EXPECT_LE(std::abs(seen.y - expected.y), 20) << Describe(question) << " over " << Describe(window);
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return GetLastActivePopup(liste_) == liste_; })) << "the question stayed";
 }
 
 }  // namespace
