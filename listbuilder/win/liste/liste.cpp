@@ -269,6 +269,7 @@ void Liste::OnDpiChanged(int dpi, const RECT& suggested) {
             GiveFont(true);
             if (old != nullptr) DeleteObject(old);
         }
+        state_width_ = MulDiv(state_width_, dpi_, before);
         // The columns keep the widths the user gave them, in the new DPI's pixels.
         for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
             const auto width = static_cast<int>(SendMessageW(view_, LVM_GETCOLUMNWIDTH, i, 0));
