@@ -33,4 +33,53 @@ ListePlaces ListeLayout(int client_width, int client_height, const ListeMeasures
     return places;
 }
 
+Extent ListeLeastClient(const ListeMeasures& m) {
+    const int buttons = static_cast<int>(m.buttons);
+    int height = 2 * m.margin + std::max(0, buttons * (m.button_height + m.gap) - m.gap);
+    if (m.note_height > 0) height += m.note_height + m.gap;
+    if (m.progress_height > 0) height += m.progress_height + m.gap;
+    return {4 * m.margin + m.button_width + 2 * m.least_rows, height};
+}
+
+std::vector<int> ListeColumnWidths(int room, const std::vector<ListeColumn>& columns) {
+    std::vector<int> widths;
+    int total = 0;
+    int growing = 0;
+    for (const ListeColumn& column : columns) {
+        widths.push_back(std::max(column.wanted, column.least));
+        total += widths.back();
+        if (column.grows) ++growing;
+    }
+    if (growing == 0) return widths;
+    if (room > total) {
+        const int spare = room - total;
+        int given = 0;
+        int seen = 0;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (!columns[i].grows) continue;
+            ++seen;
+            // The last to grow takes what the shares leave over, so that they fill the room exactly.
+            const int share = seen == growing ? spare - given : spare / growing;
+            widths[i] += share;
+            given += share;
+        }
+        return widths;
+    }
+    int short_by = total - room;
+    while (short_by > 0) {
+        int able = 0;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].grows && widths[i] > columns[i].least) ++able;
+        if (able == 0) break;
+        const int share = std::max(1, short_by / able);
+        for (std::size_t i = 0; i < columns.size() && short_by > 0; ++i) {
+            if (!columns[i].grows) continue;
+            const int taken = std::min({share, widths[i] - columns[i].least, short_by});
+            widths[i] -= taken;
+            short_by -= taken;
+        }
+    }
+    return widths;
+}
+
 }  // namespace orvane

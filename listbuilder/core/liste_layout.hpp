@@ -26,6 +26,8 @@ struct ListeMeasures {
     int progress_height = 0;
     // Below this the pane would show no picture worth the room; it then shares the room half and half.
     int least_pane = 160;
+    // The narrowest the rows and the pane are let be when the window is made as small as it goes.
+    int least_rows = 100;
 };
 
 struct ListePlaces {
@@ -39,5 +41,25 @@ struct ListePlaces {
 // The pane takes two fifths of the width the rows and the pane share, and never less than least_pane unless
 // the rows would be left less than it: at any size each keeps a fair share, neither ever negative.
 ListePlaces ListeLayout(int client_width, int client_height, const ListeMeasures& measures);
+
+struct Extent {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Extent&) const = default;
+};
+
+// The smallest client area at which every button shows whole and apart, and the rows and the pane keep
+// least_rows each.
+Extent ListeLeastClient(const ListeMeasures& measures);
+
+struct ListeColumn {
+    int wanted = 0;
+    int least = 0;       // never narrower, even when the room is short: the rows then scroll sideways
+    bool grows = false;  // takes a share of room to spare, and gives room back first
+};
+
+// The columns' widths in room pixels: room to spare goes to the columns that grow, in equal shares; room too
+// short is taken from them, as evenly as their least widths let.
+std::vector<int> ListeColumnWidths(int room, const std::vector<ListeColumn>& columns);
 
 }  // namespace orvane

@@ -185,7 +185,8 @@ TEST_F(OrvaneStartControls, FolderModeOpenedBeforeTheyAreMadeMakesThemAndShowsIt
     EXPECT_EQ(children, static_cast<int>(kControlIds.size()) + 1);
 }
 
-// What the list window looked like before and after a WM_DPICHANGED sent to it from inside its own modal loop.
+// What the list window looked like before and after a WM_DPICHANGED sent to it from inside its own modal
+// loop.
 struct ListeSeen {
     bool sent = false;
     int dpi = 96;
@@ -220,11 +221,13 @@ void CALLBACK MoveListeToAnotherDpi(HWND, UINT, UINT_PTR timer, DWORD) {
     seen.view_before = PlaceInParent(view);
     seen.button_before = PlaceInParent(button);
     seen.font_before = FontHeightOf(button);
-    seen.column_before = static_cast<int>(SendMessageW(view, LVM_GETCOLUMNWIDTH, 1, 0));
+    // The number's column, of one width at a DPI: the others share the rows' width, whatever it is.
+    seen.column_before = static_cast<int>(SendMessageW(view, LVM_GETCOLUMNWIDTH, 0, 0));
     RECT current{};
     GetWindowRect(liste, &current);
     // Smaller than the screen, which bounds a window's size.
-    seen.suggested = RECT{current.left + 10, current.top + 20, current.left + 10 + 900, current.top + 20 + 700};
+    seen.suggested =
+        RECT{current.left + 10, current.top + 20, current.left + 10 + 900, current.top + 20 + 700};
     SendMessageW(liste, WM_DPICHANGED, MAKEWPARAM(seen.dpi * 3 / 2, seen.dpi * 3 / 2),
                  reinterpret_cast<LPARAM>(&seen.suggested));
     seen.sent = true;
@@ -233,7 +236,7 @@ void CALLBACK MoveListeToAnotherDpi(HWND, UINT, UINT_PTR timer, DWORD) {
     seen.view_after = PlaceInParent(view);
     seen.button_after = PlaceInParent(button);
     seen.font_after = FontHeightOf(button);
-    seen.column_after = static_cast<int>(SendMessageW(view, LVM_GETCOLUMNWIDTH, 1, 0));
+    seen.column_after = static_cast<int>(SendMessageW(view, LVM_GETCOLUMNWIDTH, 0, 0));
     // Nothing changed in the list: it closes without a question.
     PostMessageW(liste, WM_CLOSE, 0, 0);
 }

@@ -83,5 +83,72 @@ TEST(ListeLayout, ThePaneHasAFairShareBesideTheRowsAtEverySize) {
     }
 }
 
+TEST(ListeLayout, AtItsLeastSizeEveryButtonShowsWholeAndApartWhateverTheirCount) {
+    struct Case {
+        int dpi;
+        std::size_t buttons;
+        bool note, progress;
+    };
+    for (const Case& c : {Case{96, 11, false, false}, Case{96, 12, true, true}, Case{144, 12, false, true},
+                          Case{192, 11, true, false}, Case{96, 1, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.buttons << " buttons at " << c.dpi << " dpi"
+                                        << (c.note ? ", note" : "") << (c.progress ? ", progress" : ""));
+        ListeMeasures m = AtDpi(c.dpi, c.note, c.progress);
+        m.buttons = c.buttons;
+        m.least_rows = 100 * c.dpi / 96;
+        const Extent least = ListeLeastClient(m);
+        const ListePlaces places = ListeLayout(least.width, least.height, m);
+        ASSERT_EQ(places.buttons.size(), c.buttons);
+        for (std::size_t i = 0; i < places.buttons.size(); ++i) {
+            const Box& button = places.buttons[i];
+            EXPECT_TRUE(Inside(button, least.width - m.margin, least.height - m.margin)) << "button " << i;
+            EXPECT_EQ(button.width, m.button_width);
+            EXPECT_TRUE(Apart(button, places.rows));
+            EXPECT_TRUE(Apart(button, places.pane));
+            if (c.progress) {
+                EXPECT_TRUE(Apart(button, places.progress));
+            }
+            if (i > 0) {
+                EXPECT_TRUE(Apart(button, places.buttons[i - 1]));
+            }
+        }
+        // Not a pixel more than it needs: the last button ends a margin above the bottom (or the progress).
+        const Box& last = places.buttons.back();
+        EXPECT_EQ(last.top + last.height + m.margin + (c.progress ? m.progress_height + m.gap : 0),
+                  least.height);
+        EXPECT_GE(places.rows.width, m.least_rows);
+        EXPECT_GE(places.pane.width, m.least_rows);
+        EXPECT_TRUE(Inside(places.pane, least.width, least.height));
+        // One pixel narrower and something no longer fits.
+        const ListePlaces narrower = ListeLayout(least.width - 1, least.height, m);
+        EXPECT_LT(std::min(narrower.rows.width, narrower.pane.width), m.least_rows);
+    }
+}
+
+TEST(ListeLayout, TheColumnsFillTheRoomAndNeverGoUnderTheirLeast) {
+    const std::vector<ListeColumn> columns = {
+        {44, 44, false}, {140, 60, true}, {130, 60, true}, {200, 200, false}};
+    struct Case {
+        int room;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {514, {44, 140, 130, 200}},   // just the room they want
+        {1014, {44, 390, 380, 200}},  // 500 to spare, half each to the name and the folder
+        {1015, {44, 390, 381, 200}},  // an odd pixel to the last that grows
+        {414, {44, 90, 80, 200}},     // 100 short, taken evenly
+        {400, {44, 83, 73, 200}},     // 114 short
+        {300, {44, 60, 60, 200}},     // shorter than all the least widths: the least, the rows scroll
+        {0, {44, 60, 60, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "room " << c.room);
+        const std::vector<int> widths = ListeColumnWidths(c.room, columns);
+        EXPECT_EQ(widths, c.widths);
+    }
+    // Nothing grows: the widths they want, whatever the room.
+    EXPECT_EQ(ListeColumnWidths(900, {{50, 40, false}, {30, 60, false}}), (std::vector<int>{50, 60}));
+}
+
 }  // namespace
 }  // namespace orvane

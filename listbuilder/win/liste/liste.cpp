@@ -212,6 +212,11 @@ std::optional<Failure> Liste::CreateControls() {
     if (auto failure = CreateControl(view_, hwnd(), IDC_LISTE_VIEW, 0, WC_LISTVIEWW, L"", view_style, RECT{}))
         return failure;
     SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    // A column inserted first is always left-aligned: the numbers go right of one that comes after a
+    // placeholder, which then goes.
+    LVCOLUMNW placeholder{};
+    placeholder.mask = LVCF_WIDTH;
+    SendMessageW(view_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&placeholder));
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
         std::wstring text = ResourceString(kColumns[i]);
         LVCOLUMNW column{};
@@ -220,8 +225,9 @@ std::optional<Failure> Liste::CreateControls() {
         column.cx = MulDiv(kColumnWidths[i], dpi_, 96);
         column.pszText = text.data();
         column.iSubItem = i;
-        SendMessageW(view_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+        SendMessageW(view_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i + 1), reinterpret_cast<LPARAM>(&column));
     }
+    SendMessageW(view_, LVM_DELETECOLUMN, 0, 0);
     static_cast<void>(
         GiveAccessibleName(view_, ROLE_SYSTEM_LIST, [] { return ResourceString(IDS_LISTE_VIEW_NAME); }));
     // The preview pane, after the rows in the tab order.
@@ -295,6 +301,7 @@ void Liste::OnDpiChanged(int dpi, const RECT& suggested) {
             GiveFont(true);
             if (old != nullptr) DeleteObject(old);
         }
+        state_width_ = MulDiv(state_width_, dpi_, before);
         // The columns keep the widths the user gave them, in the new DPI's pixels.
         for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
             const auto width = static_cast<int>(SendMessageW(view_, LVM_GETCOLUMNWIDTH, i, 0));
@@ -306,9 +313,7 @@ void Liste::OnDpiChanged(int dpi, const RECT& suggested) {
     LayOut();
 }
 
-void Liste::LayOut() {
-    RECT client{};
-    GetClientRect(hwnd(), &client);
+ListeMeasures Liste::Measures() const {
     ListeMeasures measures;
     measures.margin = MulDiv(8, dpi_, 96);
     measures.gap = MulDiv(6, dpi_, 96);
@@ -318,6 +323,14 @@ void Liste::LayOut() {
     measures.note_height = IsWindowVisible(note_) ? MulDiv(36, dpi_, 96) : 0;
     measures.progress_height = IsWindowVisible(progress_) ? MulDiv(18, dpi_, 96) : 0;
     measures.least_pane = MulDiv(160, dpi_, 96);
+    measures.least_rows = MulDiv(100, dpi_, 96);
+    return measures;
+}
+
+void Liste::LayOut() {
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    const ListeMeasures measures = Measures();
     const ListePlaces places = ListeLayout(client.right, client.bottom, measures);
     // All in one step, each drawn afresh: moved one by one with their old bits, a control would carry along
     // what a sibling not yet moved had drawn where it lands (strips of the picture on the buttons).
@@ -335,7 +348,29 @@ void Liste::LayOut() {
     for (size_t i = 0; i < buttons_.size(); ++i) place(buttons_[i], places.buttons[i]);
     if (measures.progress_height > 0) place(progress_, places.progress);
     if (batch != nullptr) EndDeferWindowPos(batch);
+    // The view's new width is its own only once the batch is done.
+    FitColumns();
     if (pictures_) pictures_->PaneResized();
+}
+
+void Liste::FitColumns() {
+    RECT inside{};
+    GetClientRect(view_, &inside);
+    // The room is the same whether the vertical scroll bar shows or not, so that its coming never makes the
+    // columns overflow.
+    int room = inside.right;
+    if ((GetWindowLongW(view_, GWL_STYLE) & WS_VSCROLL) == 0) room -= GetSystemMetrics(SM_CXVSCROLL);
+    std::vector<ListeColumn> columns;
+    for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
+        const int wanted = MulDiv(kColumnWidths[i], dpi_, 96);
+        const bool named = i == 1 || i == 2;
+        const int least = named ? MulDiv(60, dpi_, 96) : wanted;
+        columns.push_back({wanted, i == 3 ? std::max(least, state_width_) : least, named});
+    }
+    const std::vector<int> widths = ListeColumnWidths(room, columns);
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i)
+        if (SendMessageW(view_, LVM_GETCOLUMNWIDTH, i, 0) != widths[i])
+            SendMessageW(view_, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(widths[i], 0));
 }
 
 LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -353,6 +388,25 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return OnNotify(*reinterpret_cast<NMHDR*>(lparam));
         case WM_SIZE:
             LayOut();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            if (buttons_.empty() || IsIconic(hwnd())) break;
+            const Extent least = ListeLeastClient(Measures());
+            // The frame as it is at the window's DPI: the window's rectangle less its client area.
+            RECT outer{};
+            RECT client{};
+            GetWindowRect(hwnd(), &outer);
+            GetClientRect(hwnd(), &client);
+            auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
+            limits.ptMinTrackSize.x = least.width + (outer.right - outer.left) - client.right;
+            limits.ptMinTrackSize.y = least.height + (outer.bottom - outer.top) - client.bottom;
+            return 0;
+        }
+        case kColumnsWanted:
+            FitColumns();
+            return 0;
+        case WM_MOUSEMOVE:
+            if (dragging_) ShowInsertion(InsertionRow(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}));
             return 0;
         case WM_DPICHANGED:
             OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
@@ -398,6 +452,10 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             }
             return 0;
         case WM_TIMER:
+            if (wparam == kDragScrollTimer) {
+                DragScroll();
+                return 0;
+            }
             if (wparam == kLookAgainTimer && !Checking() && IsWindowEnabled(hwnd()) != FALSE) {
                 InvalidateRect(view_, nullptr, FALSE);
                 if (handed_over_pending_) TakeHandedOver();
@@ -492,8 +550,12 @@ LRESULT Liste::OnNotify(NMHDR& header) {
     if (header.code == LVN_GETDISPINFOW) OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));
     if (header.code == LVN_BEGINDRAG) BeginRowDrag();
     if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED) QueueSelectionChanged();
-    if (header.code == NM_CUSTOMDRAW && pictures_)
-        return pictures_->CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(header), thumbnails_);
+    if (header.code == NM_CUSTOMDRAW && pictures_) {
+        auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
+        const LRESULT result = pictures_->CustomDraw(draw, thumbnails_);
+        if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT) DrawInsertionLine(draw.nmcd.hdc);
+        return result;
+    }
     return 0;
 }
 
@@ -509,7 +571,7 @@ int Liste::Ask(const Question& question, std::initializer_list<std::wstring_view
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.hwndParent = hwnd();
-    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
     config.pszWindowTitle = title.c_str();
     config.pszContent = text.c_str();
     config.pButtons = buttons.data();

@@ -25,6 +25,7 @@
 namespace orvane {
 
 class ListePictures;
+struct ListeMeasures;
 struct Question;
 
 class Liste final : public Window {
@@ -40,6 +41,10 @@ private:
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     [[nodiscard]] std::optional<Failure> CreateControls();
     void LayOut();
+    ListeMeasures Measures() const;
+    // The columns fill the rows' width; the state's is never narrower than the widest state drawn so far.
+    void FitColumns();
+    static constexpr UINT kColumnsWanted = WM_APP + 980;
     // Moved to a screen of another DPI: the font and the columns at the new one, the size Windows suggests.
     void OnDpiChanged(int dpi, const RECT& suggested);
     void GiveFont(bool redraw);
@@ -56,6 +61,13 @@ private:
     void EndRowDrag(std::optional<POINT> released);
     // The row before which rows dropped at this point of the client area go (size() past the last).
     size_t InsertionRow(POINT client) const;
+    // Where the dragged rows would go, shown while the button is held: a line between two rows, or the
+    // thumbnails' insertion mark; none to take it away.
+    void ShowInsertion(std::optional<size_t> row);
+    void DrawInsertionLine(HDC dc) const;
+    // Held near the top or the bottom edge, the drag scrolls the rows a row at a time.
+    static constexpr UINT_PTR kDragScrollTimer = 2;
+    void DragScroll();
     // Paths from Explorer, put in where the pointer let them go, by the rules of a drop on the main window.
     // The drop itself only queues them: its source waits for it, and the insertion may show a box.
     static constexpr UINT kDropPending = WM_APP + 0x200;
@@ -124,6 +136,8 @@ private:
     bool read_only_ = false;
     bool done_ = false;
     bool dragging_ = false;
+    std::optional<size_t> insertion_;
+    int state_width_ = 0;
     // The check's life: idle, walking the list, asked to stop, or asked to stop and then close.
     enum class CheckState { kIdle, kRunning, kStopping, kClosing };
     CheckState check_ = CheckState::kIdle;

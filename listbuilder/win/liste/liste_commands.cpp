@@ -229,6 +229,17 @@ void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
             // Asked again each time it is drawn, on the worker: the file may have been made or deleted since.
             WantState(line);
             cell_ = StateText(line);
+            if (!thumbnails_ && !cell_.empty()) {
+                // The view's own measure of the text, and the room it keeps on either side of a cell's text.
+                const int width = static_cast<int>(SendMessageW(view_, LVM_GETSTRINGWIDTHW, 0,
+                                                                reinterpret_cast<LPARAM>(cell_.c_str()))) +
+                                  MulDiv(14, dpi_, 96);
+                if (width > state_width_) {
+                    state_width_ = width;
+                    // Not while the view asks for its text: once it is done.
+                    PostMessageW(hwnd(), kColumnsWanted, 0, 0);
+                }
+            }
             break;
     }
     if ((item.mask & LVIF_TEXT) != 0) item.pszText = cell_.data();
@@ -238,6 +249,64 @@ void Liste::BeginRowDrag() {
     if (Checking() || Selected().empty()) return;
     dragging_ = true;
     SetCapture(hwnd());
+    SetTimer(hwnd(), kDragScrollTimer, 60, nullptr);
+}
+
+void Liste::ShowInsertion(std::optional<size_t> row) {
+    if (row == insertion_) return;
+    insertion_ = row;
+    if (thumbnails_) {
+        LVINSERTMARK mark{sizeof mark, 0, -1, 0};
+        if (row && list_.size() > 0) {
+            // Past the last thumbnail, the mark goes after it.
+            const bool past = *row >= list_.size();
+            mark.dwFlags = past ? LVIM_AFTER : 0;
+            mark.iItem = static_cast<int>(past ? list_.size() - 1 : *row);
+        }
+        SendMessageW(view_, LVM_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+        return;
+    }
+    InvalidateRect(view_, nullptr, FALSE);
+}
+
+void Liste::DrawInsertionLine(HDC dc) const {
+    if (!dragging_ || thumbnails_ || !insertion_ || list_.size() == 0) return;
+    // Along the top of the row the rows go before, or the bottom of the last.
+    const bool past = *insertion_ >= list_.size();
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    if (SendMessageW(view_, LVM_GETITEMRECT, past ? list_.size() - 1 : *insertion_,
+                     reinterpret_cast<LPARAM>(&bounds)) == FALSE)
+        return;
+    RECT client{};
+    GetClientRect(view_, &client);
+    const int y = past ? bounds.bottom : bounds.top;
+    const int thickness = std::max(2, MulDiv(2, dpi_, 96));
+    const RECT line{client.left, y - thickness / 2, client.right, y - thickness / 2 + thickness};
+    FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOWTEXT));
+}
+
+void Liste::DragScroll() {
+    if (!dragging_ || list_.size() == 0) return;
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    ScreenToClient(view_, &pointer);
+    RECT client{};
+    GetClientRect(view_, &client);
+    const auto top = static_cast<size_t>(SendMessageW(view_, LVM_GETTOPINDEX, 0, 0));
+    RECT first{LVIR_BOUNDS, 0, 0, 0};
+    if (SendMessageW(view_, LVM_GETITEMRECT, top, reinterpret_cast<LPARAM>(&first)) == FALSE) return;
+    // The rows begin below the header: the edge is the first row's top, not the view's.
+    const int row_height = std::max(1, static_cast<int>(first.bottom - first.top));
+    const int upper = thumbnails_ ? client.top : std::max<int>(client.top, first.top);
+    int by = 0;
+    if (pointer.y < upper + row_height / 2) by = -row_height;
+    if (pointer.y >= client.bottom - row_height / 2) by = row_height;
+    if (by == 0) return;
+    SendMessageW(view_, LVM_SCROLL, 0, by);
+    POINT in_window = pointer;
+    MapWindowPoints(view_, hwnd(), &in_window, 1);
+    insertion_.reset();
+    ShowInsertion(InsertionRow(in_window));
 }
 
 size_t Liste::InsertionRow(POINT client) const {
@@ -266,6 +335,8 @@ size_t Liste::InsertionRow(POINT client) const {
 
 void Liste::EndRowDrag(std::optional<POINT> released) {
     dragging_ = false;
+    KillTimer(hwnd(), kDragScrollTimer);
+    ShowInsertion(std::nullopt);
     if (GetCapture() == hwnd()) ReleaseCapture();
     if (!released) return;
     const POINT point = *released;
