@@ -80,7 +80,12 @@ void PictureWorker::AskFacts(std::vector<FactsAsk> asks) {
         std::lock_guard lock(mutex_);
         facts_asked_.clear();
         for (FactsAsk& ask : asks)
-            facts_asked_.push_back(Request{PictureUse::kFacts, std::move(ask.path), {}, 0, ask.kept});
+            facts_asked_.push_back(Request{PictureUse::kFacts,
+                                           std::move(ask.path),
+                                           {},
+                                           0,
+                                           ask.long_name ? std::nullopt : ask.kept,
+                                           ask.long_name});
     }
     wake_.notify_one();
 }
@@ -182,7 +187,9 @@ void PictureWorker::Run() {
         if (request->use == PictureUse::kFacts) {
             try {
                 FileFacts facts = facts_(request->path);
-                Deliver(FactsResult{std::move(request->path), now, std::move(facts)});
+                std::optional<std::wstring> long_path;
+                if (request->long_name) long_path = LongPathOf(request->path);
+                Deliver(FactsResult{std::move(request->path), now, std::move(facts), std::move(long_path)});
             } catch (const std::exception&) {
                 // Without memory for the answer, the row keeps what it said; it is asked again when drawn.
             }
