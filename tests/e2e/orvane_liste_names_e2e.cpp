@@ -139,6 +139,19 @@ TEST_F(OrvaneListeNames, ARowScrolledToShowsItsLongNameOnceDrawn) {
     EXPECT_EQ(ListViewTexts(view_, 2, 300, 1).at(0), FolderOf(greek_));
 }
 
+// A line whose file is not there shows as written; once the file is made, the row gets its long name.
+TEST_F(OrvaneListeNames, AFileMadeWhileTheWindowIsOpenGetsItsLongName) {
+    ASSERT_TRUE(DeleteFileW(spaced_.c_str()));
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == 3; }));
+    EXPECT_EQ(ListViewTexts(view_, 1, 2, 1).at(0), NameOf(short_[1]));
+    MakeFile(spaced_);
+    std::wstring seen;
+    EXPECT_TRUE(WaitUntil([&] { return (seen = ListViewTexts(view_, 1, 2, 1).at(0)) == NameOf(spaced_); }))
+        << Utf8(seen);
+}
+
 // The name shown is never the line written: rows moved and saved keep the bytes they were read with.
 TEST_F(OrvaneListeNames, ASaveWritesTheShortNamesAsRead) {
     Open();

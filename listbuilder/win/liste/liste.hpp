@@ -160,8 +160,8 @@ private:
     std::vector<std::pair<size_t, std::wstring>> states_asked_;  // those of the last ask
     // The stamp each file had when its facts were last told to the list.
     std::unordered_map<std::wstring, FileStamp> state_stamps_;
-    // The long path found for each line text that may hold a short name (empty: the same, or none found):
-    // kept by text, so a row keeps it when moved, and a line saved by its short name finds it again.
+    // The long path found for each line text that may hold a short name whose file is there (empty: the
+    // same): kept by text, so a row keeps it when moved, and a line saved by its short name finds it again.
     std::unordered_map<std::wstring, std::wstring> long_paths_;
     DropTarget drop_target_;
     std::unique_ptr<ListePictures> pictures_;

@@ -154,7 +154,13 @@ bool Liste::TakeStates() {
     bool changed = false;
     bool renamed = false;
     for (const FactsResult& result : found) {
-        if (result.long_path) {
+        if (result.long_path && result.long_path->empty()) {
+            // No file there now: asked again when drawn, so a file made meanwhile gets its name.
+            if (const auto kept = long_paths_.find(result.path); kept != long_paths_.end()) {
+                renamed |= !kept->second.empty();
+                long_paths_.erase(kept);
+            }
+        } else if (result.long_path) {
             // Kept whatever the rows are now: another row may hold the same line.
             std::wstring spelt = *result.long_path == result.path ? std::wstring() : *result.long_path;
             auto [kept, added] = long_paths_.try_emplace(result.path, spelt);
@@ -232,6 +238,7 @@ void Liste::KnowFirstLongPaths() {
         std::wstring text = list_.Text(line);
         if (!MayHoldShortName(text) || long_paths_.contains(text)) continue;
         std::wstring spelt = LongPathOf(text);
+        if (spelt.empty()) continue;  // no file there: asked again when drawn
         if (spelt == text) spelt.clear();
         long_paths_.emplace(std::move(text), std::move(spelt));
     }
