@@ -139,6 +139,22 @@ TEST_F(OrvaneListeNames, ARowScrolledToShowsItsLongNameOnceDrawn) {
     EXPECT_EQ(ListViewTexts(view_, 2, 300, 1).at(0), FolderOf(greek_));
 }
 
+// As thumbnails, each label is the row's number and long name.
+TEST_F(OrvaneListeNames, AThumbnailsLabelIsTheLongName) {
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(BackInFront());
+    PressAltKey('G');
+    const HWND toggle = Control(liste_, IDC_LISTE_THUMBNAILS);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(toggle, BM_GETCHECK, 0, 0) == BST_CHECKED; }))
+        << InputState(liste_);
+    const std::vector<std::wstring> labels = {L"1. " + NameOf(plain_), L"2. " + NameOf(greek_),
+                                              L"3. " + NameOf(spaced_)};
+    std::vector<std::wstring> seen;
+    EXPECT_TRUE(WaitUntil([&] { return (seen = ListViewTexts(view_, 0)) == labels; }))
+        << (seen.size() > 1 ? Utf8(seen[1]) : std::string());
+}
+
 // A line whose file is not there shows as written; once the file is made, the row gets its long name.
 TEST_F(OrvaneListeNames, AFileMadeWhileTheWindowIsOpenGetsItsLongName) {
     ASSERT_TRUE(DeleteFileW(spaced_.c_str()));
