@@ -96,8 +96,8 @@ struct PictureResult {
 };
 
 // A line's file asked about for the state its row shows: with kept, the stamp it had when last told, looked
-// at again only if the file has changed since.
-// With long_name, its long path is wanted too, whatever the stamp.
+// at again only if the file has changed since. With long_name, its long path is wanted too, whatever the
+// stamp.
 struct FactsAsk {
     std::wstring path;
     std::optional<FileStamp> kept;
