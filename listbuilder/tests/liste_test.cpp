@@ -165,5 +165,66 @@ TEST_F(ListeWhileChecking, ACloseStopsTheCheckThenAsks) {
     }
 }
 
+// A line written by its short (8.3) name: the tip the view asks for over its row says the long path of the
+// file it opens, as the row shows it.
+TEST(ListeNames, TheTipOverARowIsTheLongPathOfItsFile) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const std::wstring picture = folder / L"Vacances au soleil de juillet.jpg";
+    ASSERT_TRUE(WriteBytes(picture, ""));
+    wchar_t spelt[MAX_PATH] = L"";
+    const DWORD length = GetShortPathNameW(picture.c_str(), spelt, MAX_PATH);
+    ASSERT_TRUE(length > 0 && length < MAX_PATH);
+    ASSERT_NE(std::wstring(spelt), picture);
+    const std::wstring list = folder / L"diaporama.ima";
+    ASSERT_TRUE(WriteBytes(list, e2e::InCodePage(spelt, CP_ACP) + "\r\n"));
+    HWND owner = CreateWindowExW(0, L"Static", L"propriétaire", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    struct Tip {
+        std::wstring text;
+        bool asked = false;
+    };
+    // Asked twice: with room for all of it, and with room for a few letters, which it must keep to.
+    Tip whole;
+    Tip cut;
+    std::atomic<bool> over{false};
+    std::thread driver([&] {
+        HWND liste = nullptr;
+        e2e::WaitUntil([&] {
+            return (liste = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe")) != nullptr &&
+                   IsWindowVisible(liste);
+        });
+        if (liste != nullptr) {
+            for (Tip* tip : {&whole, &cut}) {
+                std::wstring room(tip == &whole ? 1024 : 8, L'#');
+                NMLVGETINFOTIPW ask{};
+                ask.hdr.hwndFrom = GetDlgItem(liste, IDC_LISTE_VIEW);
+                ask.hdr.idFrom = IDC_LISTE_VIEW;
+                ask.hdr.code = LVN_GETINFOTIPW;
+                ask.pszText = room.data();
+                ask.cchTextMax = static_cast<int>(room.size());
+                ask.iItem = 0;
+                ask.iSubItem = 1;
+                SendMessageW(liste, WM_NOTIFY, IDC_LISTE_VIEW, reinterpret_cast<LPARAM>(&ask));
+                tip->asked = true;
+                tip->text = room.substr(0, room.find(L'\0'));
+            }
+        }
+        while (!over) {
+            if (HWND open = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe"))
+                PostMessageW(open, WM_CLOSE, 0, 0);
+            Sleep(50);
+        }
+    });
+    OpenListe(owner, list);
+    over = true;
+    driver.join();
+    DestroyWindow(owner);
+    ASSERT_TRUE(whole.asked);
+    EXPECT_EQ(e2e::Utf8(whole.text), e2e::Utf8(picture));
+    EXPECT_EQ(e2e::Utf8(cut.text), e2e::Utf8(picture.substr(0, 7)));
+}
+
 }  // namespace
 }  // namespace orvane

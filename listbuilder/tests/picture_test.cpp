@@ -1034,6 +1034,47 @@ TEST_F(PictureWorking, AFilesFactsAreToldWhenItsStampChangesAndOnlyThen) {
     RemoveDirectoryW(path.c_str());
 }
 
+// A line's long path rides on the ask of its facts: told whatever the stamp kept, and only when asked.
+TEST_F(PictureWorking, ALongPathAskedWithTheFactsIsToldWhateverTheStamp) {
+    PictureWorker worker(window_);
+    ASSERT_FALSE(worker.Start().has_value());
+    const std::wstring path = Put(L"Vacances au soleil de juillet.jpg");
+    wchar_t spelt[MAX_PATH] = L"";
+    const DWORD length = GetShortPathNameW(path.c_str(), spelt, MAX_PATH);
+    ASSERT_TRUE(length > 0 && length < MAX_PATH);
+    const std::wstring short_path(spelt, length);
+    ASSERT_NE(short_path, path);
+    const auto told = [&](FactsAsk ask) {
+        worker.AskFacts({std::move(ask)});
+        std::vector<FactsResult> found;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (found.empty() && std::chrono::steady_clock::now() < until) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_POSTMESSAGE);
+            MSG message;
+            while (PeekMessageW(&message, window_, kPicturesReady, kPicturesReady, PM_REMOVE))
+                for (FactsResult& result : worker.TakeFacts()) found.push_back(std::move(result));
+        }
+        return found;
+    };
+    std::vector<FactsResult> found = told({short_path, std::nullopt});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_FALSE(found[0].long_path.has_value()) << "a long path not asked for";
+    const FileStamp stamp = found[0].stamp;
+    struct Case {
+        std::wstring path;
+        std::wstring long_path;
+    };
+    const Case cases[] = {{short_path, path}, {path, path}, {folder_ / L"absente~1.jpg", L""}};
+    for (const Case& line : cases) {
+        SCOPED_TRACE(static_cast<int>(&line - cases));
+        found = told({line.path, stamp, true});
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].path, line.path);
+        ASSERT_TRUE(found[0].long_path.has_value());
+        EXPECT_EQ(*found[0].long_path, line.long_path);
+    }
+}
+
 TEST_F(PictureWorking, AFailedDecodeIsAResultAndTheWorkerGoesOn) {
     PictureWorker worker(window_);
     ASSERT_FALSE(worker.Start().has_value());

@@ -134,7 +134,8 @@ protected:
     }
     // Lets the button go at a point, once the pointer has stayed there a while.
     static testing::AssertionResult ReleaseAt(POINT at) {
-        if (!MoveToAndStay(at)) return testing::AssertionFailure() << "the pointer would not stay over the target";
+        if (!MoveToAndStay(at))
+            return testing::AssertionFailure() << "the pointer would not stay over the target";
         SendButton(MOUSEEVENTF_LEFTUP);
         return testing::AssertionSuccess();
     }
@@ -481,7 +482,8 @@ TEST_F(OrvaneListe, LinesTheCodePageCannotWriteAreNamedAndLeftOutOnlyWhenTheUser
                        e2e::InCodePage(std::wstring(short_name) + L"\r\n" + folder_ / L"b.gif\r\n", CP_ACP);
             })) << "the list holds: "
                 << ListBytes();
-            EXPECT_TRUE(ShowsNames({std::wstring(orvane::FileNameOf(short_name)), L"b.gif"}))
+            // Written by its short name, the line still shows its long one.
+            EXPECT_TRUE(ShowsNames({std::wstring(orvane::FileNameOf(there)), L"b.gif"}))
                 << "not the list written";
         }
     }
@@ -578,7 +580,8 @@ TEST_F(OrvaneListe, CheckingTheWholeListReachesRowsNeverShownAndEscStopsIt) {
         // been. Alt+V that Wine lost under load is sent again: either sign comes long before the wait ends.
         const auto begun = [&] {
             return TextOf(liste_) == Said(IDS_LISTE_CHECKING) ||
-                   (!stop && ListViewTexts(view_, 3, lines - 1, 1) == std::vector<std::wstring>{missing_text});
+                   (!stop &&
+                    ListViewTexts(view_, 3, lines - 1, 1) == std::vector<std::wstring>{missing_text});
         };
         bool checking = false;
         for (int attempt = 0; attempt < 3 && !checking; ++attempt) {

@@ -146,6 +146,7 @@ void Liste::RunModal(HWND owner) {
         }));
     Load();
     LayOut();
+    KnowFirstLongPaths();
     SetTimer(hwnd(), kLookAgainTimer, 1000, nullptr);
     EnableWindow(owner, FALSE);
     ShowWindow(hwnd(), SW_SHOW);
@@ -211,7 +212,7 @@ std::optional<Failure> Liste::CreateControls() {
                              LVS_SHOWSELALWAYS | LVS_AUTOARRANGE;
     if (auto failure = CreateControl(view_, hwnd(), IDC_LISTE_VIEW, 0, WC_LISTVIEWW, L"", view_style, RECT{}))
         return failure;
-    SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
     // A column inserted first is always left-aligned: the numbers go right of one that comes after a
     // placeholder, which then goes.
     LVCOLUMNW placeholder{};
@@ -548,6 +549,7 @@ LRESULT Liste::OnCommand(UINT id) {
 LRESULT Liste::OnNotify(NMHDR& header) {
     if (header.hwndFrom != view_) return 0;
     if (header.code == LVN_GETDISPINFOW) OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));
+    if (header.code == LVN_GETINFOTIPW) OnGetInfoTip(reinterpret_cast<NMLVGETINFOTIPW&>(header));
     if (header.code == LVN_BEGINDRAG) BeginRowDrag();
     if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED) QueueSelectionChanged();
     if (header.code == NM_CUSTOMDRAW && pictures_) {

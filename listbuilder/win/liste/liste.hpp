@@ -53,6 +53,8 @@ private:
     [[nodiscard]] bool PressedByLetter(const MSG& message);
     LRESULT OnNotify(NMHDR& header);
     void OnGetDispInfo(NMLVDISPINFOW& info);
+    // The tip over a row: its full path, as the row shows it.
+    void OnGetInfoTip(NMLVGETINFOTIPW& tip);
     void OnClose();
     // A drag of rows in the view (liste_commands.cpp): from LVN_BEGINDRAG to the button's release, under the
     // window's capture.
@@ -130,6 +132,11 @@ private:
     void Refresh(const Selection& selection);
     Selection Selected() const;
     std::wstring StateText(size_t line);
+    // What a row shows of its line: the long path of the file it opens once known, else the line as written.
+    // Never what is saved: a save writes each line as it was read.
+    std::wstring ShownPath(size_t line) const;
+    // The rows the window opens on show their long paths at once: looked up here, before it shows.
+    void KnowFirstLongPaths();
 
     std::wstring list_file_;
     SlideshowList list_;
@@ -171,6 +178,9 @@ private:
     std::vector<std::pair<size_t, std::wstring>> states_asked_;  // those of the last ask
     // The stamp each file had when its facts were last told to the list.
     std::unordered_map<std::wstring, FileStamp> state_stamps_;
+    // The long path found for each line text that may hold a short name whose file is there (empty: the
+    // same): kept by text, so a row keeps it when moved, and a line saved by its short name finds it again.
+    std::unordered_map<std::wstring, std::wstring> long_paths_;
     DropTarget drop_target_;
     std::unique_ptr<ListePictures> pictures_;
     // One blank image of a thumbnail's size: the room the icon view keeps for each.

@@ -138,7 +138,8 @@ void Liste::AskStates() {
         const auto stamp = state_stamps_.find(path);
         const bool known =
             stamp != state_stamps_.end() && row < list_.size() && list_.StateOf(row).file_checked;
-        asks.push_back({path, known ? std::optional<FileStamp>(stamp->second) : std::nullopt});
+        const bool long_name = MayHoldShortName(path) && !long_paths_.contains(path);
+        asks.push_back({path, known ? std::optional<FileStamp>(stamp->second) : std::nullopt, long_name});
     }
     pictures_->AskFacts(std::move(asks));
     states_asked_ = std::move(states_wanted_);
@@ -151,7 +152,21 @@ bool Liste::TakeStates() {
     // The check asks every line afresh itself, and nothing else may change the list while it walks it.
     if (Checking()) return false;
     bool changed = false;
+    bool renamed = false;
     for (const FactsResult& result : found) {
+        if (result.long_path && result.long_path->empty()) {
+            // No file there now: asked again when drawn, so a file made meanwhile gets its name.
+            if (const auto kept = long_paths_.find(result.path); kept != long_paths_.end()) {
+                renamed |= !kept->second.empty();
+                long_paths_.erase(kept);
+            }
+        } else if (result.long_path) {
+            // Kept whatever the rows are now: another row may hold the same line.
+            std::wstring spelt = *result.long_path == result.path ? std::wstring() : *result.long_path;
+            auto [kept, added] = long_paths_.try_emplace(result.path, spelt);
+            if (added ? !spelt.empty() : kept->second != spelt) renamed = true;
+            kept->second = std::move(spelt);
+        }
         bool told = false;
         for (const auto& [row, path] : states_asked_) {
             if (path != result.path || row >= list_.size() || list_.Text(row) != path) continue;
@@ -161,7 +176,9 @@ bool Liste::TakeStates() {
         // A stamp kept for a row not told would keep it from ever being told.
         if (told) state_stamps_.insert_or_assign(result.path, result.stamp);
     }
-    return changed;
+    // The pane says the selected row's path too.
+    if (renamed) QueueSelectionChanged();
+    return changed || renamed;
 }
 
 void Liste::TakeHandedOver() {
@@ -204,6 +221,40 @@ std::wstring Liste::StateText(size_t line) {
     return ResourceString(id, {std::to_wstring(check.duplicate_of + 1)});
 }
 
+std::wstring Liste::ShownPath(size_t line) const {
+    std::wstring text = list_.Text(line);
+    if (!MayHoldShortName(text)) return text;
+    const auto found = long_paths_.find(text);
+    return found == long_paths_.end() || found->second.empty() ? text : found->second;
+}
+
+void Liste::KnowFirstLongPaths() {
+    const auto top = static_cast<size_t>(SendMessageW(view_, LVM_GETTOPINDEX, 0, 0));
+    // The rows of a page, and the view's size may not be final yet: a few more.
+    const auto page =
+        static_cast<size_t>(std::max<LRESULT>(0, SendMessageW(view_, LVM_GETCOUNTPERPAGE, 0, 0)));
+    const size_t end = std::min(list_.size(), top + page + 8);
+    for (size_t line = top; line < end; ++line) {
+        std::wstring text = list_.Text(line);
+        if (!MayHoldShortName(text) || long_paths_.contains(text)) continue;
+        std::wstring spelt = LongPathOf(text);
+        if (spelt.empty()) continue;  // no file there: asked again when drawn
+        if (spelt == text) spelt.clear();
+        long_paths_.emplace(std::move(text), std::move(spelt));
+    }
+}
+
+void Liste::OnGetInfoTip(NMLVGETINFOTIPW& tip) {
+    if (tip.iItem < 0 || static_cast<size_t>(tip.iItem) >= list_.size() || tip.pszText == nullptr ||
+        tip.cchTextMax <= 0)
+        return;
+    // In place of the cut text the view puts there: the whole path, cut only by the room given.
+    const std::wstring path = ShownPath(static_cast<size_t>(tip.iItem));
+    const size_t copied = std::min(path.size(), static_cast<size_t>(tip.cchTextMax - 1));
+    std::copy_n(path.data(), copied, tip.pszText);
+    tip.pszText[copied] = L'\0';
+}
+
 void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
     LVITEMW& item = info.item;
     if ((item.mask & (LVIF_TEXT | LVIF_IMAGE)) == 0 || item.iItem < 0 ||
@@ -215,15 +266,21 @@ void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
     switch (item.iSubItem) {
         case 0:
             // A thumbnail's label is its number and name; the rows' first column, the number alone.
-            cell_ = thumbnails_ ? ResourceString(IDS_LISTE_THUMBNAIL_LABEL,
-                                                 {std::to_wstring(line + 1), FileNameOf(list_.Text(line))})
-                                : std::to_wstring(line + 1);
+            if (thumbnails_) {
+                // The icon view asks for no other column: the long name is asked for here.
+                WantState(line);
+                cell_ = ResourceString(IDS_LISTE_THUMBNAIL_LABEL,
+                                       {std::to_wstring(line + 1), FileNameOf(ShownPath(line))});
+            } else {
+                cell_ = std::to_wstring(line + 1);
+            }
             break;
         case 1:
-            cell_ = FileNameOf(list_.Text(line));
+            WantState(line);
+            cell_ = FileNameOf(ShownPath(line));
             break;
         case 2:
-            cell_ = FolderOf(list_.Text(line));
+            cell_ = FolderOf(ShownPath(line));
             break;
         default:
             // Asked again each time it is drawn, on the worker: the file may have been made or deleted since.
@@ -392,7 +449,8 @@ void Liste::SelectionChanged() {
     if (row < 0 ||
         (SendMessageW(view_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) == 0)
         row = static_cast<int>(SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    pictures_->Preview(row < 0 ? std::nullopt : PathOfRow(static_cast<size_t>(row)));
+    const std::optional<std::wstring> path = row < 0 ? std::nullopt : PathOfRow(static_cast<size_t>(row));
+    pictures_->Preview(path, path ? ShownPath(static_cast<size_t>(row)) : std::wstring());
 }
 
 void Liste::Thumbnails_Click() {

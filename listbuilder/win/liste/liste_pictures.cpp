@@ -57,6 +57,7 @@ public:
     struct Shown {
         std::optional<std::wstring> path;        // none: no row selected
         std::shared_ptr<const Picture> picture;  // none yet: being decoded
+        std::wstring name;                       // the path as its row shows it, said under all the rest
     };
 
     [[nodiscard]] std::optional<Failure> Create(HWND parent, HFONT font, int dpi) {
@@ -88,7 +89,7 @@ public:
         GetClientRect(hwnd(), &client);
         const int pad = MulDiv(6, dpi_, 96);
         InflateRect(&client, -pad, -pad);
-        client.bottom -= 2 * LineHeight() + pad;
+        client.bottom -= kLinesUnder * LineHeight() + pad;
         if (client.bottom < client.top) client.bottom = client.top;
         if (client.right < client.left) client.right = client.left;
         return client;
@@ -96,7 +97,7 @@ public:
 
     std::wstring Spoken() const {
         if (!shown_.path) return ResourceString(IDS_APERCU_NAME_NONE);
-        const std::wstring name = FileNameIn(*shown_.path);
+        const std::wstring name = FileNameIn(Name());
         if (!shown_.picture)
             return ResourceString(IDS_APERCU_NAME_WHY, {name, ResourceString(IDS_APERCU_LOADING)});
         const Picture& picture = *shown_.picture;
@@ -109,6 +110,11 @@ public:
     }
 
 private:
+    // The size and the state under the picture, then its path.
+    static constexpr int kLinesUnder = 3;
+
+    const std::wstring& Name() const { return shown_.name.empty() ? *shown_.path : shown_.name; }
+
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override {
         switch (message) {
             case WM_ERASEBKGND:
@@ -178,7 +184,7 @@ private:
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         const RECT area = PictureArea();
         std::wstring middle;  // said in the picture's place
-        std::wstring under[2];
+        std::wstring under[kLinesUnder - 1];
         LONG under_top = area.bottom;  // just under the picture, which is centred in its area
         if (!shown_.path) {
             middle = ResourceString(IDS_APERCU_NONE);
@@ -211,9 +217,16 @@ private:
         }
         RECT line{area.left, under_top + MulDiv(6, dpi_, 96), area.right, 0};
         for (const std::wstring& text : under) {
+            if (text.empty()) continue;
             line.bottom = line.top + LineHeight();
             DrawTextW(dc, text.c_str(), -1, &line, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
             line.top = line.bottom;
+        }
+        if (shown_.path) {
+            // Cut in its middle, so that the name and the drive stay.
+            line.bottom = line.top + LineHeight();
+            DrawTextW(dc, Name().c_str(), -1, &line,
+                      DT_CENTER | DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_NOPREFIX);
         }
         if (GetFocus() == hwnd() && (SendMessageW(hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0) {
             RECT focus = client;
@@ -291,15 +304,21 @@ HWND ListePictures::pane() const {
     return parts_->pane.hwnd();
 }
 
-void ListePictures::Preview(const std::optional<std::wstring>& path) {
+void ListePictures::Preview(const std::optional<std::wstring>& path, const std::wstring& shown_path) {
     if (path == parts_->pane.shown().path) {
+        // Its long path may have come since.
+        if (shown_path != parts_->pane.shown().name) {
+            Pane::Shown again = parts_->pane.shown();
+            again.name = shown_path;
+            parts_->pane.Show(std::move(again));
+        }
         // The same row again: its picture is decoded again only if its file has changed since.
         const Pane::Shown& shown = parts_->pane.shown();
         if (shown.path && shown.picture && parts_->preview_box.width != 0 && parts_->preview_box.height != 0)
             parts_->worker.WantPreview(*shown.path, parts_->preview_box, shown.picture->stamp);
         return;
     }
-    parts_->pane.Show({path, nullptr});
+    parts_->pane.Show({path, nullptr, shown_path});
     parts_->AskPreview();
 }
 
@@ -333,7 +352,7 @@ bool ListePictures::TakeResults(bool thumbnails) {
         }
         const Pane::Shown& shown = parts_->pane.shown();
         if (shown.path == result.path && result.box == parts_->preview_box)
-            parts_->pane.Show({shown.path, std::move(result.picture)});
+            parts_->pane.Show({shown.path, std::move(result.picture), shown.name});
     }
     return changed;
 }

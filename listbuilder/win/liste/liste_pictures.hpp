@@ -38,8 +38,9 @@ public:
     [[nodiscard]] std::optional<Failure> Create(HFONT font, int dpi);
     HWND pane() const;
 
-    // The picture of this line is the one to show (nothing: no row selected).
-    void Preview(const std::optional<std::wstring>& path);
+    // The picture of this line is the one to show (nothing: no row selected), and under it shown_path, the
+    // path as its row shows it.
+    void Preview(const std::optional<std::wstring>& path, const std::wstring& shown_path = {});
     // The pane has been moved or sized: the preview is decoded again at the new size.
     void PaneResized();
     // On kReady. Returns whether the rows show something new (a thumbnail, in icon view, or a line's picture

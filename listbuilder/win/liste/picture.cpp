@@ -424,6 +424,25 @@ FileStamp StampOf(const std::wstring& path) {
             (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
 }
 
+std::wstring LongPathOf(const std::wstring& path) {
+    std::wstring spelt(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD length = GetLongPathNameW(path.c_str(), spelt.data(), static_cast<DWORD>(spelt.size()));
+        if (length == 0) return {};
+        // Too small, it says the room needed with its NUL; the folder may have changed since: asked again.
+        if (length < spelt.size()) {
+            spelt.resize(length);
+            return spelt;
+        }
+        spelt.assign(length, L'\0');
+    }
+    return {};
+}
+
+bool MayHoldShortName(std::wstring_view path) {
+    return path.find(L'~') != std::wstring_view::npos;
+}
+
 void DrawPicture(HDC dc, const RECT& box, const Picture& picture) {
     if (picture.bits.empty()) return;
     // A DIB section only for the time of the drawing: AlphaBlend needs one, and kept, each would be a

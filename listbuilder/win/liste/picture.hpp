@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,13 @@ struct Picture {
 // What the file system says of path now, by its attributes alone (nothing is opened). On a slow or vanished
 // drive this can wait: the worker asks it, never the window.
 FileStamp StampOf(const std::wstring& path);
+
+// The path with each short (8.3) name in it spelt out as its long one (GetLongPathNameW), or empty when the
+// system cannot say (no such file, a path too long). Like StampOf, it can wait on a slow drive.
+std::wstring LongPathOf(const std::wstring& path);
+// Whether a line's text may hold a short name another spelling stands for: every alias Windows makes has a
+// '~' in it, so only such a line needs asking.
+bool MayHoldShortName(std::wstring_view path);
 
 // Draws the picture's bits centred in box (it was fitted already); draws nothing when it has none.
 void DrawPicture(HDC dc, const RECT& box, const Picture& picture);
@@ -99,16 +107,19 @@ struct PictureResult {
 };
 
 // A line's file asked about for the state its row shows: with kept, the stamp it had when last told, looked
-// at again only if the file has changed since.
+// at again only if the file has changed since. With long_name, its long path is wanted too, whatever the
+// stamp.
 struct FactsAsk {
     std::wstring path;
     std::optional<FileStamp> kept;
+    bool long_name = false;
 };
 
 struct FactsResult {
     std::wstring path;  // as it was asked
     FileStamp stamp;    // taken before the facts
     FileFacts facts;
+    std::optional<std::wstring> long_path;  // when asked: LongPathOf
 };
 
 // A thumbnails' cache of this many bytes holds a few screens of them at 96 DPI.

@@ -17,6 +17,7 @@ struct PictureWorker::Core {
         PixelSize box;
         std::uint64_t asked = 0;        // a preview's: previews_asked_ when it was asked
         std::optional<FileStamp> kept;  // decoded only if the file's stamp is no longer this
+        bool long_name = false;         // kFacts: the long path is wanted too
     };
     Core(HWND window, std::size_t cache_bytes, Decode decode, FileOracle facts)
         : window_(window), decode_(std::move(decode)), facts_(std::move(facts)), cache_(cache_bytes) {}
@@ -135,8 +136,9 @@ void PictureWorker::AskFacts(std::vector<FactsAsk> asks) {
         std::lock_guard lock(core_->mutex_);
         core_->facts_asked_.clear();
         for (FactsAsk& ask : asks)
-            core_->facts_asked_.push_back(
-                Core::Request{PictureUse::kFacts, std::move(ask.path), {}, 0, ask.kept});
+            core_->facts_asked_.push_back(Core::Request{PictureUse::kFacts, std::move(ask.path), {}, 0,
+                                                        ask.long_name ? std::nullopt : ask.kept,
+                                                        ask.long_name});
     }
     core_->wake_.notify_one();
 }
@@ -252,7 +254,9 @@ void PictureWorker::Core::RunDecodes() {
         if (request->use == PictureUse::kFacts) {
             try {
                 FileFacts facts = facts_(request->path);
-                Deliver(FactsResult{std::move(request->path), now, std::move(facts)});
+                std::optional<std::wstring> long_path;
+                if (request->long_name) long_path = LongPathOf(request->path);
+                Deliver(FactsResult{std::move(request->path), now, std::move(facts), std::move(long_path)});
             } catch (const std::exception&) {
                 // Without memory for the answer, the row keeps what it said; it is asked again when drawn.
             }
