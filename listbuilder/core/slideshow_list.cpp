@@ -841,6 +841,21 @@ SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode) {
     return {Joined(pieces), std::move(pieces.unwritable)};
 }
 
+std::size_t LinesLostBy(const SlideshowList& on_disk, const SlideshowList& kept) {
+    std::unordered_map<std::wstring, std::size_t> held;
+    for (std::size_t i = 0; i < kept.size(); ++i) ++held[kept.Text(i)];
+    std::size_t lost = 0;
+    for (std::size_t i = 0; i < on_disk.size(); ++i) {
+        const auto found = held.find(on_disk.Text(i));
+        if (found == held.end() || found->second == 0) {
+            ++lost;
+        } else {
+            --found->second;
+        }
+    }
+    return lost;
+}
+
 std::optional<std::string_view> AppendedSince(std::string_view read, std::string_view now) {
     if (!now.starts_with(read)) return std::nullopt;
     std::string_view appended = now.substr(read.size());

@@ -244,6 +244,10 @@ struct SerializedPieces {
 SerializedPieces SerializeInPieces(const SlideshowList& list, const AnsiEncoder& encode);
 std::string Joined(const SerializedPieces& pieces);
 
+// How many lines of `on_disk` writing `kept` over it would lose: those it has more of than kept, by their
+// text.
+std::size_t LinesLostBy(const SlideshowList& on_disk, const SlideshowList& kept);
+
 // When the file on disk only grew since `read` (its old bytes start the new ones, allowing for the CR LF or
 // LF an append adds first to a last line without end): the bytes appended, as whole lines; nothing when it
 // changed in any other way, or when what came is not ANSI text (a byte-order mark, a NUL as UTF-16 has).

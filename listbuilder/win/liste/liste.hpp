@@ -89,6 +89,7 @@ private:
     void Duplicates_Click();
     void Missing_Click();
     void Both_Click();
+    void NotShown_Click();
     void Undo_Click();
     void Check_Click();
     // What became of "Enregistrer": only kSaved wrote the list.
@@ -112,14 +113,16 @@ private:
     // more; the answer chosen, or IDCANCEL.
     int Ask(const Question& question, std::initializer_list<std::wstring_view> inserts = {},
             const std::wstring& after = {});
-    // After a change of the lines: the count, the caption, the selection, the states cached.
-    void Refresh(const Selection& selection);
+    // After a change of the lines: the count, the caption, the selection, the states cached; `said`, what the
+    // command found, in the note until the next change.
+    void Refresh(const Selection& selection, std::wstring said = {});
     Selection Selected() const;
     std::wstring StateText(size_t line);
 
     std::wstring list_file_;
     SlideshowList list_;
     bool read_only_ = false;
+    std::wstring said_;
     bool done_ = false;
     bool dragging_ = false;
     // The check's life: idle, walking the list, asked to stop, or asked to stop and then close.
