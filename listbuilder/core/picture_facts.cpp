@@ -305,6 +305,8 @@ unsigned PictureStateTextId(PictureState state) {
             return IDS_PICTURE_UNREADABLE;
         case PictureState::kIncomplete:
             return IDS_PICTURE_INCOMPLETE;
+        case PictureState::kMissing:
+            return IDS_PICTURE_MISSING;
     }
     return 0;
 }

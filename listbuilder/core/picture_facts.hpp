@@ -159,10 +159,11 @@ enum class PictureState : std::uint8_t {
     kShown,        // decoded, named as what it is
     kMisnamed,     // decoded, but the content is another format than the name says: "pas du type que son nom
                    // annonce (%1)", %1 the FormatName of what it is
-    kUnsupported,  // "Aperçu indisponible pour ce type": a type Windows has no decoder for
-    kUnopenable,   // the file cannot be opened or read now (gone, a vanished drive, locked)
-    kUnreadable,   // "Image illisible": no decoder reads it
-    kIncomplete,   // "Image incomplète": a JPEG cut short
+    kUnsupported,  // "aperçu indisponible pour ce type": a type Windows has no decoder for
+    kUnopenable,   // "fichier inaccessible": the file cannot be opened or read now (locked, denied)
+    kUnreadable,   // "image illisible": no decoder reads it
+    kIncomplete,   // "image incomplète": a JPEG cut short
+    kMissing,      // "fichier introuvable": nothing at the path, as the row says
 };
 
 // The IDS_ text of a state (kShown: 0); kMisnamed's takes FormatName as %1.

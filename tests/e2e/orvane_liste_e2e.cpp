@@ -134,7 +134,8 @@ protected:
     }
     // Lets the button go at a point, once the pointer has stayed there a while.
     static testing::AssertionResult ReleaseAt(POINT at) {
-        if (!MoveToAndStay(at)) return testing::AssertionFailure() << "the pointer would not stay over the target";
+        if (!MoveToAndStay(at))
+            return testing::AssertionFailure() << "the pointer would not stay over the target";
         SendButton(MOUSEEVENTF_LEFTUP);
         return testing::AssertionSuccess();
     }
@@ -348,10 +349,13 @@ TEST_F(OrvaneListe, SavingKeepsAppendsRefusesOtherChangesAndKeepsTheEditsOfARefu
     WriteList(read + c + "\r\n");
     ASSERT_TRUE(BackInFront());
     PressAltKey('E');
-    box = WaitForBoxOwnedBy(process_->id(), liste_);
-    ASSERT_NE(box, nullptr) << "the line kept is not told";
-    EXPECT_NE(ChildTexts(box, L"Static").find(Said(IDS_LIST_APPENDED_KEPT_ONE)), std::wstring::npos);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    // Told in the window's note, with no box to close.
+    const HWND note = Control(liste_, IDC_LISTE_NOTE);
+    EXPECT_TRUE(WaitUntil([&] {
+        return TextOf(note).find(Said(IDS_LIST_APPENDED_KEPT_ONE)) != std::wstring::npos;
+    })) << "the line kept is not told: "
+        << Utf8(TextOf(note));
+    EXPECT_EQ(WaitForBoxOwnedBy(process_->id(), liste_, 500ms), nullptr) << "a box still tells it";
     EXPECT_TRUE(WaitUntil([&] { return ListBytes() == b_ + "\r\n" + c + "\r\n"; })) << ListBytes();
     EXPECT_TRUE(ShowsNames({L"b.gif", L"c.jpg"}));
 }
@@ -398,7 +402,8 @@ TEST_F(OrvaneListe, AListChangedOnDiskIsReadAgainWrittenOverOrLeftAsTheUserChoos
         PressAltKey('E');
         const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
         ASSERT_NE(box, nullptr) << "a list changed on disk was written over silently: " << ListBytes();
-        EXPECT_NE(ChildTexts(box, L"Static").find(Said(IDS_LISTE_CHANGED_ON_DISK, {L"3"})),
+        EXPECT_NE(ChildTexts(box, L"Static")
+                      .find(Said(IDS_LISTE_CHANGED_ON_DISK, {Said(IDS_LISTE_LOSE_MANY, {L"3"})})),
                   std::wstring::npos)
             << "not told the 3 lines that would go: " << Utf8(ChildTexts(box, L"Static"));
         const HWND button = ButtonOf(box, Said(answer.answer));
@@ -578,7 +583,8 @@ TEST_F(OrvaneListe, CheckingTheWholeListReachesRowsNeverShownAndEscStopsIt) {
         // been. Alt+V that Wine lost under load is sent again: either sign comes long before the wait ends.
         const auto begun = [&] {
             return TextOf(liste_) == Said(IDS_LISTE_CHECKING) ||
-                   (!stop && ListViewTexts(view_, 3, lines - 1, 1) == std::vector<std::wstring>{missing_text});
+                   (!stop &&
+                    ListViewTexts(view_, 3, lines - 1, 1) == std::vector<std::wstring>{missing_text});
         };
         bool checking = false;
         for (int attempt = 0; attempt < 3 && !checking; ++attempt) {

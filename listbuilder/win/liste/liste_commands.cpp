@@ -342,7 +342,18 @@ void Liste::SelectionChanged() {
     if (row < 0 ||
         (SendMessageW(view_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) == 0)
         row = static_cast<int>(SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    pictures_->Preview(row < 0 ? std::nullopt : PathOfRow(static_cast<size_t>(row)));
+    if (row < 0) {
+        pictures_->Preview(std::nullopt);
+        return;
+    }
+    // A line that names no file the player shows: the pane says what its row says, rather than what a decode
+    // of it would find.
+    const auto line = static_cast<size_t>(row);
+    if (line < list_.size() && !NamesAFile(list_.StateOf(line).state)) {
+        pictures_->Preview(list_.Text(line), StateText(line));
+        return;
+    }
+    pictures_->Preview(PathOfRow(line));
 }
 
 void Liste::Thumbnails_Click() {

@@ -38,8 +38,9 @@ public:
     [[nodiscard]] std::optional<Failure> Create(HFONT font, int dpi);
     HWND pane() const;
 
-    // The picture of this line is the one to show (nothing: no row selected).
-    void Preview(const std::optional<std::wstring>& path);
+    // The picture of this line is the one to show (nothing: no row selected). said: a row whose line names no
+    // file the player shows, what its row says of it, shown in the picture's place with nothing decoded.
+    void Preview(const std::optional<std::wstring>& path, const std::wstring& said = {});
     // The pane has been moved or sized: the preview is decoded again at the new size.
     void PaneResized();
     // On kReady. Returns whether the rows show something new (a thumbnail, in icon view, or a line's picture
