@@ -14,6 +14,7 @@ add_executable(orvane_e2e orvane_app.cpp orvane_e2e.cpp orvane_faults_e2e.cpp or
                           orvane_files_e2e.cpp orvane_folder_e2e.cpp orvane_keys_e2e.cpp orvane_liste_e2e.cpp
                           orvane_liste_disk_e2e.cpp orvane_liste_questions_e2e.cpp orvane_liste_save_e2e.cpp
                           orvane_names_e2e.cpp
+                          orvane_liste_words_e2e.cpp
                           orvane_open_dialog.cpp orvane_resources_e2e.cpp orvane_tour.cpp orvane_watch.cpp
                           orvane_apercu_e2e.cpp)
 target_link_libraries(orvane_e2e PRIVATE e2e_driver e2e_drag orvane_texts orvane_core GTest::gtest_main version oleacc ole32 oleaut32

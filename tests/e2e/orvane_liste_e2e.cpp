@@ -162,7 +162,7 @@ TEST_F(OrvaneListe, OpensFromTheMenuWithTheCountAndEveryLineAndItsState) {
               "\r\n");
     Open();
     if (HasFatalFailure()) return;
-    EXPECT_EQ(TextOf(liste_), Said(IDS_LISTE_CAPTION_MANY, {L"7"}));
+    EXPECT_EQ(TextOf(liste_), Said(IDS_LISTE_CAPTION_OTHERS, {Said(IDS_LISTE_CAPTION_MANY, {L"4"}), L"3"}));
     EXPECT_FALSE(IsWindowEnabled(window_)) << "the main window takes input while the list is open";
     EXPECT_EQ(Column(0), (std::vector<std::wstring>{L"1", L"2", L"3", L"4", L"5", L"6", L"7"}));
     EXPECT_TRUE(ShowsNames({L"a.jpg", L"b.gif", L"gone.jpg", L"A.JPG", L"photo.jpg", L"", L"notes.txt"}));
