@@ -456,6 +456,10 @@ bool SlideshowList::CheckAllFiles(const FileOracle& oracle,
 
 void SlideshowList::Splice(const std::vector<std::pair<std::size_t, Line>>& out,
                            const std::vector<std::pair<std::size_t, Line>>& in) {
+    if (counts_) {
+        for (const auto& [index, line] : out) Count(*counts_, line, -1);
+        for (const auto& [index, line] : in) Count(*counts_, line, 1);
+    }
     std::vector<Line> kept;
     kept.reserve(lines_.size() - out.size() + in.size());
     std::size_t next_out = 0;
@@ -608,13 +612,21 @@ std::size_t SlideshowList::RemoveNotShown() {
 }
 
 LineCounts SlideshowList::Counts() const {
-    LineCounts counts;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const bool image =
-            i < analysis_.size() ? IsImage(analysis_[i].pure) : OwnState(Text(i)) == LineState::kOk;
-        ++(image ? counts.images : counts.others);
+    if (!counts_) {
+        // Once for the list read; then each change counts only the lines it takes out and puts in.
+        LineCounts counts;
+        for (const Line& line : lines_) Count(counts, line, 1);
+        counts_ = counts;
     }
-    return counts;
+    return *counts_;
+}
+
+void SlideshowList::Count(LineCounts& counts, const Line& line, int sign) const {
+    const std::wstring text = line.text != kNoText
+                                  ? texts_[line.text]
+                                  : decode_(std::string_view(file_bytes_).substr(line.offset, line.length));
+    std::size_t& count = OwnState(text) == LineState::kOk ? counts.images : counts.others;
+    count = sign > 0 ? count + 1 : count - 1;
 }
 
 bool SlideshowList::CanUndo() const {
@@ -633,6 +645,7 @@ Selection SlideshowList::Undo() {
 
 std::size_t SlideshowList::KeepAppended(std::string_view whole_new_file, std::string_view appended) {
     file_bytes_.assign(whole_new_file);
+    counts_.reset();
     const std::size_t base = file_bytes_.size() - std::min(appended.size(), file_bytes_.size());
     std::size_t count = 0;
     line_ends_repaired_ |= SplitLines(appended, [&](std::size_t start, std::size_t length) {
@@ -659,6 +672,7 @@ void SlideshowList::AddHandedOver(std::span<const std::wstring> texts) {
         texts_.push_back(text);
         lines_.push_back(line);
     }
+    counts_.reset();
     Invalidate();
 }
 

@@ -193,6 +193,8 @@ private:
     void Splice(const std::vector<std::pair<std::size_t, Line>>& out,
                 const std::vector<std::pair<std::size_t, Line>>& in);
     void Analyse(std::size_t upto);
+    // Adds the line to counts (sign 1) or takes it out (-1).
+    void Count(LineCounts& counts, const Line& line, int sign) const;
     void Invalidate();
     std::wstring KeyOf(std::size_t index) const;
     std::optional<FileIdentity> IdentityOf(const Line& line) const;
@@ -215,6 +217,7 @@ private:
     std::unordered_multimap<std::size_t, std::size_t> first_by_key_;
     std::map<std::pair<std::uint32_t, std::uint64_t>, std::size_t> first_by_identity_;
     bool identities_current_ = false;
+    mutable std::optional<LineCounts> counts_;  // once asked for, kept up to date by each change
 };
 
 // Reads a list file: a byte-order mark gives UTF-8, UTF-16 LE or BE, else the ANSI code page; any bytes are

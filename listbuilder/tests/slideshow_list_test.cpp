@@ -278,6 +278,36 @@ TEST(NotShown, EmptyNotFullPathAndOtherTypesGoInOneUndo) {
     EXPECT_FALSE(clean.CanUndo());
 }
 
+TEST(Counted, FollowEachChange) {
+    SlideshowList list = Ansi("c:\\a.jpg\r\n\r\nphotos\\b.jpg\r\nc:\\b.gif\r\n");
+    EXPECT_EQ(list.Counts(), (LineCounts{2, 2}));
+    list.Remove({0, 1});
+    EXPECT_EQ(list.Counts(), (LineCounts{1, 1}));
+    const std::wstring texts[] = {L"c:\\new.tif", L"notes.txt", L"c:\\x.bmp"};
+    list.Insert(1, texts);
+    EXPECT_EQ(list.Counts(), (LineCounts{3, 2}));
+    list.MoveDown({0, 2});
+    EXPECT_EQ(list.Counts(), (LineCounts{3, 2}));
+    list.RemoveNotShown();
+    EXPECT_EQ(list.Counts(), (LineCounts{3, 0}));
+    list.Undo();
+    list.Undo();
+    list.Undo();
+    EXPECT_EQ(list.Counts(), (LineCounts{1, 1}));
+    list.Undo();
+    EXPECT_EQ(list.Counts(), (LineCounts{2, 2}));
+    const std::string grown = list.file_bytes() + "\r\nc:\\c.jpg\r\n";
+    list.KeepAppended(grown, "\r\nc:\\c.jpg\r\n");
+    EXPECT_EQ(list.Counts(), (LineCounts{3, 3}));
+    const std::wstring handed[] = {L"c:\\d.jpg"};
+    list.AddHandedOver(handed);
+    EXPECT_EQ(list.Counts(), (LineCounts{4, 3}));
+    list.Saved(Serialize(list, [](std::wstring_view text) {
+        return std::optional<std::string>(std::string(text.begin(), text.end()));
+    }));
+    EXPECT_EQ(list.Counts(), (LineCounts{4, 3}));
+}
+
 struct CountCase {
     const char* name;
     std::string file;

@@ -291,13 +291,13 @@ TEST_F(OrvaneListe, RemovesDuplicatesAndMissingLinesTogetherInOneUndoableStep) {
     ASSERT_TRUE(ShowsNames(all));
     const HWND undo = Control(liste_, IDC_LISTE_UNDO);
     EXPECT_FALSE(IsWindowEnabled(undo));
-    PressAltKey('T');
-    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"})) << "after \"Retirer doublons et introuvables\"";
+    PressAltKey('U');
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"})) << "after \"Retirer les doublons et les introuvables\"";
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(undo) != FALSE; }));
     PressWith(VK_CONTROL, 'Z', false);
     ASSERT_TRUE(ShowsNames(all)) << "one Ctrl+Z did not bring every line back";
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(undo) == FALSE; })) << "more than one step to undo";
-    PressAltKey('T');
+    PressAltKey('U');
     ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"}));
     EXPECT_EQ(ListBytes(), read) << "written before \"Enregistrer\"";
     PressAltKey('E');

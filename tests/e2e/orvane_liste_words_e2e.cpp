@@ -5,6 +5,7 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,84 @@ TEST_F(OrvaneListeWords, TheCaptionCountsImagesAndOtherLinesAndEachCommandSaysWh
         [&] { return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0; }));
     ASSERT_TRUE(Click(IDC_LISTE_REMOVE, Said(IDS_LISTE_REMOVED_SOME, {Said(IDS_LISTE_LINES_ONE, {L"1"})}),
                       caption(0, 0)));
+}
+
+// The pane of a line with no file to show says what its row says; of a file not there, the row's word.
+TEST_F(OrvaneListeWords, ThePaneSaysWhatTheRowSays) {
+    const std::string gone = e2e::InCodePage(folder_ / L"gone.jpg", CP_ACP);
+    const std::string notes = e2e::InCodePage(folder_ / L"notes.txt", CP_ACP);
+    ASSERT_TRUE(orvane::test::WriteBytes(kListFile, "\r\n" + notes + "\r\n" + gone + "\r\n"));
+    Open();
+    if (HasFatalFailure()) return;
+    const HWND pane = Control(liste_, IDC_LISTE_PREVIEW);
+    ASSERT_NE(pane, nullptr);
+    std::wstring empty = Said(IDS_STATE_EMPTY);
+    empty[0] = static_cast<wchar_t>(towupper(empty[0]));
+    struct Case {
+        size_t row;
+        std::wstring pane;
+        std::wstring state;
+    };
+    const Case cases[] = {
+        {0, empty, Said(IDS_STATE_EMPTY)},
+        {1, Said(IDS_APERCU_NAME_WHY, {L"notes.txt", Said(IDS_STATE_NOT_SLIDESHOW_TYPE)}),
+         Said(IDS_STATE_NOT_SLIDESHOW_TYPE)},
+        {2, Said(IDS_APERCU_NAME_WHY, {L"gone.jpg", Said(IDS_PICTURE_MISSING)}), Said(IDS_STATE_MISSING)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const RECT bounds = ListViewRow(view_, c.row);
+        ASSERT_TRUE(ClickAt(POINT{bounds.left + 60, (bounds.top + bounds.bottom) / 2}));
+        Sleep(GetDoubleClickTime() + 100);
+        std::wstring said;
+        EXPECT_TRUE(WaitUntil([&] { return (said = TextOf(pane)) == c.pane; })) << Utf8(said);
+        std::wstring state;
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::vector<std::wstring> cell = ListViewTexts(view_, 3, c.row, 1);
+            return !cell.empty() && (state = cell.front()) == c.state;
+        })) << Utf8(state);
+    }
+    EXPECT_NE(Said(IDS_PICTURE_MISSING).find(Said(IDS_STATE_MISSING)), std::wstring::npos);
+}
+
+// Rows 2 and 5 selected with the mouse (Ctrl held for the second) and removed by Suppr: the row after the
+// last removed, the one that was 6, takes the selection, so Suppr again goes on down the list.
+TEST_F(OrvaneListeWords, ARemovalSelectsTheRowAfterTheLastRemoved) {
+    std::string bytes;
+    for (char name = '1'; name <= '7'; ++name) bytes += "c:\\photos\\" + std::string(1, name) + ".jpg\r\n";
+    ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes));
+    Open();
+    if (HasFatalFailure()) return;
+    const auto centre_of_row = [&](size_t row) {
+        const RECT bounds = ListViewRow(view_, row);
+        return POINT{bounds.left + 60, (bounds.top + bounds.bottom) / 2};
+    };
+    const auto selected = [&] {
+        std::vector<int> rows;
+        int row = -1;
+        while ((row = static_cast<int>(
+                    SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0)
+            rows.push_back(row);
+        return rows;
+    };
+    ASSERT_TRUE(ClickAt(centre_of_row(1)));
+    ASSERT_TRUE(WaitUntil([&] { return selected() == std::vector<int>{1}; }));
+    Sleep(GetDoubleClickTime() + 100);
+    INPUT control{};
+    control.type = INPUT_KEYBOARD;
+    control.ki.wVk = VK_CONTROL;
+    SendInput(1, &control, sizeof control);
+    const bool clicked = ClickAt(centre_of_row(4));
+    control.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &control, sizeof control);
+    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(WaitUntil([&] { return selected() == std::vector<int>{1, 4}; })) << selected().size();
+    PressKey(VK_DELETE, true);
+    ASSERT_TRUE(WaitUntil([&] { return ListViewTexts(view_, 1).size() == 5; }));
+    EXPECT_EQ(ListViewTexts(view_, 1),
+              (std::vector<std::wstring>{L"1.jpg", L"3.jpg", L"4.jpg", L"6.jpg", L"7.jpg"}));
+    EXPECT_TRUE(WaitUntil([&] { return selected() == std::vector<int>{3}; }))
+        << "selected: " << (selected().empty() ? -1 : selected().front());
 }
 
 }  // namespace

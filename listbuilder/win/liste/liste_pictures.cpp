@@ -105,7 +105,9 @@ public:
     std::wstring Spoken() const {
         if (!shown_.path) return ResourceString(IDS_APERCU_NAME_NONE);
         const std::wstring name = FileNameIn(*shown_.path);
-        if (!shown_.said.empty()) return ResourceString(IDS_APERCU_NAME_WHY, {name, shown_.said});
+        if (!shown_.said.empty())
+            return name.empty() ? Sentence(shown_.said)
+                                : ResourceString(IDS_APERCU_NAME_WHY, {name, shown_.said});
         if (!shown_.picture)
             return ResourceString(IDS_APERCU_NAME_WHY, {name, ResourceString(IDS_APERCU_LOADING)});
         const Picture& picture = *shown_.picture;
