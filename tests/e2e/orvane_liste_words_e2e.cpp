@@ -164,7 +164,7 @@ TEST_F(OrvaneListeWords, ThePaneSaysWhatTheRowSays) {
     EXPECT_NE(Said(IDS_PICTURE_MISSING).find(Said(IDS_STATE_MISSING)), std::wstring::npos);
 }
 
-// Rows 2 and 5 selected with the mouse (Ctrl held for the second) and removed by Suppr: the row after the
+// Rows 2 and 5 selected (a click, then Ctrl+Down and Ctrl+Space) and removed by Suppr: the row after the
 // last removed, the one that was 6, takes the selection, so Suppr again goes on down the list.
 TEST_F(OrvaneListeWords, ARemovalSelectsTheRowAfterTheLastRemoved) {
     std::string bytes;
@@ -186,15 +186,9 @@ TEST_F(OrvaneListeWords, ARemovalSelectsTheRowAfterTheLastRemoved) {
     };
     ASSERT_TRUE(ClickAt(centre_of_row(1)));
     ASSERT_TRUE(WaitUntil([&] { return selected() == std::vector<int>{1}; }));
-    Sleep(GetDoubleClickTime() + 100);
-    INPUT control{};
-    control.type = INPUT_KEYBOARD;
-    control.ki.wVk = VK_CONTROL;
-    SendInput(1, &control, sizeof control);
-    const bool clicked = ClickAt(centre_of_row(4));
-    control.ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(1, &control, sizeof control);
-    ASSERT_TRUE(clicked);
+    // Ctrl+Down moves the focus alone, Ctrl+Space adds its row to the selection.
+    for (int i = 0; i < 3; ++i) PressWith(VK_CONTROL, VK_DOWN, true);
+    PressWith(VK_CONTROL, VK_SPACE);
     ASSERT_TRUE(WaitUntil([&] { return selected() == std::vector<int>{1, 4}; })) << selected().size();
     PressKey(VK_DELETE, true);
     ASSERT_TRUE(WaitUntil([&] { return ListViewTexts(view_, 1).size() == 5; }));
