@@ -375,6 +375,8 @@ unsigned PictureStateTextId(PictureState state) {
             return IDS_PICTURE_TOO_LARGE;
         case PictureState::kTooSlow:
             return IDS_PICTURE_TOO_SLOW;
+        case PictureState::kMissing:
+            return IDS_PICTURE_MISSING;
     }
     return 0;
 }

@@ -189,11 +189,12 @@ enum class PictureState : std::uint8_t {
     kShown,        // decoded, named as what it is
     kMisnamed,     // decoded, but the content is another format than the name says: "pas du type que son nom
                    // annonce (%1)", %1 the FormatName of what it is
-    kUnsupported,  // "Aperçu indisponible pour ce type": a type Windows has no decoder for
-    kUnopenable,   // the file cannot be opened or read now (gone, a vanished drive, locked)
-    kUnreadable,   // "Image illisible": no decoder reads it
-    kIncomplete,   // "Image incomplète": a JPEG cut short
-    kTooComplex,   // a metafile of more records or points than kMostMetafile…
+    kUnsupported,  // "aperçu indisponible pour ce type": a type Windows has no decoder for
+    kUnopenable,   // "fichier inaccessible": the file cannot be opened or read now (locked, denied)
+    kUnreadable,   // "image illisible": no decoder reads it
+    kIncomplete,   // "image incomplète": a JPEG cut short
+    kMissing,      // "fichier introuvable": nothing at the path, as the row says
+    kTooComplex,   // "image trop complexe pour l'aperçu": a metafile of more records or points than kMostMetafile…
     kTooLarge,     // more than kMostDecodedPixels, or a file larger than the process can hold
     kTooSlow,      // its decode took longer than its bound and was given up
 };

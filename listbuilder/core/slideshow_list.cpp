@@ -74,6 +74,11 @@ LineState OwnState(std::wstring_view text) {
     return LineState::kOk;
 }
 
+// What the player can show, by the text alone: not blank, a full path, one of the 24 types.
+bool Showable(std::wstring_view text) {
+    return !IsBlank(text) && IsFullPath(text) && SlideshowTypes().Matches(FileNameOf(text));
+}
+
 // Lines of text split at CR LF, lone CR and lone LF; calls line(start, length) for each. Returns whether an
 // end other than CR LF was met, or a last line without one.
 template <typename Char, typename Line>
@@ -235,6 +240,10 @@ Selection Clean(const Selection& selection, std::size_t size) {
 }
 
 }  // namespace
+
+bool IsImage(LineState pure) {
+    return pure == LineState::kOk || pure == LineState::kDuplicateOf;
+}
 
 unsigned LineStateTextId(LineState state) {
     switch (state) {
@@ -447,6 +456,10 @@ bool SlideshowList::CheckAllFiles(const FileOracle& oracle,
 
 void SlideshowList::Splice(const std::vector<std::pair<std::size_t, Line>>& out,
                            const std::vector<std::pair<std::size_t, Line>>& in) {
+    if (counts_) {
+        for (const auto& [index, line] : out) Count(*counts_, line, -1);
+        for (const auto& [index, line] : in) Count(*counts_, line, 1);
+    }
     std::vector<Line> kept;
     kept.reserve(lines_.size() - out.size() + in.size());
     std::size_t next_out = 0;
@@ -523,7 +536,8 @@ Selection SlideshowList::Remove(const Selection& selection) {
     for (std::size_t index : rows) record.out.emplace_back(index, lines_[index]);
     Do(std::move(record));
     if (lines_.empty()) return {};
-    return {std::min(rows.front(), lines_.size() - 1)};
+    // The row after the last removed one, so that Del again goes on down the list.
+    return {std::min(rows.back() + 1 - rows.size(), lines_.size() - 1)};
 }
 
 Selection SlideshowList::MoveTo(const Selection& selection, std::size_t at) {
@@ -553,13 +567,28 @@ Selection SlideshowList::Insert(std::size_t at, std::span<const std::wstring> te
     return Do(std::move(record));
 }
 
-std::size_t SlideshowList::RemoveWhere(bool duplicates, const FileOracle* missing) {
+std::size_t SlideshowList::RemoveWhere(bool duplicates, const FileOracle* missing, bool not_shown) {
     // What the disk says now, not what it said when the rows were drawn: a file made since stays.
     if (missing) CheckFiles(0, lines_.size(), *missing);
+    // A copy of an earlier line is a duplicate whatever its state: the state shown is only the first found.
+    std::unordered_multimap<std::size_t, std::size_t> first_by_key;
+    const auto same_text_before = [&](std::size_t index) {
+        const std::wstring text = Text(index);
+        if (IsBlank(text)) return false;
+        const std::wstring key = PathKey(text);
+        const std::size_t hash = HashOf(key);
+        auto [first, last] = first_by_key.equal_range(hash);
+        for (; first != last; ++first) {
+            if (KeyOf(first->second) == key) return true;
+        }
+        first_by_key.emplace(hash, index);
+        return false;
+    };
     Selection rows;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if ((duplicates && StateOf(i).state == LineState::kDuplicateOf) ||
-            (missing && lines_[i].facts == kAbsent))
+        const bool duplicate =
+            duplicates && (same_text_before(i) || StateOf(i).state == LineState::kDuplicateOf);
+        if (duplicate || (missing && lines_[i].facts == kAbsent) || (not_shown && !Showable(Text(i))))
             rows.push_back(i);
     }
     Remove(rows);
@@ -567,15 +596,37 @@ std::size_t SlideshowList::RemoveWhere(bool duplicates, const FileOracle* missin
 }
 
 std::size_t SlideshowList::RemoveDuplicates() {
-    return RemoveWhere(true, nullptr);
+    return RemoveWhere(true, nullptr, false);
 }
 
 std::size_t SlideshowList::RemoveMissing(const FileOracle& oracle) {
-    return RemoveWhere(false, &oracle);
+    return RemoveWhere(false, &oracle, false);
 }
 
 std::size_t SlideshowList::RemoveDuplicatesAndMissing(const FileOracle& oracle) {
-    return RemoveWhere(true, &oracle);
+    return RemoveWhere(true, &oracle, false);
+}
+
+std::size_t SlideshowList::RemoveNotShown() {
+    return RemoveWhere(false, nullptr, true);
+}
+
+LineCounts SlideshowList::Counts() const {
+    if (!counts_) {
+        // Once for the list read; then each change counts only the lines it takes out and puts in.
+        LineCounts counts;
+        for (const Line& line : lines_) Count(counts, line, 1);
+        counts_ = counts;
+    }
+    return *counts_;
+}
+
+void SlideshowList::Count(LineCounts& counts, const Line& line, int sign) const {
+    const std::wstring text = line.text != kNoText
+                                  ? texts_[line.text]
+                                  : decode_(std::string_view(file_bytes_).substr(line.offset, line.length));
+    std::size_t& count = OwnState(text) == LineState::kOk ? counts.images : counts.others;
+    count = sign > 0 ? count + 1 : count - 1;
 }
 
 bool SlideshowList::CanUndo() const {
@@ -594,6 +645,7 @@ Selection SlideshowList::Undo() {
 
 std::size_t SlideshowList::KeepAppended(std::string_view whole_new_file, std::string_view appended) {
     file_bytes_.assign(whole_new_file);
+    counts_.reset();
     const std::size_t base = file_bytes_.size() - std::min(appended.size(), file_bytes_.size());
     std::size_t count = 0;
     line_ends_repaired_ |= SplitLines(appended, [&](std::size_t start, std::size_t length) {
@@ -620,6 +672,7 @@ void SlideshowList::AddHandedOver(std::span<const std::wstring> texts) {
         texts_.push_back(text);
         lines_.push_back(line);
     }
+    counts_.reset();
     Invalidate();
 }
 
@@ -689,12 +742,13 @@ SlideshowList ReadListKeeping(std::string bytes, AnsiDecoder decode) {
     list.file_bytes_ = std::move(bytes);
     const std::string_view file(list.file_bytes_);
     const auto unicode = [&](std::wstring text) {
-        list.line_ends_repaired_ = SplitLines(std::wstring_view(text), [&](std::size_t start, std::size_t length) {
-            SlideshowList::Line line;
-            line.text = static_cast<std::uint32_t>(list.texts_.size());
-            list.texts_.push_back(text.substr(start, length));
-            list.lines_.push_back(line);
-        });
+        list.line_ends_repaired_ =
+            SplitLines(std::wstring_view(text), [&](std::size_t start, std::size_t length) {
+                SlideshowList::Line line;
+                line.text = static_cast<std::uint32_t>(list.texts_.size());
+                list.texts_.push_back(text.substr(start, length));
+                list.lines_.push_back(line);
+            });
     };
     if (file.starts_with("\xEF\xBB\xBF")) {
         list.encoding_ = ListEncoding::kUtf8;
@@ -799,6 +853,21 @@ std::string Joined(const SerializedPieces& pieces) {
 SerializedList Serialize(const SlideshowList& list, const AnsiEncoder& encode) {
     SerializedPieces pieces = SerializeInPieces(list, encode);
     return {Joined(pieces), std::move(pieces.unwritable)};
+}
+
+std::size_t LinesLostBy(const SlideshowList& on_disk, const SlideshowList& kept) {
+    std::unordered_map<std::wstring, std::size_t> held;
+    for (std::size_t i = 0; i < kept.size(); ++i) ++held[kept.Text(i)];
+    std::size_t lost = 0;
+    for (std::size_t i = 0; i < on_disk.size(); ++i) {
+        const auto found = held.find(on_disk.Text(i));
+        if (found == held.end() || found->second == 0) {
+            ++lost;
+        } else {
+            --found->second;
+        }
+    }
+    return lost;
 }
 
 std::optional<std::string_view> AppendedSince(std::string_view read, std::string_view now) {

@@ -1,6 +1,7 @@
-// The slideshow list as the list window holds it: the lines read from the file, what each line is worth to the
-// player, the changes the user makes (each undoable), the bytes a save writes, and the check that the file on
-// disk only grew meanwhile. Pure: the code page and the file system come in as functions given by win/.
+// The slideshow list as the list window holds it: the lines read from the file, what each line is worth to
+// the player, the changes the user makes (each undoable), the bytes a save writes, and the check that the
+// file on disk only grew meanwhile. Pure: the code page and the file system come in as functions given by
+// win/.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +39,7 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 struct FileFacts {
-    bool exists = false;                  // a file (not a folder) is at the path now
+    bool exists = false;                   // a file (not a folder) is at the path now
     std::optional<FileIdentity> identity;  // when the system gives one
     bool operator==(const FileFacts&) const = default;
 };
@@ -46,11 +47,11 @@ using FileOracle = std::function<FileFacts(const std::wstring& path)>;
 
 // A line's state, in the order they are tested: the first that applies is the one shown.
 enum class LineState {
-    kOk,                // shown as nothing
-    kEmpty,             // "ligne vide": nothing but blanks
-    kTooLong,           // longer than kMaxLineChars
-    kNotFullPath,       // "pas un chemin complet": no drive or server root
-    kBadName,           // a name Windows would read as another file or none (PathFaultOf: NUL, <, ..., CON.jpg)
+    kOk,           // shown as nothing
+    kEmpty,        // "ligne vide": nothing but blanks
+    kTooLong,      // longer than kMaxLineChars
+    kNotFullPath,  // "pas un chemin complet": no drive or server root
+    kBadName,      // a name Windows would read as another file or none (PathFaultOf: NUL, <, ..., CON.jpg)
     kNotSlideshowType,  // "pas une image du diaporama": not one of the 24 types of "Toutes les images"
     kDuplicateOf,       // "doublon de la ligne N": same path as Windows compares them, or the same file
     kMissing,           // "introuvable": known only once the file system was asked
@@ -62,6 +63,16 @@ struct LineCheck {
     std::size_t duplicate_of = 0;  // kDuplicateOf: the earlier line's index (0-based; the user sees it + 1)
     bool file_checked = false;     // whether the file system was asked (kMissing and same-file duplicates)
     bool operator==(const LineCheck&) const = default;
+};
+
+// Whether a line whose state by its text alone (up to kDuplicateOf) is this names a picture the player shows:
+// kOk and kDuplicateOf. The others are "autres lignes" for the caption.
+bool IsImage(LineState pure);
+
+struct LineCounts {
+    std::size_t images = 0;
+    std::size_t others = 0;
+    bool operator==(const LineCounts&) const = default;
 };
 
 // The IDS_ text of a state (kOk: 0); kDuplicateOf's takes the line number as %1.
@@ -122,10 +133,17 @@ public:
     // New lines (full paths, as a drop on the main window makes them) before row `at`.
     Selection Insert(std::size_t at, std::span<const std::wstring> texts);
     // Remove every duplicate (keeping the first), every line the file system says is missing (asking it
-    // afresh about every line first), or both in one undo record. Return how many lines went.
+    // afresh about every line first), or both in one undo record. Return how many lines went. A duplicate is
+    // any line, whatever its state, that compares equal (PathKey) to an earlier one, blank lines aside, and a
+    // line shown as a same-file duplicate.
     std::size_t RemoveDuplicates();
     std::size_t RemoveMissing(const FileOracle& oracle);
     std::size_t RemoveDuplicatesAndMissing(const FileOracle& oracle);
+    // Removes in one undo record the lines the player cannot show by their text: blank, not a full path, or
+    // not one of the 24 types.
+    std::size_t RemoveNotShown();
+    // The images and the other lines, by IsImage of each line's state by its text.
+    LineCounts Counts() const;
 
     bool CanUndo() const;
     // Takes back the last change; returns the rows it brings back or moves back (empty when nothing to undo).
@@ -142,8 +160,8 @@ public:
     // file then keeps them; one that reads it again finds them there.
     void AddHandedOver(std::span<const std::wstring> texts);
 
-    // After a save: the bytes written become the list read, every line untouched, nothing to undo. `written` is
-    // what Serialize gave for this list, with any whole lines another writer added after its bytes.
+    // After a save: the bytes written become the list read, every line untouched, nothing to undo. `written`
+    // is what Serialize gave for this list, with any whole lines another writer added after its bytes.
     void Saved(SerializedList written);
 
 private:
@@ -154,7 +172,8 @@ private:
         std::uint32_t offset = 0;  // an untouched ANSI line: its bytes in file_bytes_, without the line end
         std::uint32_t length = 0;
         std::uint32_t text = kNoText;  // a touched line: its text in texts_
-        // What the file system said: kUnasked, kAbsent, kPresent, or kIdentified + its identity in identities_.
+        // What the file system said: kUnasked, kAbsent, kPresent, or kIdentified + its identity in
+        // identities_.
         std::uint32_t facts = kUnasked;
         bool handed_over = false;
     };
@@ -169,11 +188,13 @@ private:
         std::size_t duplicate_of = 0;
     };
     Selection Do(Record record);
-    // One removal of the duplicates, the lines missing (asking oracle first), or both.
-    std::size_t RemoveWhere(bool duplicates, const FileOracle* missing);
+    // One removal of the duplicates, the lines missing (asking oracle first), those not shown, or several.
+    std::size_t RemoveWhere(bool duplicates, const FileOracle* missing, bool not_shown);
     void Splice(const std::vector<std::pair<std::size_t, Line>>& out,
                 const std::vector<std::pair<std::size_t, Line>>& in);
     void Analyse(std::size_t upto);
+    // Adds the line to counts (sign 1) or takes it out (-1).
+    void Count(LineCounts& counts, const Line& line, int sign) const;
     void Invalidate();
     std::wstring KeyOf(std::size_t index) const;
     std::optional<FileIdentity> IdentityOf(const Line& line) const;
@@ -185,7 +206,7 @@ private:
     ListEncoding encoding_ = ListEncoding::kAnsi;
     bool line_ends_repaired_ = false;
     std::vector<Line> lines_;
-    std::vector<std::wstring> texts_;         // only added to: undo records name them by index
+    std::vector<std::wstring> texts_;       // only added to: undo records name them by index
     std::vector<FileIdentity> identities_;  // the same
     std::vector<Record> undo_;
     std::size_t saved_depth_ = 0;  // undo_.size() when last read or saved; past it when undone below
@@ -196,6 +217,7 @@ private:
     std::unordered_multimap<std::size_t, std::size_t> first_by_key_;
     std::map<std::pair<std::uint32_t, std::uint64_t>, std::size_t> first_by_identity_;
     bool identities_current_ = false;
+    mutable std::optional<LineCounts> counts_;  // once asked for, kept up to date by each change
 };
 
 // Reads a list file: a byte-order mark gives UTF-8, UTF-16 LE or BE, else the ANSI code page; any bytes are
@@ -224,6 +246,10 @@ struct SerializedPieces {
 };
 SerializedPieces SerializeInPieces(const SlideshowList& list, const AnsiEncoder& encode);
 std::string Joined(const SerializedPieces& pieces);
+
+// How many lines of `on_disk` writing `kept` over it would lose: those it has more of than kept, by their
+// text.
+std::size_t LinesLostBy(const SlideshowList& on_disk, const SlideshowList& kept);
 
 // When the file on disk only grew since `read` (its old bytes start the new ones, allowing for the CR LF or
 // LF an append adds first to a last line without end): the bytes appended, as whole lines; nothing when it

@@ -234,6 +234,27 @@
 #define IDS_APERCU_MEGABYTES 869
 #define IDS_APERCU_GIGABYTES 870
 #define IDS_LISTE_THUMBNAIL_LABEL 871
+// The count of the list window's lines, what its commands found, and the line it shows no picture of.
+#define IDC_LISTE_NOT_SHOWN 920
+#define IDS_LISTE_NOT_SHOWN 921
+#define IDS_LISTE_CAPTION_OTHER_ONE 922
+#define IDS_LISTE_CAPTION_OTHERS 923
+#define IDS_LISTE_REMOVED_NONE 924
+#define IDS_LISTE_REMOVED_SOME 925
+#define IDS_LISTE_DUPLICATES_NONE 926
+#define IDS_LISTE_DUPLICATES_ONE 927
+#define IDS_LISTE_DUPLICATES_MANY 928
+#define IDS_LISTE_CHECKED_NONE 929
+#define IDS_LISTE_CHECKED_ONE 930
+#define IDS_LISTE_CHECKED_MANY 931
+#define IDS_LISTE_CHECK_STOPPED 932
+#define IDS_LISTE_LINES_ONE 933
+#define IDS_LISTE_LINES_MANY 934
+#define IDS_LISTE_SAVED_LINES 935
+#define IDS_LISTE_LOSE_NONE 936
+#define IDS_LISTE_LOSE_ONE 937
+#define IDS_LISTE_LOSE_MANY 938
+#define IDS_PICTURE_MISSING 939
 // What a preview or a thumbnail shows instead of a picture, or says of it (%1 the format found).
 #define IDS_PICTURE_UNSUPPORTED 800
 #define IDS_PICTURE_UNOPENABLE 801

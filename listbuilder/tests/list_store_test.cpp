@@ -173,6 +173,17 @@ TEST_F(ListStore, LinesAppendedMeanwhileKeptAtTheEnd) {
     EXPECT_TRUE(Others().empty()) << "the temporary written before the lines were seen stayed";
 }
 
+TEST_F(ListStore, ChangedOnDiskCountsOnlyTheLinesAnOverwriteWouldLose) {
+    ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\nc:\\b.jpg\r\nc:\\b.jpg\r\n"));
+    LoadResult loaded = Load();
+    loaded.list.MoveDown({0});
+    // Reordered by another program, with one line more and a third copy of b: two lines only the disk has.
+    ASSERT_TRUE(WriteBytes(list_, "c:\\b.jpg\r\nc:\\new.jpg\r\nc:\\b.jpg\r\nc:\\a.jpg\r\nc:\\b.jpg\r\n"));
+    const SaveResult saved = Save(loaded.list);
+    EXPECT_EQ(saved.outcome, SaveResult::Outcome::kChangedOnDisk);
+    EXPECT_EQ(saved.lines_on_disk, 2u);
+}
+
 TEST_F(ListStore, ChangeOfAnotherKindNotOverwrittenUnlessAsked) {
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\nc:\\b.jpg\r\n"));
     LoadResult loaded = Load();

@@ -341,7 +341,9 @@ TEST_F(OrvaneListeDriven, TheCloseEndsOnlyOnceEnregistrerHasWrittenOverAListChan
             ASSERT_TRUE(Choose(box, IDS_LISTE_SAVE));
             box = Box();
             ASSERT_NE(box, nullptr) << "the change on disk was not asked about";
-            EXPECT_NE(Told(box).find(test::Said(IDS_LISTE_CHANGED_ON_DISK, {L"4"})), std::wstring::npos)
+            EXPECT_NE(Told(box).find(
+                          test::Said(IDS_LISTE_CHANGED_ON_DISK, {test::Said(IDS_LISTE_LOSE_MANY, {L"4"})})),
+                      std::wstring::npos)
                 << e2e::Utf8(Told(box));
             ASSERT_TRUE(Choose(box, c.answer));
             EXPECT_EQ(Open(), !c.closes);

@@ -274,12 +274,16 @@ TEST_F(PictureDecoding, AFileThatCannotBeOpenedSaysSo) {
     const std::wstring held = Put(L"tenu.jpg", Encoded(GUID_ContainerFormatJpeg));
     HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    const std::wstring paths[] = {folder_ / L"absent.jpg", held, L"q:\\nulle\\part.bmp",
-                                  folder_.path() + L".jpg"};
-    for (const std::wstring& path : paths) {
+    // Held by another: inaccessible; nothing there: missing, as its row says.
+    const std::pair<std::wstring, PictureState> paths[] = {
+        {folder_ / L"absent.jpg", PictureState::kMissing},
+        {held, PictureState::kUnopenable},
+        {L"q:\\nulle\\part.bmp", PictureState::kMissing},
+        {folder_.path() + L".jpg", PictureState::kMissing}};
+    for (const auto& [path, state] : paths) {
         SCOPED_TRACE(testing::PrintToString(path));
         const Picture picture = decoder_.Decode(path, {100, 100});
-        EXPECT_EQ(static_cast<int>(picture.state), static_cast<int>(PictureState::kUnopenable));
+        EXPECT_EQ(static_cast<int>(picture.state), static_cast<int>(state));
         EXPECT_TRUE(picture.bits.empty());
     }
     CloseHandle(holder);
@@ -630,6 +634,22 @@ TEST(PictureTexts, EachStateSaysItsText) {
     EXPECT_EQ(PictureStateTextId(PictureState::kUnreadable), unsigned{IDS_PICTURE_UNREADABLE});
     EXPECT_EQ(PictureStateTextId(PictureState::kIncomplete), unsigned{IDS_PICTURE_INCOMPLETE});
     EXPECT_EQ(PictureStateTextId(PictureState::kUnopenable), unsigned{IDS_PICTURE_UNOPENABLE});
+    EXPECT_EQ(PictureStateTextId(PictureState::kMissing), unsigned{IDS_PICTURE_MISSING});
+    // A row's state column shows these beside the list's own: all in one case.
+    for (UINT id :
+         {IDS_PICTURE_UNSUPPORTED, IDS_PICTURE_UNREADABLE, IDS_PICTURE_INCOMPLETE, IDS_PICTURE_UNOPENABLE,
+          IDS_PICTURE_MISNAMED, IDS_PICTURE_MISSING, IDS_STATE_EMPTY, IDS_STATE_TOO_LONG,
+          IDS_STATE_NOT_FULL_PATH, IDS_STATE_BAD_NAME, IDS_STATE_NOT_SLIDESHOW_TYPE, IDS_STATE_DUPLICATE_OF,
+          IDS_STATE_MISSING, IDS_STATE_HANDED_OVER}) {
+        const std::wstring text = Said(id, {L"1"});
+        ASSERT_FALSE(text.empty()) << id;
+        EXPECT_EQ(towlower(text[0]), text[0]) << id;
+    }
+    // One word for a file that is not there, wherever it is said.
+    EXPECT_NE(Said(IDS_PICTURE_MISSING).find(Said(IDS_STATE_MISSING)), std::wstring::npos);
+    std::wstring command = Said(IDS_LISTE_MISSING);
+    std::erase(command, L'&');
+    EXPECT_NE(command.find(Said(IDS_STATE_MISSING)), std::wstring::npos);
     const std::wstring misnamed = Said(IDS_PICTURE_MISNAMED, {FormatName(PictureFormat::kPng)});
     EXPECT_NE(misnamed.find(L"(PNG)"), std::wstring::npos);
     for (UINT id : {IDS_PICTURE_UNSUPPORTED, IDS_PICTURE_UNREADABLE, IDS_PICTURE_INCOMPLETE,
@@ -947,7 +967,7 @@ TEST_F(PictureWorking, APictureIsDecodedAgainWhenItsFileChangesAndOnlyThen) {
     ASSERT_TRUE(DeleteFileW(path.c_str()));
     results = delivered({{path, std::nullopt}});
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].picture->state, PictureState::kUnopenable);
+    EXPECT_EQ(results[0].picture->state, PictureState::kMissing);
     EXPECT_FALSE(results[0].picture->stamp.found);
     EXPECT_TRUE(delivered({{path, std::nullopt}}).empty()) << "still gone, nothing new to say";
     ASSERT_TRUE(WriteBytes(path, jpeg_));
@@ -1083,7 +1103,7 @@ TEST_F(PictureWorking, AFailedDecodeIsAResultAndTheWorkerGoesOn) {
         {folder_ / L"absent.jpg", folder_ / L"hasard.jpg", folder_ / L"x.tga", Put(L"ok.jpg")}, {64, 64});
     const std::vector<PictureResult> results = Wait(worker, 4);
     ASSERT_EQ(results.size(), 4u);
-    EXPECT_EQ(results[0].picture->state, PictureState::kUnopenable);
+    EXPECT_EQ(results[0].picture->state, PictureState::kMissing);
     EXPECT_EQ(results[1].picture->state, PictureState::kUnreadable);
     EXPECT_EQ(results[2].picture->state, PictureState::kUnsupported);
     EXPECT_EQ(results[3].picture->state, PictureState::kShown);

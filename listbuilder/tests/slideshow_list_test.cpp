@@ -40,35 +40,64 @@ TEST_P(Read, LinesEncodingAndRepair) {
     EXPECT_EQ(Texts(list), c.texts);
     EXPECT_EQ(list.line_ends_repaired(), c.repaired);
     EXPECT_FALSE(list.modified());
-    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list.Touched(i), c.encoding != ListEncoding::kAnsi);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(list.Touched(i), c.encoding != ListEncoding::kAnsi);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Read,
     testing::Values(
         ReadCase{"Empty", "", ListEncoding::kAnsi, {}, false},
-        ReadCase{"CrLf", "c:\\a.jpg\r\nc:\\b.gif\r\n", ListEncoding::kAnsi, {L"c:\\a.jpg", L"c:\\b.gif"}, false},
+        ReadCase{
+            "CrLf", "c:\\a.jpg\r\nc:\\b.gif\r\n", ListEncoding::kAnsi, {L"c:\\a.jpg", L"c:\\b.gif"}, false},
         ReadCase{"BareLf", "a\nb\n", ListEncoding::kAnsi, {L"a", L"b"}, true},
         ReadCase{"BareCr", "a\rb\r\n", ListEncoding::kAnsi, {L"a", L"b"}, true},
         ReadCase{"LastLineWithoutEnd", "a\r\nb", ListEncoding::kAnsi, {L"a", L"b"}, true},
         ReadCase{"LfCrIsTwoEnds", "a\n\rb\r\n", ListEncoding::kAnsi, {L"a", L"", L"b"}, true},
         // Ends found a word at a time: each kind past the first bytes of a line.
-        ReadCase{"LongLinesEachEnd", "c:\\images\\a.jpg\rc:\\images\\b.jpg\nc:\\images\\c.jpg\r\nc:\\images\\d.jpg",
-                 ListEncoding::kAnsi, {L"c:\\images\\a.jpg", L"c:\\images\\b.jpg", L"c:\\images\\c.jpg", L"c:\\images\\d.jpg"}, true},
-        ReadCase{"EmptyLinesKept", "\r\n\r\na\r\n", ListEncoding::kAnsi, {L"", L"", L"a"}, false},
-        ReadCase{"NulKept", std::string("a\0b\r\n", 5), ListEncoding::kAnsi, {std::wstring(L"a\0b", 3)}, false},
-        ReadCase{"AnsiBytes", "c:\\\xE9t\xE9.jpg\r\n", ListEncoding::kAnsi, {L"c:\\été.jpg"}, false},
-        ReadCase{"Utf8Mark", "\xEF\xBB\xBF" "c:\\\xC3\xA9t\xC3\xA9.jpg\r\nb", ListEncoding::kUtf8,
-                 {L"c:\\été.jpg", L"b"}, true},
-        ReadCase{"Utf8Astral", "\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n", ListEncoding::kUtf8, {std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}}, false},
-        ReadCase{"Utf8Malformed", "\xEF\xBB\xBF" "a\xC3(\xE2\x82\r\n", ListEncoding::kUtf8,
-                 {L"a\uFFFD(\uFFFD\uFFFD"}, false},
-        ReadCase{"Utf8Overlong", "\xEF\xBB\xBF\xC0\xAF\r\n", ListEncoding::kUtf8, {L"\uFFFD\uFFFD"}, false},
-        ReadCase{"Utf16Le", std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0", 10), ListEncoding::kUtf16Le, {L"aé"},
-                 false},
-        ReadCase{"Utf16Be", std::string("\xFE\xFF\0a\x01\x53\0\n", 8), ListEncoding::kUtf16Be, {L"a\u0153"},
+        ReadCase{"LongLinesEachEnd",
+                 "c:\\images\\a.jpg\rc:\\images\\b.jpg\nc:\\images\\c.jpg\r\nc:\\images\\d.jpg",
+                 ListEncoding::kAnsi,
+                 {L"c:\\images\\a.jpg", L"c:\\images\\b.jpg", L"c:\\images\\c.jpg", L"c:\\images\\d.jpg"},
                  true},
-        ReadCase{"Utf16OddByte", std::string("\xFF\xFE" "a\0b", 5), ListEncoding::kUtf16Le, {L"a\uFFFD"}, true}),
+        ReadCase{"EmptyLinesKept", "\r\n\r\na\r\n", ListEncoding::kAnsi, {L"", L"", L"a"}, false},
+        ReadCase{
+            "NulKept", std::string("a\0b\r\n", 5), ListEncoding::kAnsi, {std::wstring(L"a\0b", 3)}, false},
+        ReadCase{"AnsiBytes", "c:\\\xE9t\xE9.jpg\r\n", ListEncoding::kAnsi, {L"c:\\été.jpg"}, false},
+        ReadCase{"Utf8Mark",
+                 "\xEF\xBB\xBF"
+                 "c:\\\xC3\xA9t\xC3\xA9.jpg\r\nb",
+                 ListEncoding::kUtf8,
+                 {L"c:\\été.jpg", L"b"},
+                 true},
+        ReadCase{"Utf8Astral",
+                 "\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n",
+                 ListEncoding::kUtf8,
+                 {std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}},
+                 false},
+        ReadCase{"Utf8Malformed",
+                 "\xEF\xBB\xBF"
+                 "a\xC3(\xE2\x82\r\n",
+                 ListEncoding::kUtf8,
+                 {L"a\uFFFD(\uFFFD\uFFFD"},
+                 false},
+        ReadCase{"Utf8Overlong", "\xEF\xBB\xBF\xC0\xAF\r\n", ListEncoding::kUtf8, {L"\uFFFD\uFFFD"}, false},
+        ReadCase{"Utf16Le",
+                 std::string("\xFF\xFE"
+                             "a\0\xE9\0\r\0\n\0",
+                             10),
+                 ListEncoding::kUtf16Le,
+                 {L"aé"},
+                 false},
+        ReadCase{
+            "Utf16Be", std::string("\xFE\xFF\0a\x01\x53\0\n", 8), ListEncoding::kUtf16Be, {L"a\u0153"}, true},
+        ReadCase{"Utf16OddByte",
+                 std::string("\xFF\xFE"
+                             "a\0b",
+                             5),
+                 ListEncoding::kUtf16Le,
+                 {L"a\uFFFD"},
+                 true}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 struct SaveCase {
@@ -93,9 +122,17 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"UntouchedAsRead", "c:\\\x80\x81.jpg\r\n\r\nx\r\n", "c:\\\x80\x81.jpg\r\n\r\nx\r\n", {}},
         SaveCase{"EndsRepaired", "a\nb\rc", "a\r\nb\r\nc\r\n", {}},
         SaveCase{"NulKeptAsRead", std::string("a\0b\n", 4), std::string("a\0b\r\n", 5), {}},
-        SaveCase{"Utf8ToAnsi", "\xEF\xBB\xBF" "c:\\\xC3\xA9.jpg\r\n", "c:\\\xE9.jpg\r\n", {}},
+        SaveCase{"Utf8ToAnsi",
+                 "\xEF\xBB\xBF"
+                 "c:\\\xC3\xA9.jpg\r\n",
+                 "c:\\\xE9.jpg\r\n",
+                 {}},
         SaveCase{"Utf16BeToAnsi", std::string("\xFE\xFF\0a\0\r\0\n", 8), "a\r\n", {}},
-        SaveCase{"UnwritableLeftOutAndNamed", "\xEF\xBB\xBF" "a\r\n\xC5\x93\r\nb\r\n", "a\r\nb\r\n", {1}}),
+        SaveCase{"UnwritableLeftOutAndNamed",
+                 "\xEF\xBB\xBF"
+                 "a\r\n\xC5\x93\r\nb\r\n",
+                 "a\r\nb\r\n",
+                 {1}}),
     [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
 using test::TextCase;
@@ -194,24 +231,117 @@ TEST(Duplicates, SamePathAsWindowsComparesThemTheFirstKept) {
         "c:\\a\\b.jpg\r\nC:\\A\\X\\..\\B.JPG\r\nc:\\a\\c.jpg\r\nc:\\a\\.\\b.jpg\r\nc:\\A\\C.jpg\r\n"
         "c:\\a\\b.png\r\nc:\\a\\b.png\r\n");
     const std::vector<LineCheck> expected = {
-        {LineState::kOk, 0, false},          {LineState::kDuplicateOf, 0, false},
-        {LineState::kOk, 0, false},          {LineState::kDuplicateOf, 0, false},
-        {LineState::kDuplicateOf, 2, false}, {LineState::kNotSlideshowType, 0, false},
+        {LineState::kOk, 0, false},
+        {LineState::kDuplicateOf, 0, false},
+        {LineState::kOk, 0, false},
+        {LineState::kDuplicateOf, 0, false},
+        {LineState::kDuplicateOf, 2, false},
+        {LineState::kNotSlideshowType, 0, false},
         {LineState::kNotSlideshowType, 0, false},
     };
     // Asked from the last row first, as a view scrolled to the end asks.
     for (std::size_t i = list.size(); i-- > 0;) EXPECT_EQ(list.StateOf(i), expected[i]) << i;
-    EXPECT_EQ(list.RemoveDuplicates(), 3u);
-    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\a\\b.jpg", L"c:\\a\\c.jpg", L"c:\\a\\b.png",
-                                                       L"c:\\a\\b.png"}));
+    // The second b.png is a copy too, though its state shown is the type's.
+    EXPECT_EQ(list.RemoveDuplicates(), 4u);
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\a\\b.jpg", L"c:\\a\\c.jpg", L"c:\\a\\b.png"}));
 }
+
+TEST(Duplicates, EveryLineIsLookedAtWhateverItsState) {
+    std::string file;
+    for (int i = 0; i < 45; ++i) file += "vacances\\photo.jpg\r\n";
+    file += "Vacances/Photo.JPG\r\n\r\n\r\n  \r\nc:\\notes.txt\r\nc:\\NOTES.TXT\r\nc:\\a.jpg\r\n";
+    SlideshowList list = Ansi(file);
+    EXPECT_EQ(list.StateOf(1).state, LineState::kNotFullPath);
+    // 44 + 1 copies of the relative path, the second notes; blank lines are no copies of each other.
+    EXPECT_EQ(list.RemoveDuplicates(), 46u);
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"vacances\\photo.jpg", L"", L"", L"  ",
+                                                      L"c:\\notes.txt", L"c:\\a.jpg"}));
+    // One undo brings every one back.
+    list.Undo();
+    EXPECT_EQ(list.size(), 52u);
+}
+
+TEST(NotShown, EmptyNotFullPathAndOtherTypesGoInOneUndo) {
+    SlideshowList list = Ansi(
+        "c:\\a.jpg\r\n\r\n \t\r\nphotos\\b.jpg\r\nc:\\notes.txt\r\n\\\\srv\\share\\c.gif\r\nc:\\a.jpg\r\n"
+        "c:\\gone.jpg\r\nc:\\d.TIF\r\n");
+    EXPECT_EQ(list.RemoveNotShown(), 4u);
+    // Duplicates and missing files are the other commands'.
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\a.jpg", L"\\\\srv\\share\\c.gif", L"c:\\a.jpg",
+                                                      L"c:\\gone.jpg", L"c:\\d.TIF"}));
+    EXPECT_TRUE(list.CanUndo());
+    list.Undo();
+    EXPECT_EQ(list.size(), 9u);
+    EXPECT_FALSE(list.CanUndo());
+    SlideshowList clean = Ansi("c:\\a.jpg\r\n");
+    EXPECT_EQ(clean.RemoveNotShown(), 0u);
+    EXPECT_FALSE(clean.CanUndo());
+}
+
+TEST(Counted, FollowEachChange) {
+    SlideshowList list = Ansi("c:\\a.jpg\r\n\r\nphotos\\b.jpg\r\nc:\\b.gif\r\n");
+    EXPECT_EQ(list.Counts(), (LineCounts{2, 2}));
+    list.Remove({0, 1});
+    EXPECT_EQ(list.Counts(), (LineCounts{1, 1}));
+    const std::wstring texts[] = {L"c:\\new.tif", L"notes.txt", L"c:\\x.bmp"};
+    list.Insert(1, texts);
+    EXPECT_EQ(list.Counts(), (LineCounts{3, 2}));
+    list.MoveDown({0, 2});
+    EXPECT_EQ(list.Counts(), (LineCounts{3, 2}));
+    list.RemoveNotShown();
+    EXPECT_EQ(list.Counts(), (LineCounts{3, 0}));
+    list.Undo();
+    list.Undo();
+    list.Undo();
+    EXPECT_EQ(list.Counts(), (LineCounts{1, 1}));
+    list.Undo();
+    EXPECT_EQ(list.Counts(), (LineCounts{2, 2}));
+    const std::string grown = list.file_bytes() + "\r\nc:\\c.jpg\r\n";
+    list.KeepAppended(grown, "\r\nc:\\c.jpg\r\n");
+    EXPECT_EQ(list.Counts(), (LineCounts{3, 3}));
+    const std::wstring handed[] = {L"c:\\d.jpg"};
+    list.AddHandedOver(handed);
+    EXPECT_EQ(list.Counts(), (LineCounts{4, 3}));
+    list.Saved(Serialize(list, [](std::wstring_view text) {
+        return std::optional<std::string>(std::string(text.begin(), text.end()));
+    }));
+    EXPECT_EQ(list.Counts(), (LineCounts{4, 3}));
+}
+
+struct CountCase {
+    const char* name;
+    std::string file;
+    LineCounts counts;
+};
+
+class Counted : public testing::TestWithParam<CountCase> {};
+
+TEST_P(Counted, ImagesAndOtherLines) {
+    SlideshowList list = Ansi(GetParam().file);
+    EXPECT_EQ(list.Counts(), GetParam().counts);
+    // The same once the states were worked out.
+    for (std::size_t i = 0; i < list.size(); ++i) list.StateOf(i);
+    EXPECT_EQ(list.Counts(), GetParam().counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Counted,
+    testing::Values(CountCase{"None", "", {0, 0}},
+                    // A duplicate, a missing file, a line handed over are shown all the same.
+                    CountCase{"DuplicatesAreImages", "c:\\a.jpg\r\nc:\\A.JPG\r\nc:\\gone.bmp\r\n", {3, 0}},
+                    CountCase{"EveryOtherState",
+                              "c:\\a.jpg\r\n\r\nphotos\\b.jpg\r\nc:\\notes.txt\r\nc:\\con.jpg\r\nc:\\" +
+                                  std::string(300, 'x') + ".jpg\r\n",
+                              {1, 5}},
+                    CountCase{"OneOther", "\r\n", {0, 1}}),
+    [](const testing::TestParamInfo<CountCase>& info) { return info.param.name; });
 
 TEST(FileStates, MissingAndSameFileAsTheOracleSaysOfTheLinesAsked) {
     // c:\long.jpg and c:\LONG~1.JPG are one file by its index; c:\gone.jpg is not there.
-    SlideshowList list = Ansi("c:\\long.jpg\r\nc:\\gone.jpg\r\nc:\\LONG~1.JPG\r\nc:\\gone.jpg\r\nrel.jpg\r\n");
+    SlideshowList list =
+        Ansi("c:\\long.jpg\r\nc:\\gone.jpg\r\nc:\\LONG~1.JPG\r\nc:\\gone.jpg\r\nrel.jpg\r\n");
     int asked = 0;
-    const FileOracle disk =
-        Disk({{L"c:\\long.jpg", {7, 100}}, {L"c:\\LONG~1.JPG", {7, 100}}}, &asked);
+    const FileOracle disk = Disk({{L"c:\\long.jpg", {7, 100}}, {L"c:\\LONG~1.JPG", {7, 100}}}, &asked);
     EXPECT_EQ(list.StateOf(1).state, LineState::kOk);
     list.CheckFiles(2, 3, disk);
     EXPECT_EQ(asked, 1);
@@ -404,33 +534,96 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Change,
     testing::Values(
         ChangeCase{"UpOne", [](SlideshowList& l) { return l.MoveUp({2}); }, L"acbdef", {1}},
-        ChangeCase{"UpSeveral", [](SlideshowList& l) { return l.MoveUp({1, 3, 4}); }, L"badecf", {0, 2, 3}},
-        ChangeCase{"UpBlockAtTopStays", [](SlideshowList& l) { return l.MoveUp({0, 1, 4}); }, L"abcedf",
+        ChangeCase{"UpSeveral",
+                   [](SlideshowList& l) {
+                       return l.MoveUp({1, 3, 4});
+                   },
+                   L"badecf",
+                   {0, 2, 3}},
+        ChangeCase{"UpBlockAtTopStays",
+                   [](SlideshowList& l) {
+                       return l.MoveUp({0, 1, 4});
+                   },
+                   L"abcedf",
                    {0, 1, 3}},
         ChangeCase{"UpAtTopNothing", [](SlideshowList& l) { return l.MoveUp({0}); }, L"abcdef", {0}},
-        ChangeCase{"DownSeveral", [](SlideshowList& l) { return l.MoveDown({0, 2}); }, L"badcef", {1, 3}},
-        ChangeCase{"DownBlockAtEndStays", [](SlideshowList& l) { return l.MoveDown({1, 4, 5}); }, L"acbdef",
+        ChangeCase{"DownSeveral",
+                   [](SlideshowList& l) {
+                       return l.MoveDown({0, 2});
+                   },
+                   L"badcef",
+                   {1, 3}},
+        ChangeCase{"DownBlockAtEndStays",
+                   [](SlideshowList& l) {
+                       return l.MoveDown({1, 4, 5});
+                   },
+                   L"acbdef",
                    {2, 4, 5}},
-        ChangeCase{"SelectionCleaned", [](SlideshowList& l) { return l.MoveDown({3, 3, 99}); }, L"abcedf", {4}},
-        ChangeCase{"Remove", [](SlideshowList& l) { return l.Remove({1, 3}); }, L"acef", {1}},
-        ChangeCase{"RemoveLast", [](SlideshowList& l) { return l.Remove({4, 5}); }, L"abcd", {3}},
-        ChangeCase{"RemoveAll", [](SlideshowList& l) { return l.Remove({0, 1, 2, 3, 4, 5}); }, L"", {}},
-        ChangeCase{"DragDown", [](SlideshowList& l) { return l.MoveTo({0, 2}, 5); }, L"bdeacf", {3, 4}},
-        ChangeCase{"DragUp", [](SlideshowList& l) { return l.MoveTo({3, 5}, 1); }, L"adfbce", {1, 2}},
+        ChangeCase{"SelectionCleaned",
+                   [](SlideshowList& l) {
+                       return l.MoveDown({3, 3, 99});
+                   },
+                   L"abcedf",
+                   {4}},
+        // The row after the last removed one.
+        ChangeCase{"Remove",
+                   [](SlideshowList& l) {
+                       return l.Remove({1, 3});
+                   },
+                   L"acef",
+                   {2}},
+        ChangeCase{"RemoveScattered",
+                   [](SlideshowList& l) {
+                       return l.Remove({1, 4});
+                   },
+                   L"acdf",
+                   {3}},
+        ChangeCase{"RemoveOne", [](SlideshowList& l) { return l.Remove({2}); }, L"abdef", {2}},
+        ChangeCase{"RemoveLast",
+                   [](SlideshowList& l) {
+                       return l.Remove({4, 5});
+                   },
+                   L"abcd",
+                   {3}},
+        ChangeCase{"RemoveAll",
+                   [](SlideshowList& l) {
+                       return l.Remove({0, 1, 2, 3, 4, 5});
+                   },
+                   L"",
+                   {}},
+        ChangeCase{"DragDown",
+                   [](SlideshowList& l) {
+                       return l.MoveTo({0, 2}, 5);
+                   },
+                   L"bdeacf",
+                   {3, 4}},
+        ChangeCase{"DragUp",
+                   [](SlideshowList& l) {
+                       return l.MoveTo({3, 5}, 1);
+                   },
+                   L"adfbce",
+                   {1, 2}},
         ChangeCase{"DragToEnd", [](SlideshowList& l) { return l.MoveTo({1}, 6); }, L"acdefb", {5}},
-        ChangeCase{"DragOntoItself", [](SlideshowList& l) { return l.MoveTo({2, 3}, 3); }, L"abcdef", {2, 3}},
+        ChangeCase{"DragOntoItself",
+                   [](SlideshowList& l) {
+                       return l.MoveTo({2, 3}, 3);
+                   },
+                   L"abcdef",
+                   {2, 3}},
         ChangeCase{"Insert",
                    [](SlideshowList& l) {
                        const std::wstring texts[] = {L"x", L"y"};
                        return l.Insert(2, texts);
                    },
-                   L"abxycdef", {2, 3}},
+                   L"abxycdef",
+                   {2, 3}},
         ChangeCase{"InsertPastEnd",
                    [](SlideshowList& l) {
                        const std::wstring texts[] = {L"x"};
                        return l.Insert(60, texts);
                    },
-                   L"abcdefx", {6}}),
+                   L"abcdefx",
+                   {6}}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 TEST(Undo, StepsBackInOrderAndKnowsTheSavedState) {
@@ -650,9 +843,10 @@ TEST(KeepHandedOver, AddedRowsSayItUntilTheSaveAndAreRowsLikeAnyOther) {
 // Lines that follow each other in the file are copied as one run only across a CR LF: an empty line between
 // two bare ends, once removed, leaves two bytes there that are no line end of the player's.
 TEST(Serialize, RunsOfUntouchedLinesStopAtEndsToRepair) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"a\n\nb\r\n", "a\r\nb\r\n"}, {"a\r\rb\r\n", "a\r\nb\r\n"}, {"a\n\rb\r\n", "a\r\nb\r\n"},
-        {"a\r\n\r\nb\r\n", "a\r\nb\r\n"}};
+    const std::pair<std::string, std::string> cases[] = {{"a\n\nb\r\n", "a\r\nb\r\n"},
+                                                         {"a\r\rb\r\n", "a\r\nb\r\n"},
+                                                         {"a\n\rb\r\n", "a\r\nb\r\n"},
+                                                         {"a\r\n\r\nb\r\n", "a\r\nb\r\n"}};
     for (const auto& [file, written] : cases) {
         SlideshowList list = Ansi(file);
         ASSERT_EQ(list.size(), 3u) << file;

@@ -524,7 +524,7 @@ TEST_F(OrvaneApercu, APictureChangedOnDiskIsShownAsItIsNowWhenItsRowComesBack) {
     ASSERT_TRUE(DeleteFileW((folder_ / L"b.jpg").c_str()));
     PressKey(VK_RIGHT, true);
     ASSERT_TRUE(WaitUntil([&] { return Focused() == 1; })) << InputState(liste_);
-    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME_WHY, {L"b.jpg", Said(IDS_PICTURE_UNOPENABLE)})));
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME_WHY, {L"b.jpg", Said(IDS_PICTURE_MISSING)})));
     EXPECT_TRUE(WaitUntil([&] { return QuartersIn(CaptureScreen(ListViewRow(view_, 1)), 40).box.right < 0; }))
         << "the thumbnail of a file deleted is still drawn";
 }
@@ -618,7 +618,7 @@ TEST_F(OrvaneApercu, AFileOnADriveThatVanishedSaysWhyAndTheWindowAnswers) {
         PressKey(static_cast<WORD>(key), true);
         ASSERT_TRUE(WaitUntil([&] { return Focused() == row; }, kBound))
             << "the key was not answered within " << kBound.count() << " s: " << InputState(liste_);
-        EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME_WHY, {name, Said(IDS_PICTURE_UNOPENABLE)})));
+        EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME_WHY, {name, Said(IDS_PICTURE_MISSING)})));
     }
     EXPECT_EQ(QuartersIn(CaptureScreen(ClientOnScreen(pane_)), 12).box.right, -1)
         << "a picture is still shown";

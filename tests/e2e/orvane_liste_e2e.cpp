@@ -162,7 +162,7 @@ TEST_F(OrvaneListe, OpensFromTheMenuWithTheCountAndEveryLineAndItsState) {
               "\r\n");
     Open();
     if (HasFatalFailure()) return;
-    EXPECT_EQ(TextOf(liste_), Said(IDS_LISTE_CAPTION_MANY, {L"7"}));
+    EXPECT_EQ(TextOf(liste_), Said(IDS_LISTE_CAPTION_OTHERS, {Said(IDS_LISTE_CAPTION_MANY, {L"4"}), L"3"}));
     EXPECT_FALSE(IsWindowEnabled(window_)) << "the main window takes input while the list is open";
     EXPECT_EQ(Column(0), (std::vector<std::wstring>{L"1", L"2", L"3", L"4", L"5", L"6", L"7"}));
     EXPECT_TRUE(ShowsNames({L"a.jpg", L"b.gif", L"gone.jpg", L"A.JPG", L"photo.jpg", L"", L"notes.txt"}));
@@ -291,13 +291,13 @@ TEST_F(OrvaneListe, RemovesDuplicatesAndMissingLinesTogetherInOneUndoableStep) {
     ASSERT_TRUE(ShowsNames(all));
     const HWND undo = Control(liste_, IDC_LISTE_UNDO);
     EXPECT_FALSE(IsWindowEnabled(undo));
-    PressAltKey('T');
-    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"})) << "after \"Retirer doublons et introuvables\"";
+    PressAltKey('U');
+    ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"})) << "after \"Retirer les doublons et les introuvables\"";
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(undo) != FALSE; }));
     PressWith(VK_CONTROL, 'Z', false);
     ASSERT_TRUE(ShowsNames(all)) << "one Ctrl+Z did not bring every line back";
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(undo) == FALSE; })) << "more than one step to undo";
-    PressAltKey('T');
+    PressAltKey('U');
     ASSERT_TRUE(ShowsNames({L"a.jpg", L"b.gif"}));
     EXPECT_EQ(ListBytes(), read) << "written before \"Enregistrer\"";
     PressAltKey('E');
@@ -349,10 +349,13 @@ TEST_F(OrvaneListe, SavingKeepsAppendsRefusesOtherChangesAndKeepsTheEditsOfARefu
     WriteList(read + c + "\r\n");
     ASSERT_TRUE(BackInFront());
     PressAltKey('E');
-    box = WaitForBoxOwnedBy(process_->id(), liste_);
-    ASSERT_NE(box, nullptr) << "the line kept is not told";
-    EXPECT_NE(ChildTexts(box, L"Static").find(Said(IDS_LIST_APPENDED_KEPT_ONE)), std::wstring::npos);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    // Told in the window's note, with no box to close.
+    const HWND note = Control(liste_, IDC_LISTE_NOTE);
+    EXPECT_TRUE(WaitUntil([&] {
+        return TextOf(note).find(Said(IDS_LIST_APPENDED_KEPT_ONE)) != std::wstring::npos;
+    })) << "the line kept is not told: "
+        << Utf8(TextOf(note));
+    EXPECT_EQ(WaitForBoxOwnedBy(process_->id(), liste_, 500ms), nullptr) << "a box still tells it";
     EXPECT_TRUE(WaitUntil([&] { return ListBytes() == b_ + "\r\n" + c + "\r\n"; })) << ListBytes();
     EXPECT_TRUE(ShowsNames({L"b.gif", L"c.jpg"}));
 }
@@ -399,7 +402,8 @@ TEST_F(OrvaneListe, AListChangedOnDiskIsReadAgainWrittenOverOrLeftAsTheUserChoos
         PressAltKey('E');
         const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
         ASSERT_NE(box, nullptr) << "a list changed on disk was written over silently: " << ListBytes();
-        EXPECT_NE(ChildTexts(box, L"Static").find(Said(IDS_LISTE_CHANGED_ON_DISK, {L"3"})),
+        EXPECT_NE(ChildTexts(box, L"Static")
+                      .find(Said(IDS_LISTE_CHANGED_ON_DISK, {Said(IDS_LISTE_LOSE_MANY, {L"3"})})),
                   std::wstring::npos)
             << "not told the 3 lines that would go: " << Utf8(ChildTexts(box, L"Static"));
         const HWND button = ButtonOf(box, Said(answer.answer));

@@ -239,7 +239,7 @@ protected:
         if (question.text == IDS_LISTE_CHANGED_ON_DISK) {
             WriteList(c_ + a_ + c_);
             PressAltKey('E');
-            const HWND box = AskedNow(question.text, {L"3"});
+            const HWND box = AskedNow(question.text, {Said(IDS_LISTE_LOSE_MANY, {L"3"})});
             if (!Given(box, press)) return 0;
             if (ListViewTexts(view_, 1) == std::vector<std::wstring>{L"c.jpg", L"a.jpg", L"c.jpg"})
                 return ListBytes() == c_ + a_ + c_ ? IDS_LISTE_ANSWER_RELOAD : 0;
@@ -295,7 +295,7 @@ TEST_F(OrvaneListeQuestions, EnregistrerAtTheCloseOverAListRewrittenMeanwhileKee
         HWND box = AskedNow(IDS_LISTE_ASK_SAVE);
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(Give(box, Press{Press::kEnter}));
-        box = AskedNow(IDS_LISTE_CHANGED_ON_DISK, {L"3"});
+        box = AskedNow(IDS_LISTE_CHANGED_ON_DISK, {Said(IDS_LISTE_LOSE_MANY, {L"3"})});
         ASSERT_NE(box, nullptr);
         const WORD key = static_cast<WORD>(LOBYTE(VkKeyScanW(orvane::AccessKeyOf(Said(c.answer)))));
         ASSERT_TRUE(Give(box, Press{Press::kAlt, key}));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,25 @@ protected:
         PressAltKey('E');
         return WaitForBoxOwnedBy(process_->id(), liste_, limit);
     }
+    // What the window's note says once a save told it, the note emptied first so that an earlier save's words
+    // are not taken for it; nothing when the save told nothing there in time.
+    std::optional<std::wstring> SaveTold(std::chrono::milliseconds limit) {
+        const HWND note = Control(liste_, IDC_LISTE_NOTE);
+        SendMessageW(note, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        if (!BackInFront()) return std::nullopt;
+        PressAltKey('E');
+        std::wstring said = Said(IDS_LISTE_SAVED_LINES, {L""});
+        said = said.substr(0, said.find(L'\u00a0'));
+        std::wstring text;
+        if (!WaitUntil([&] { return (text = TextOf(note)).find(said) != std::wstring::npos; }, limit))
+            return std::nullopt;
+        return text;
+    }
+    static bool Says(const std::optional<std::wstring>& text, UINT id) {
+        std::wstring said = Said(id, {L""});
+        said.erase(0, said.find_first_not_of(L' '));
+        return text && text->find(said.substr(0, 20)) != std::wstring::npos;
+    }
     static std::wstring TextOfBox(HWND box) { return ChildTexts(box, L"Static"); }
     // Whether the box says the text of id, its inserts aside.
     static bool Tells(HWND box, UINT id) {
@@ -179,12 +199,10 @@ TEST_F(OrvaneListeSave, TenSavesBesideAnAppenderThatIgnoresSharingLoseNoLine) {
 
     int kept = 0;
     for (int round = 0; round < 10; ++round) {
-        const HWND box = Save(2s);
-        if (box == nullptr) continue;
-        ASSERT_TRUE(Tells(box, IDS_LIST_APPENDED_KEPT) || Tells(box, IDS_LIST_APPENDED_KEPT_ONE))
-            << "round " << round << ": " << Utf8(TextOfBox(box));
+        const std::optional<std::wstring> told = SaveTold(5s);
+        ASSERT_TRUE(told) << "round " << round << ": the save told nothing";
+        if (!Says(told, IDS_LIST_APPENDED_KEPT) && !Says(told, IDS_LIST_APPENDED_KEPT_ONE)) continue;
         ++kept;
-        ASSERT_TRUE(Close(box));
         EXPECT_TRUE(BesideTheList().empty()) << "round " << round << ":" << Names(BesideTheList());
     }
     EXPECT_GT(kept, 5) << "the saves met no appends";
@@ -314,9 +332,8 @@ TEST_F(OrvaneListeSave, AWriterWithoutSharingNeverFindsTheNameFreeAndAHolderIsWa
     EXPECT_EQ(ListBytes(), bytes_of(before) + "c:\\tenue.jpg\r\n")
         << "the list is not as the other program left it";
     EXPECT_TRUE(BesideTheList().empty()) << Names(BesideTheList());
-    box = Save(5s);
-    ASSERT_TRUE(Tells(box, IDS_LIST_APPENDED_KEPT_ONE)) << Utf8(TextOfBox(box));
-    ASSERT_TRUE(Close(box));
+    const std::optional<std::wstring> told = SaveTold(5s);
+    ASSERT_TRUE(Says(told, IDS_LIST_APPENDED_KEPT_ONE)) << Utf8(told.value_or(L"nothing"));
     EXPECT_EQ(ListBytes(), bytes_of(order) + "c:\\tenue.jpg\r\n");
     EXPECT_TRUE(BesideTheList().empty()) << Names(BesideTheList());
 }

@@ -430,7 +430,7 @@ private:
 
     bool ChangedOnDisk(std::string_view now) {
         result_.outcome = SaveResult::Outcome::kChangedOnDisk;
-        result_.lines_on_disk = ReadList(now, nullptr).size();
+        result_.lines_on_disk = LinesLostBy(ReadList(now, AnsiDecoderFor(settings_.code_page)), list_);
         return false;
     }
 

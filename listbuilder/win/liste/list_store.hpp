@@ -67,7 +67,7 @@ struct SaveResult {
         // Nothing written: lines the code page cannot hold, named in `unwritable` (indices into the list).
         kUnwritable,
         // Nothing written: the file on disk changed in another way than appends since it was read;
-        // `lines_on_disk` lines would go if written over.
+        // `lines_on_disk` of its lines, that the list does not hold, would go if written over.
         kChangedOnDisk,
         // Nothing written: the list on disk is as this save found it, with what other programs wrote to it
         // meanwhile; `failure` says why (read-only, locked, disk full...).

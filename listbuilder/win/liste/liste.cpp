@@ -521,6 +521,9 @@ LRESULT Liste::OnCommand(UINT id) {
         case IDC_LISTE_BOTH:
             Both_Click();
             break;
+        case IDC_LISTE_NOT_SHOWN:
+            NotShown_Click();
+            break;
         case IDC_LISTE_UNDO:
             Undo_Click();
             break;

@@ -105,6 +105,7 @@ private:
     void Duplicates_Click();
     void Missing_Click();
     void Both_Click();
+    void NotShown_Click();
     void Undo_Click();
     void Check_Click();
     // What became of "Enregistrer": only kSaved wrote the list.
@@ -128,8 +129,9 @@ private:
     // more; the answer chosen, or IDCANCEL.
     int Ask(const Question& question, std::initializer_list<std::wstring_view> inserts = {},
             const std::wstring& after = {});
-    // After a change of the lines: the count, the caption, the selection, the states cached.
-    void Refresh(const Selection& selection);
+    // After a change of the lines: the count, the caption, the selection, the states cached; `said`, what the
+    // command found, in the note until the next change.
+    void Refresh(const Selection& selection, std::wstring said = {});
     Selection Selected() const;
     std::wstring StateText(size_t line);
     // What a row shows of its line: the long path of the file it opens once known, else the line as written.
@@ -141,6 +143,7 @@ private:
     std::wstring list_file_;
     SlideshowList list_;
     bool read_only_ = false;
+    std::wstring said_;
     bool done_ = false;
     bool dragging_ = false;
     std::optional<size_t> insertion_;

@@ -49,14 +49,29 @@ std::wstring Liste::NoteText() const {
     if (read_only_) {
         std::wstring note = ResourceString(IDS_LIST_READ_ONLY_NOTE);
         if (!encoding.empty()) note += L" " + ResourceString(IDS_LISTE_READ_ONLY_UNICODE, {encoding});
+        if (!said_.empty()) note += L"\n" + said_;
         return note;
     }
     std::wstring note;
     const auto add = [&note](const std::wstring& text) { note += (note.empty() ? L"" : L"\n") + text; };
     if (!encoding.empty()) add(ResourceString(IDS_LIST_UNICODE_NOTE, {encoding}));
     if (list_.line_ends_repaired()) add(ResourceString(IDS_LIST_ENDS_REPAIRED_NOTE));
+    if (!said_.empty()) add(said_);
     return note;
 }
+
+namespace {
+
+std::wstring LinesText(size_t count) {
+    return ResourceString(count <= 1 ? IDS_LISTE_LINES_ONE : IDS_LISTE_LINES_MANY, {std::to_wstring(count)});
+}
+
+std::wstring RemovedText(size_t count) {
+    return count == 0 ? ResourceString(IDS_LISTE_REMOVED_NONE)
+                      : ResourceString(IDS_LISTE_REMOVED_SOME, {LinesText(count)});
+}
+
+}  // namespace
 
 Selection Liste::Selected() const {
     Selection selection;
@@ -67,13 +82,19 @@ Selection Liste::Selected() const {
     return selection;
 }
 
-void Liste::Refresh(const Selection& selection) {
+void Liste::Refresh(const Selection& selection, std::wstring said) {
+    said_ = std::move(said);
     const size_t count = list_.size();
     SendMessageW(view_, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
-    const UINT caption = count == 0   ? IDS_LISTE_CAPTION_NONE
-                         : count == 1 ? IDS_LISTE_CAPTION_ONE
-                                      : IDS_LISTE_CAPTION_MANY;
-    SetWindowTextW(hwnd(), ResourceString(caption, {std::to_wstring(count)}).c_str());
+    const LineCounts counts = list_.Counts();
+    const UINT caption = counts.images == 0   ? IDS_LISTE_CAPTION_NONE
+                         : counts.images == 1 ? IDS_LISTE_CAPTION_ONE
+                                              : IDS_LISTE_CAPTION_MANY;
+    std::wstring title = ResourceString(caption, {std::to_wstring(counts.images)});
+    if (counts.others == 1) title = ResourceString(IDS_LISTE_CAPTION_OTHER_ONE, {title});
+    if (counts.others > 1)
+        title = ResourceString(IDS_LISTE_CAPTION_OTHERS, {title, std::to_wstring(counts.others)});
+    SetWindowTextW(hwnd(), title.c_str());
 
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -449,8 +470,19 @@ void Liste::SelectionChanged() {
     if (row < 0 ||
         (SendMessageW(view_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) == 0)
         row = static_cast<int>(SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    const std::optional<std::wstring> path = row < 0 ? std::nullopt : PathOfRow(static_cast<size_t>(row));
-    pictures_->Preview(path, path ? ShownPath(static_cast<size_t>(row)) : std::wstring());
+    if (row < 0) {
+        pictures_->Preview(std::nullopt);
+        return;
+    }
+    // A line that names no file the player shows: the pane says what its row says, rather than what a decode
+    // of it would find.
+    const auto line = static_cast<size_t>(row);
+    if (line < list_.size() && !NamesAFile(list_.StateOf(line).state)) {
+        pictures_->Preview(list_.Text(line), ShownPath(line), StateText(line));
+        return;
+    }
+    const std::optional<std::wstring> path = PathOfRow(line);
+    pictures_->Preview(path, path ? ShownPath(line) : std::wstring());
 }
 
 void Liste::Thumbnails_Click() {
@@ -479,27 +511,32 @@ void Liste::Down_Click() {
 void Liste::Remove_Click() {
     Selection removed = Selected();
     if (removed.empty()) return;
-    list_.Remove(removed);
-    // The row after the last removed one takes the selection, so Del again goes on down the list.
-    const size_t next = removed.front() - 0;
-    Refresh(list_.size() == 0 ? Selection{} : Selection{std::min(next, list_.size() - 1)});
+    Refresh(list_.Remove(removed), RemovedText(removed.size()));
 }
 
 void Liste::Duplicates_Click() {
-    list_.RemoveDuplicates();
-    Refresh({});
+    const size_t removed = list_.RemoveDuplicates();
+    const UINT said = removed == 0   ? IDS_LISTE_DUPLICATES_NONE
+                      : removed == 1 ? IDS_LISTE_DUPLICATES_ONE
+                                     : IDS_LISTE_DUPLICATES_MANY;
+    Refresh({}, ResourceString(said, {std::to_wstring(removed)}));
 }
 
 void Liste::Missing_Click() {
     WaitCursor wait;
-    list_.RemoveMissing(FileFactsOf);
-    Refresh({});
+    const size_t removed = list_.RemoveMissing(FileFactsOf);
+    Refresh({}, RemovedText(removed));
 }
 
 void Liste::Both_Click() {
     WaitCursor wait;
-    list_.RemoveDuplicatesAndMissing(FileFactsOf);
-    Refresh({});
+    const size_t removed = list_.RemoveDuplicatesAndMissing(FileFactsOf);
+    Refresh({}, RemovedText(removed));
+}
+
+void Liste::NotShown_Click() {
+    const size_t removed = list_.RemoveNotShown();
+    Refresh({}, RemovedText(removed));
 }
 
 void Liste::Undo_Click() {
@@ -555,7 +592,9 @@ void Liste::Check_Click() {
     SendMessageW(progress_, PBM_SETPOS, 0, 0);
     SetWindowTextW(hwnd(), ResourceString(IDS_LISTE_CHECKING).c_str());
     DWORD last = GetTickCount();
-    list_.CheckAllFiles(FileFactsOf, [&](size_t done, size_t total) {
+    size_t checked = 0;
+    const bool whole = list_.CheckAllFiles(FileFactsOf, [&](size_t done, size_t total) {
+        checked = done;
         if (GetTickCount() - last < 50) return check_ == CheckState::kRunning;
         last = GetTickCount();
         SendMessageW(progress_, PBM_SETPOS, total == 0 ? 0 : static_cast<WPARAM>(done * 1000 / total), 0);
@@ -590,7 +629,18 @@ void Liste::Check_Click() {
     LayOut();
     const bool close = check_ == CheckState::kClosing;
     check_ = CheckState::kIdle;
-    Refresh(Selected());
+    std::wstring said;
+    if (whole) {
+        size_t missing = 0;
+        for (size_t i = 0; i < list_.size(); ++i) missing += list_.StateOf(i).state == LineState::kMissing;
+        const UINT id = missing == 0   ? IDS_LISTE_CHECKED_NONE
+                        : missing == 1 ? IDS_LISTE_CHECKED_ONE
+                                       : IDS_LISTE_CHECKED_MANY;
+        said = ResourceString(id, {LinesText(list_.size()), std::to_wstring(missing)});
+    } else {
+        said = ResourceString(IDS_LISTE_CHECK_STOPPED, {std::to_wstring(checked), LinesText(list_.size())});
+    }
+    Refresh(Selected(), said);
     std::vector<MSG> held = std::exchange(held_, {});
     if (close) {
         OnClose();
@@ -620,15 +670,15 @@ Liste::SaveEnd Liste::Save_Click() {
         }
         Refresh(Selected());
         switch (result.outcome) {
-            case SaveResult::Outcome::kSaved:
-                if (result.appended_kept > 0) {
-                    const std::wstring kept =
-                        result.appended_kept == 1
-                            ? ResourceString(IDS_LIST_APPENDED_KEPT_ONE)
-                            : ResourceString(IDS_LIST_APPENDED_KEPT, {std::to_wstring(result.appended_kept)});
-                    MessageBoxW(hwnd(), kept.c_str(), ResourceString(IDS_TITLE).c_str(), MB_ICONINFORMATION);
-                }
+            case SaveResult::Outcome::kSaved: {
+                std::wstring said = ResourceString(IDS_LISTE_SAVED_LINES, {LinesText(list_.size())});
+                if (result.appended_kept == 1) said += L" " + ResourceString(IDS_LIST_APPENDED_KEPT_ONE);
+                if (result.appended_kept > 1)
+                    said += L" " +
+                            ResourceString(IDS_LIST_APPENDED_KEPT, {std::to_wstring(result.appended_kept)});
+                Refresh(Selected(), said);
                 return SaveEnd::kSaved;
+            }
             case SaveResult::Outcome::kFailed:
                 if (result.failure) ReportFailure(hwnd(), *result.failure);
                 return SaveEnd::kFailed;
@@ -641,7 +691,11 @@ Liste::SaveEnd Liste::Save_Click() {
                 break;
             }
             case SaveResult::Outcome::kChangedOnDisk:
-                switch (Ask(kChangedOnDisk, {std::to_wstring(result.lines_on_disk)})) {
+                const size_t lost = result.lines_on_disk;
+                const UINT id = lost == 0   ? IDS_LISTE_LOSE_NONE
+                                : lost == 1 ? IDS_LISTE_LOSE_ONE
+                                            : IDS_LISTE_LOSE_MANY;
+                switch (Ask(kChangedOnDisk, {ResourceString(id, {std::to_wstring(lost)})})) {
                     case IDRETRY:
                         Load();
                         return SaveEnd::kReadAgain;

@@ -8,6 +8,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,6 +47,12 @@ std::wstring StateTextOf(const Known& known) {
     return ResourceString(id, {FormatName(known.found)});
 }
 
+// A state alone in the pane is a sentence: the rows show it in lower case among the others.
+std::wstring Sentence(std::wstring text) {
+    if (!text.empty()) text[0] = static_cast<wchar_t>(towupper(text[0]));
+    return text;
+}
+
 bool HasPixels(PictureState state) {
     return state == PictureState::kShown || state == PictureState::kMisnamed;
 }
@@ -58,6 +65,7 @@ public:
         std::optional<std::wstring> path;        // none: no row selected
         std::shared_ptr<const Picture> picture;  // none yet: being decoded
         std::wstring name;                       // the path as its row shows it, said under all the rest
+        std::wstring said;                       // a line with no picture to decode: its row's state
     };
 
     [[nodiscard]] std::optional<Failure> Create(HWND parent, HFONT font, int dpi) {
@@ -98,6 +106,9 @@ public:
     std::wstring Spoken() const {
         if (!shown_.path) return ResourceString(IDS_APERCU_NAME_NONE);
         const std::wstring name = FileNameIn(Name());
+        if (!shown_.said.empty())
+            return name.empty() ? Sentence(shown_.said)
+                                : ResourceString(IDS_APERCU_NAME_WHY, {name, shown_.said});
         if (!shown_.picture)
             return ResourceString(IDS_APERCU_NAME_WHY, {name, ResourceString(IDS_APERCU_LOADING)});
         const Picture& picture = *shown_.picture;
@@ -188,6 +199,8 @@ private:
         LONG under_top = area.bottom;  // just under the picture, which is centred in its area
         if (!shown_.path) {
             middle = ResourceString(IDS_APERCU_NONE);
+        } else if (!shown_.said.empty()) {
+            middle = Sentence(shown_.said);
         } else if (!shown_.picture) {
             middle = ResourceString(IDS_APERCU_LOADING);
         } else {
@@ -204,7 +217,7 @@ private:
                 under[0] += L" \u2014 " + ResourceString(size.text_id, {size.number});
                 under[1] = state;
             } else {
-                middle = state;
+                middle = Sentence(state);
             }
         }
         if (!middle.empty()) {
@@ -304,8 +317,14 @@ HWND ListePictures::pane() const {
     return parts_->pane.hwnd();
 }
 
-void ListePictures::Preview(const std::optional<std::wstring>& path, const std::wstring& shown_path) {
-    if (path == parts_->pane.shown().path) {
+void ListePictures::Preview(const std::optional<std::wstring>& path, const std::wstring& shown_path,
+                            const std::wstring& said) {
+    if (!said.empty()) {
+        parts_->pane.Show({path, nullptr, shown_path, said});
+        parts_->worker.DropPreview();
+        return;
+    }
+    if (path == parts_->pane.shown().path && parts_->pane.shown().said.empty()) {
         // Its long path may have come since.
         if (shown_path != parts_->pane.shown().name) {
             Pane::Shown again = parts_->pane.shown();
@@ -318,7 +337,7 @@ void ListePictures::Preview(const std::optional<std::wstring>& path, const std::
             parts_->worker.WantPreview(*shown.path, parts_->preview_box, shown.picture->stamp);
         return;
     }
-    parts_->pane.Show({path, nullptr, shown_path});
+    parts_->pane.Show({path, nullptr, shown_path, {}});
     parts_->AskPreview();
 }
 
@@ -351,8 +370,8 @@ bool ListePictures::TakeResults(bool thumbnails) {
             continue;
         }
         const Pane::Shown& shown = parts_->pane.shown();
-        if (shown.path == result.path && result.box == parts_->preview_box)
-            parts_->pane.Show({shown.path, std::move(result.picture), shown.name});
+        if (shown.path == result.path && shown.said.empty() && result.box == parts_->preview_box)
+            parts_->pane.Show({shown.path, std::move(result.picture), shown.name, {}});
     }
     return changed;
 }

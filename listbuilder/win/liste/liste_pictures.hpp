@@ -39,8 +39,10 @@ public:
     HWND pane() const;
 
     // The picture of this line is the one to show (nothing: no row selected), and under it shown_path, the
-    // path as its row shows it.
-    void Preview(const std::optional<std::wstring>& path, const std::wstring& shown_path = {});
+    // path as its row shows it. said: a row whose line names no file the player shows, what its row says of
+    // it, shown in the picture's place with nothing decoded.
+    void Preview(const std::optional<std::wstring>& path, const std::wstring& shown_path = {},
+                 const std::wstring& said = {});
     // The pane has been moved or sized: the preview is decoded again at the new size.
     void PaneResized();
     // On kReady. Returns whether the rows show something new (a thumbnail, in icon view, or a line's picture

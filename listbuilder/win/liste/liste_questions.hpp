@@ -23,6 +23,7 @@ inline constexpr ListeButton kListeButtons[] = {
     {IDC_LISTE_DUPLICATES, IDS_LISTE_DUPLICATES},
     {IDC_LISTE_MISSING, IDS_LISTE_MISSING},
     {IDC_LISTE_BOTH, IDS_LISTE_BOTH},
+    {IDC_LISTE_NOT_SHOWN, IDS_LISTE_NOT_SHOWN},
     {IDC_LISTE_UNDO, IDS_LISTE_UNDO},
     {IDC_LISTE_CHECK, IDS_LISTE_CHECK},
     {IDC_LISTE_THUMBNAILS, IDS_LISTE_THUMBNAILS},
@@ -53,8 +54,8 @@ inline constexpr Question kAskReadOnly{IDS_LISTE_ASK_READ_ONLY, kAskReadOnlyAnsw
 inline constexpr Answer kChangedOnDiskAnswers[] = {{IDRETRY, IDS_LISTE_ANSWER_RELOAD},
                                                    {IDOK, IDS_LISTE_ANSWER_OVERWRITE},
                                                    {IDCANCEL, IDS_LISTE_ANSWER_GO_ON}};
-// A save that found the list changed on disk (%1 the lines it holds now): reading it again loses the edits,
-// writing over it loses the other program's lines; going on editing loses nothing.
+// A save that found the list changed on disk (%1 what of it would go: IDS_LISTE_LOSE_*): reading it again
+// loses the edits, writing over it loses the other program's lines; going on editing loses nothing.
 inline constexpr Question kChangedOnDisk{IDS_LISTE_CHANGED_ON_DISK, kChangedOnDiskAnswers, IDCANCEL};
 
 inline constexpr Answer kUnwritableAnswers[] = {{IDOK, IDS_LISTE_ANSWER_WITHOUT},

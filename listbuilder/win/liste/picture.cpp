@@ -49,6 +49,7 @@ bool Refused(PictureState state) {
 struct FileBytes {
     bool read = false;
     bool too_big = false;  // opened, but more than this process can hold
+    bool missing = false;  // not opened: nothing at the path
     std::uint64_t size = 0;
     std::vector<std::uint8_t> bytes;
 };
@@ -60,7 +61,11 @@ FileBytes ReadWhole(const std::wstring& path) {
     HANDLE handle =
         CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return file;
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        file.missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return file;
+    }
     LARGE_INTEGER size{};
     // A 32-bit process cannot hold more; such a file is unreadable rather than a crash.
     constexpr std::uint64_t kMostBytes = 512ull * 1024 * 1024;
@@ -485,7 +490,9 @@ Picture PictureDecoder::Decode(const std::wstring& path, PixelSize box) {
     }
     FileBytes file = ReadWhole(path);
     if (!file.read) {
-        picture.state = file.too_big ? PictureState::kTooLarge : PictureState::kUnopenable;
+        picture.state = file.too_big   ? PictureState::kTooLarge
+                        : file.missing ? PictureState::kMissing
+                                       : PictureState::kUnopenable;
         picture.file_bytes = file.size;
         return picture;
     }
