@@ -194,7 +194,8 @@ enum class PictureState : std::uint8_t {
     kUnreadable,   // "image illisible": no decoder reads it
     kIncomplete,   // "image incomplète": a JPEG cut short
     kMissing,      // "fichier introuvable": nothing at the path, as the row says
-    kTooComplex,   // "image trop complexe pour l'aperçu": a metafile of more records or points than kMostMetafile…
+    kTooComplex,   // "image trop complexe pour l'aperçu": a metafile of more records or points than
+                   // kMostMetafile…
     kTooLarge,     // more than kMostDecodedPixels, or a file larger than the process can hold
     kTooSlow,      // its decode took longer than its bound and was given up
 };

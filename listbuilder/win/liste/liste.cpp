@@ -212,7 +212,8 @@ std::optional<Failure> Liste::CreateControls() {
                              LVS_SHOWSELALWAYS | LVS_AUTOARRANGE;
     if (auto failure = CreateControl(view_, hwnd(), IDC_LISTE_VIEW, 0, WC_LISTVIEWW, L"", view_style, RECT{}))
         return failure;
-    SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
+    SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
     // A column inserted first is always left-aligned: the numbers go right of one that comes after a
     // placeholder, which then goes.
     LVCOLUMNW placeholder{};

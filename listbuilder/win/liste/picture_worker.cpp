@@ -136,7 +136,10 @@ void PictureWorker::AskFacts(std::vector<FactsAsk> asks) {
         std::lock_guard lock(core_->mutex_);
         core_->facts_asked_.clear();
         for (FactsAsk& ask : asks)
-            core_->facts_asked_.push_back(Core::Request{PictureUse::kFacts, std::move(ask.path), {}, 0,
+            core_->facts_asked_.push_back(Core::Request{PictureUse::kFacts,
+                                                        std::move(ask.path),
+                                                        {},
+                                                        0,
                                                         ask.long_name ? std::nullopt : ask.kept,
                                                         ask.long_name});
     }
