@@ -374,7 +374,12 @@ TEST_F(OrvaneListe, AUnicodeListIsShownWithANoteAndSavedAsAnsi) {
         << Utf8(TextOf(note));
     PressAltKey('E');
     EXPECT_TRUE(WaitUntil([&] { return ListBytes() == e2e::InCodePage(text, CP_ACP); })) << ListBytes();
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(note) == FALSE; })) << "the note stayed";
+    // Once saved, the note says so, and no longer that the list is in Unicode.
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::wstring said = TextOf(note);
+        return said.find(Said(IDS_LIST_UNICODE_NOTE, {L"UTF-16 LE"})) == std::wstring::npos &&
+               said.find(Said(IDS_LISTE_SAVED_LINES, {Said(IDS_LISTE_LINES_MANY, {L"2"})})) != std::wstring::npos;
+    })) << "the note says " << Utf8(TextOf(note));
 }
 
 // A change on disk of another kind than appends, met by "Enregistrer": the box says how many lines writing

@@ -668,7 +668,8 @@ Liste::SaveEnd Liste::Save_Click() {
             WaitCursor wait;
             result = SaveList(list_file_, list_, settings);
         }
-        Refresh(Selected());
+        // A save that wrote says so in the same refresh: the note is not hidden and shown again in between.
+        if (result.outcome != SaveResult::Outcome::kSaved) Refresh(Selected());
         switch (result.outcome) {
             case SaveResult::Outcome::kSaved: {
                 std::wstring said = ResourceString(IDS_LISTE_SAVED_LINES, {LinesText(list_.size())});
