@@ -46,27 +46,7 @@ struct ScreenPart {
 
 ScreenPart CaptureScreen(RECT place) {
     ScreenPart part{place, {}};
-    const int width = place.right - place.left;
-    const int height = place.bottom - place.top;
-    if (width <= 0 || height <= 0) return part;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, screen, place.left, place.top, SRCCOPY)) {
-            GdiFlush();
-            const auto* first = static_cast<const DWORD*>(bits);
-            part.pixels.assign(first, first + static_cast<size_t>(width) * height);
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    part.pixels = ScreenPixels(part.place);
     return part;
 }
 
@@ -151,15 +131,7 @@ std::wstring HeardName(HWND window) {
 
 class OrvaneApercu : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        com_ = true;
-        OrvaneListeWindow::SetUp();
-    }
-    void TearDown() override {
-        OrvaneListeWindow::TearDown();
-        if (com_) CoUninitialize();
-    }
+    OrvaneApercu() : OrvaneListeWindow(true) {}
 
     // Opened as every case of the window is, and its preview pane found.
     void Open() {
@@ -194,7 +166,6 @@ protected:
         return cell.empty() ? L"<no row>" : cell.front();
     }
 
-    bool com_ = false;
     HWND pane_ = nullptr;
 };
 

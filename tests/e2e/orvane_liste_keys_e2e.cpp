@@ -32,15 +32,7 @@ std::wstring Numbered(size_t i) {
 
 class OrvaneListeKeys : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        com_ = true;
-        OrvaneListeWindow::SetUp();
-    }
-    void TearDown() override {
-        OrvaneListeWindow::TearDown();
-        if (com_) CoUninitialize();
-    }
+    OrvaneListeKeys() : OrvaneListeWindow(true) {}
 
     // count files of these bytes, listed one a line.
     void ListPictures(size_t count, const std::string& bytes = {}) {
@@ -50,7 +42,7 @@ protected:
             ASSERT_TRUE(orvane::test::WriteBytes(path, bytes));
             list += e2e::InCodePage(path, CP_ACP) + "\r\n";
         }
-        ASSERT_TRUE(orvane::test::WriteBytes(kListFile, list));
+        WriteList(list);
     }
 
     void Close() {
@@ -80,8 +72,6 @@ protected:
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "Alt+G did not show the thumbnails: " << InputState(liste_);
     }
-
-    bool com_ = false;
 };
 
 // After the toggle, End, the arrows and the scroll bar reach the last thumbnail, and the selection never
@@ -288,36 +278,6 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
         << "after the question: " << InputState(liste_);
     PressWith(VK_CONTROL, 'Z');
     ASSERT_TRUE(WaitUntil([&] { return Shown().size() == 4; }));
-}
-
-// Pixels of the screen, top-down, as 0x00RRGGBB; clipped to the screen, since a maximised window reaches past
-// it.
-std::vector<DWORD> ScreenPixels(RECT& place) {
-    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    IntersectRect(&place, &place, &screen);
-    const int width = place.right - place.left;
-    const int height = place.bottom - place.top;
-    std::vector<DWORD> pixels;
-    if (width <= 0 || height <= 0) return pixels;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC screen_dc = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen_dc);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, screen_dc, place.left, place.top, SRCCOPY)) {
-            GdiFlush();
-            const auto* first = static_cast<const DWORD*>(bits);
-            pixels.assign(first, first + static_cast<size_t>(width) * height);
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen_dc);
-    return pixels;
 }
 
 // The pixels in and around the buttons that are of the picture's colours, not the buttons' own.

@@ -33,12 +33,11 @@ std::string Describe(const RECT& r) {
 
 class OrvaneListeLayout : public OrvaneListeWindow {
 protected:
-    // In front with the rows focused, as it opened: no key is sent to it.
+    // In front with the rows focused, and no key sent to it.
     void Open() {
         OpenByMenu();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(BringToFront(liste_)) << InputState(liste_);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; })) << "the rows have no focus";
+        ASSERT_TRUE(BackInFront());
     }
     int ColumnWidth(int column) const {
         return static_cast<int>(SendMessageW(view_, LVM_GETCOLUMNWIDTH, column, 0));

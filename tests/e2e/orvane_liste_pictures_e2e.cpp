@@ -20,11 +20,7 @@ namespace {
 
 class OrvaneListePictures : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        com_ = true;
-        OrvaneListeWindow::SetUp();
-    }
+    OrvaneListePictures() : OrvaneListeWindow(true) {}
     void Prepare() override {
         // Made once here, small on disk: 2.5 MB of polygons, 1 MB of directory over one PNG.
         stars_ = orvane::test::CrossingPolygonsMetafile(40, 16000);
@@ -36,10 +32,6 @@ protected:
         icon_ = orvane::test::IconOfOneImageManyTimes(65535, png, 256);
         ASSERT_TRUE(orvane::test::WriteBytes(folder_ / L"etoiles.wmf", stars_));
         ASSERT_TRUE(orvane::test::WriteBytes(folder_ / L"mille.ico", icon_));
-    }
-    void TearDown() override {
-        OrvaneListeWindow::TearDown();
-        if (com_) CoUninitialize();
     }
 
     // Opened as every case of the window is, and its preview pane found.
@@ -59,7 +51,6 @@ protected:
                                                                      begun);
     }
 
-    bool com_ = false;
     std::string stars_, icon_;
     HWND pane_ = nullptr;
 };

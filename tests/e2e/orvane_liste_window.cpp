@@ -1,7 +1,8 @@
 #include "orvane_liste_window.hpp"
 
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <commctrl.h>
+#include <objbase.h>
 
 namespace orvane_e2e {
 
@@ -50,7 +51,39 @@ WORD AccessKeyOf(UINT text) {
     return LOBYTE(VkKeyScanW(caption[mark + 1]));
 }
 
+std::vector<DWORD> ScreenPixels(RECT& place) {
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&place, &place, &screen);
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    std::vector<DWORD> pixels;
+    if (width <= 0 || height <= 0) return pixels;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC screen_dc = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen_dc);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (BitBlt(memory, 0, 0, width, height, screen_dc, place.left, place.top, SRCCOPY)) {
+            GdiFlush();
+            const auto* first = static_cast<const DWORD*>(bits);
+            pixels.assign(first, first + static_cast<size_t>(width) * height);
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen_dc);
+    return pixels;
+}
+
 void OrvaneListeWindow::SetUp() {
+    if (with_com_) {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        com_ = true;
+    }
     ASSERT_TRUE(folder_.ok());
     SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(kListFile.c_str());
@@ -63,6 +96,7 @@ void OrvaneListeWindow::TearDown() {
     Orvane::TearDown();
     SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(kListFile.c_str());
+    if (com_) CoUninitialize();
 }
 
 void OrvaneListeWindow::ListFiles(const std::vector<std::wstring>& names) {

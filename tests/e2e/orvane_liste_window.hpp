@@ -24,9 +24,15 @@ HWND ButtonOf(HWND box, const std::wstring& caption);
 HWND ButtonOf(HWND box, UINT text);
 // The virtual key of a caption's access key, as its text in the resources marks it; 0 when none is.
 WORD AccessKeyOf(UINT text);
+// Pixels of the screen, top-down, as 0x00RRGGBB; place is clipped to the screen first, since a maximised
+// window reaches past it.
+std::vector<DWORD> ScreenPixels(RECT& place);
 
 class OrvaneListeWindow : public Orvane {
 protected:
+    // with_com: COM on the case's thread, in a single-threaded apartment, for WIC and oleacc.
+    explicit OrvaneListeWindow(bool with_com = false) : with_com_(with_com) {}
+
     // No list file as Orvane starts, unless Prepare() writes one.
     void SetUp() override;
     void TearDown() override;
@@ -56,6 +62,10 @@ protected:
     orvane::test::TempFolder folder_;
     HWND liste_ = nullptr;
     HWND view_ = nullptr;
+
+private:
+    const bool with_com_;
+    bool com_ = false;
 };
 
 }  // namespace orvane_e2e
