@@ -11,7 +11,7 @@ set(ORVANE_E2E_INCLUDES ${PROJECT_SOURCE_DIR}/listbuilder ${PROJECT_SOURCE_DIR}/
 # questions it answers by the keys of the window's own table; its preview and thumbnails, of pictures the test
 # encodes itself with WIC; its keys, focus and painting after a maximise.
 add_executable(orvane_e2e orvane_app.cpp orvane_e2e.cpp orvane_faults_e2e.cpp orvane_file_e2e.cpp
-                          orvane_files_e2e.cpp orvane_folder_e2e.cpp orvane_keys_e2e.cpp orvane_liste_e2e.cpp
+                          orvane_files_e2e.cpp orvane_folder_e2e.cpp orvane_keys_e2e.cpp orvane_liste_e2e.cpp orvane_liste_window.cpp
                           orvane_liste_disk_e2e.cpp orvane_liste_questions_e2e.cpp orvane_liste_save_e2e.cpp
                           orvane_liste_layout_e2e.cpp
                           orvane_names_e2e.cpp

@@ -20,7 +20,7 @@
 #include "core/slideshow_list.hpp"
 #include "drag_files.hpp"
 #include "list_test_files.hpp"
-#include "orvane_app.hpp"
+#include "orvane_liste_window.hpp"
 #include "picture_fixtures.hpp"
 
 namespace orvane_e2e {
@@ -46,27 +46,7 @@ struct ScreenPart {
 
 ScreenPart CaptureScreen(RECT place) {
     ScreenPart part{place, {}};
-    const int width = place.right - place.left;
-    const int height = place.bottom - place.top;
-    if (width <= 0 || height <= 0) return part;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, screen, place.left, place.top, SRCCOPY)) {
-            GdiFlush();
-            const auto* first = static_cast<const DWORD*>(bits);
-            part.pixels.assign(first, first + static_cast<size_t>(width) * height);
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    part.pixels = ScreenPixels(part.place);
     return part;
 }
 
@@ -149,48 +129,16 @@ std::wstring HeardName(HWND window) {
     return heard;
 }
 
-class OrvaneApercu : public Orvane {
+class OrvaneApercu : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        com_ = true;
-        ASSERT_TRUE(folder_.ok());
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kListFile.c_str());
-        Orvane::SetUp();
-    }
-    void TearDown() override {
-        Orvane::TearDown();
-        DeleteFileW(kListFile.c_str());
-        if (com_) CoUninitialize();
-    }
+    OrvaneApercu() : OrvaneListeWindow(true) {}
 
-    // The list file naming these files of the folder, one a line.
-    void ListFiles(const std::vector<std::wstring>& names) {
-        std::string bytes;
-        for (const std::wstring& name : names) bytes += e2e::InCodePage(folder_ / name, CP_ACP) + "\r\n";
-        ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes));
-    }
-
-    // Opens the window from the menu by keys alone, with the first row selected by Home.
+    // Opened as every case of the window is, and its preview pane found.
     void Open() {
-        Do(Move::Voir);
+        OrvaneListeWindow::Open();
         if (HasFatalFailure()) return;
-        liste_ = WaitForWindow(process_->id(), L"OrvaneListe");
-        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
-        view_ = Control(liste_, IDC_LISTE_VIEW);
         pane_ = Control(liste_, IDC_LISTE_PREVIEW);
-        ASSERT_NE(view_, nullptr);
         ASSERT_NE(pane_, nullptr) << "no preview pane";
-        ASSERT_TRUE(BringToFront(liste_)) << InputState(liste_);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; })) << "the rows have no focus";
-        // Keys sent as a new window comes to the front can be lost under Wine: Home, harmless to repeat.
-        bool arrived = false;
-        for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
-            PressKey(VK_HOME, true);
-            arrived = WaitUntil([&] { return Focused() == 0; }, 1s);
-        }
-        ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
     }
     // The toggle's access key, until the view shows the thumbnails (or the rows): an Alt sent as the window
     // settles can be lost under Wine, and a toggle that did arrive is seen long before the next try.
@@ -202,9 +150,6 @@ protected:
         }
         return testing::AssertionFailure()
                << "the toggle's access key did not change the view: " << InputState(liste_);
-    }
-    LRESULT Focused() const {
-        return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED);
     }
     // Waits for the pane to say this, and a screen reader to hear it.
     testing::AssertionResult PaneSays(const std::wstring& expected) const {
@@ -221,10 +166,6 @@ protected:
         return cell.empty() ? L"<no row>" : cell.front();
     }
 
-    bool com_ = false;
-    orvane::test::TempFolder folder_;
-    HWND liste_ = nullptr;
-    HWND view_ = nullptr;
     HWND pane_ = nullptr;
 };
 
@@ -630,8 +571,8 @@ TEST_F(OrvaneApercu, AFileOnADriveThatVanishedSaysWhyAndTheWindowAnswers) {
 // proportions, as the screen shows.
 // The run at another DPI reads the screen in real pixels, as Orvane draws them; the build's own session keeps
 // this process as it is for every other test.
-const bool kDpiAwareForItsRun =
-    GetEnvironmentVariableW(L"ORVANE_E2E_DPI", nullptr, 0) > 0 && e2e::MakeDpiAware();
+const bool kDpiAwareForItsRun = GetEnvironmentVariableW(L"ORVANE_E2E_DPI", nullptr, 0) > 0 &&
+                                e2e::MakeDpiAware();
 
 TEST_F(OrvaneApercu, ThePaneHasItsShareAndThePictureFillsItAtTheDesktopsDpi) {
     HDC screen = GetDC(nullptr);

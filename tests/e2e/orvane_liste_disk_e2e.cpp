@@ -11,7 +11,7 @@
 
 #include "core/slideshow_list.hpp"
 #include "list_test_files.hpp"
-#include "orvane_app.hpp"
+#include "orvane_liste_window.hpp"
 #include "orvane_open_dialog.hpp"
 
 namespace orvane_e2e {
@@ -20,52 +20,14 @@ namespace {
 using orvane::LineState;
 using orvane::LineStateTextId;
 
-constexpr wchar_t kListeClass[] = L"OrvaneListe";
 constexpr int kStateColumn = 3;
-
-std::string ListBytes() {
-    return orvane::test::ReadBytes(kListFile).value_or("<none>");
-}
 
 std::wstring StateSaid(LineState state) {
     return Said(LineStateTextId(state));
 }
 
-struct ButtonQuery {
-    const std::wstring* text;
-    HWND found;
-};
-
-BOOL CALLBACK MatchButton(HWND child, LPARAM param) {
-    auto* query = reinterpret_cast<ButtonQuery*>(param);
-    if (TextOf(child) != *query->text) return TRUE;
-    query->found = child;
-    return FALSE;
-}
-
-HWND ButtonOf(HWND box, UINT text) {
-    const std::wstring said = Said(text);
-    ButtonQuery query{&said, nullptr};
-    EnumChildWindows(box, MatchButton, reinterpret_cast<LPARAM>(&query));
-    return query.found;
-}
-
-// The access key of a button of the window, as its caption in the resources gives it.
-WORD AccessKeyOf(UINT text) {
-    const std::wstring caption = Said(text);
-    const size_t mark = caption.find(L'&');
-    if (mark == std::wstring::npos || mark + 1 >= caption.size()) return 0;
-    return LOBYTE(VkKeyScanW(caption[mark + 1]));
-}
-
-class OrvaneListeDisk : public Orvane {
+class OrvaneListeDisk : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.ok());
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kListFile.c_str());
-        Orvane::SetUp();
-    }
     void TearDown() override {
         if (liste_ != nullptr && IsWindow(liste_)) {
             PostMessageW(liste_, WM_CLOSE, 0, 0);
@@ -74,51 +36,11 @@ protected:
             WaitUntil([&] { return !IsWindow(liste_); });
         }
         if (second_ && second_->Running()) second_->WaitExit();
-        Orvane::TearDown();
-        DeleteFileW(kListFile.c_str());
+        OrvaneListeWindow::TearDown();
     }
 
     std::string Line(const std::wstring& name) const {
         return e2e::InCodePage(folder_ / name, CP_ACP) + "\r\n";
-    }
-    void WriteList(const std::string& bytes) {
-        ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes)) << "the list file could not be written";
-    }
-    // Opens the window from the menu by keys alone, and waits until its rows have the focus and take keys.
-    void Open() {
-        Do(Move::Voir);
-        if (HasFatalFailure()) return;
-        liste_ = WaitForWindow(process_->id(), kListeClass);
-        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
-        view_ = Control(liste_, IDC_LISTE_VIEW);
-        ASSERT_NE(view_, nullptr);
-        ASSERT_TRUE(BackInFront());
-        if (SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == 0) return;
-        // Keys sent just as a new window comes to the front can be lost under Wine: Home, harmless to repeat,
-        // until it has selected the first row.
-        bool arrived = false;
-        for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
-            PressKey(VK_HOME, true);
-            arrived = WaitUntil([&] { return Selected() == 0; }, 1s);
-        }
-        ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
-    }
-    testing::AssertionResult BackInFront() const {
-        if (!BringToFront(liste_)) return testing::AssertionFailure() << InputState(liste_);
-        if (!WaitUntil([&] { return FocusOf(liste_) == view_; }))
-            return testing::AssertionFailure() << "the rows have no focus: " << InputState(liste_);
-        return testing::AssertionSuccess();
-    }
-    LRESULT Selected() const {
-        return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
-    }
-    // Presses a button of the window by its access key, out of any menu mode a lost key left.
-    void PressButton(UINT text) const {
-        for (int i = 0; i < 3 && e2e::InMenuMode(liste_); ++i) {
-            PressKey(VK_ESCAPE);
-            WaitUntil([&] { return !e2e::InMenuMode(liste_); }, 2s);
-        }
-        PressAltKey(AccessKeyOf(text));
     }
     // Waits for the rows to show these names and states, in order.
     testing::AssertionResult Shows(const std::vector<std::pair<std::wstring, std::wstring>>& rows) const {
@@ -166,9 +88,6 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    orvane::test::TempFolder folder_;
-    HWND liste_ = nullptr;
-    HWND view_ = nullptr;
     std::optional<Process> second_;
 };
 

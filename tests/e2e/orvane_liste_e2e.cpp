@@ -11,17 +11,11 @@
 #include "core/slideshow_list.hpp"
 #include "drag_files.hpp"
 #include "list_test_files.hpp"
-#include "orvane_app.hpp"
+#include "orvane_liste_window.hpp"
 #include "orvane_open_dialog.hpp"
 
 namespace orvane_e2e {
 namespace {
-
-constexpr wchar_t kListeClass[] = L"OrvaneListe";
-
-void WriteList(const std::string& bytes) {
-    ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes)) << "the list file could not be written";
-}
 
 // A list file as Notepad saves it "Unicode": a byte-order mark, then UTF-16 LE.
 std::string Utf16LeFile(const std::wstring& text) {
@@ -33,85 +27,14 @@ std::string Utf16LeFile(const std::wstring& text) {
     return bytes;
 }
 
-std::string ListBytes() {
-    return orvane::test::ReadBytes(kListFile).value_or("<none>");
-}
-
-struct ButtonQuery {
-    const std::wstring* text;
-    HWND found;
-};
-
-BOOL CALLBACK MatchButton(HWND child, LPARAM param) {
-    auto* query = reinterpret_cast<ButtonQuery*>(param);
-    if (TextOf(child) != *query->text) return TRUE;
-    query->found = child;
-    return FALSE;
-}
-
-// The button of a box whose text is this one.
-HWND ButtonOf(HWND box, const std::wstring& text) {
-    ButtonQuery query{&text, nullptr};
-    EnumChildWindows(box, MatchButton, reinterpret_cast<LPARAM>(&query));
-    return query.found;
-}
-
-class OrvaneListe : public Orvane {
+class OrvaneListe : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.ok());
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kListFile.c_str());
+    void Prepare() override {
         for (const wchar_t* name : {L"a.jpg", L"b.gif", L"notes.txt"}) MakeFile(folder_ / name);
         a_ = e2e::InCodePage(folder_ / L"a.jpg", CP_ACP);
         b_ = e2e::InCodePage(folder_ / L"b.gif", CP_ACP);
-        Orvane::SetUp();
-    }
-    void TearDown() override {
-        Orvane::TearDown();
-        DeleteFileW(kListFile.c_str());
-    }
-
-    // Opens the window from the menu by keys alone, and waits until it is in front with its rows.
-    void Open() {
-        Do(Move::Voir);
-        if (HasFatalFailure()) return;
-        liste_ = WaitForWindow(process_->id(), kListeClass);
-        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
-        view_ = Control(liste_, IDC_LISTE_VIEW);
-        ASSERT_NE(view_, nullptr);
-        ASSERT_TRUE(BringToFront(liste_)) << InputState(liste_);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; })) << "the rows have no focus";
-        // Keys sent just as a new window comes to the front can be lost under Wine: Home, harmless to repeat,
-        // until it has selected the first row, proves that they arrive.
-        if (SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == 0) return;
-        bool arrived = false;
-        for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
-            PressKey(VK_HOME, true);
-            arrived = WaitUntil(
-                [&] {
-                    return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0;
-                },
-                1s);
-        }
-        ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
-    }
-    // After a box of the window closed: the window active again with the rows focused, so keys reach it.
-    testing::AssertionResult BackInFront() const {
-        if (!BringToFront(liste_)) return testing::AssertionFailure() << InputState(liste_);
-        if (!WaitUntil([&] { return FocusOf(liste_) == view_; }))
-            return testing::AssertionFailure() << "the rows have no focus: " << InputState(liste_);
-        return testing::AssertionSuccess();
     }
     std::vector<std::wstring> Column(int column) const { return ListViewTexts(view_, column); }
-    // Waits for the names shown to be these, in order.
-    testing::AssertionResult ShowsNames(const std::vector<std::wstring>& names) const {
-        std::vector<std::wstring> seen;
-        if (WaitUntil([&] { return (seen = Column(1)) == names; })) return testing::AssertionSuccess();
-        std::string text;
-        for (const std::wstring& name : seen) text += " [" + Utf8(name) + "]";
-        return testing::AssertionFailure() << "the rows show" << text;
-    }
     // Presses the left button on a row, and holds it there. Under Wine a move the system made late can pull
     // the pointer back for a moment to where it was, just after it arrived: the pointer is pressed only once
     // it has stayed put a while, and a press that selected another row all the same is let go and made
@@ -139,18 +62,8 @@ protected:
         SendButton(MOUSEEVENTF_LEFTUP);
         return testing::AssertionSuccess();
     }
-    // A point of a row: its upper or lower quarter, in the name column.
-    POINT InRow(size_t row, bool lower) const {
-        const RECT bounds = ListViewRow(view_, row);
-        const int quarter = (bounds.bottom - bounds.top) / 4;
-        return POINT{bounds.left + 80, lower ? bounds.bottom - quarter : bounds.top + quarter};
-    }
-
-    orvane::test::TempFolder folder_;
     std::string a_;
     std::string b_;
-    HWND liste_ = nullptr;
-    HWND view_ = nullptr;
 };
 
 TEST_F(OrvaneListe, OpensFromTheMenuWithTheCountAndEveryLineAndItsState) {

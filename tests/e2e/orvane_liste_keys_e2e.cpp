@@ -14,7 +14,7 @@
 
 #include "core/spoken.hpp"
 #include "list_test_files.hpp"
-#include "orvane_app.hpp"
+#include "orvane_liste_window.hpp"
 #include "picture_fixtures.hpp"
 #include "win/liste/liste_questions.hpp"
 
@@ -24,29 +24,15 @@ namespace {
 using orvane::test::kQuarters;
 using orvane::test::Rgb;
 
-constexpr wchar_t kListeClass[] = L"OrvaneListe";
-
 std::wstring Numbered(size_t i) {
     wchar_t name[16];
     swprintf(name, std::size(name), L"p%04u.jpg", static_cast<unsigned>(i));
     return name;
 }
 
-class OrvaneListeKeys : public Orvane {
+class OrvaneListeKeys : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        com_ = true;
-        ASSERT_TRUE(folder_.ok());
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kListFile.c_str());
-        Orvane::SetUp();
-    }
-    void TearDown() override {
-        Orvane::TearDown();
-        DeleteFileW(kListFile.c_str());
-        if (com_) CoUninitialize();
-    }
+    OrvaneListeKeys() : OrvaneListeWindow(true) {}
 
     // count files of these bytes, listed one a line.
     void ListPictures(size_t count, const std::string& bytes = {}) {
@@ -56,35 +42,13 @@ protected:
             ASSERT_TRUE(orvane::test::WriteBytes(path, bytes));
             list += e2e::InCodePage(path, CP_ACP) + "\r\n";
         }
-        ASSERT_TRUE(orvane::test::WriteBytes(kListFile, list));
+        WriteList(list);
     }
 
-    // Opens the window from the menu by keys alone; the rows must have the focus at once, as it opens.
-    void Open() {
-        Do(Move::Voir);
-        if (HasFatalFailure()) return;
-        liste_ = WaitForWindow(process_->id(), kListeClass);
-        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
-        view_ = Control(liste_, IDC_LISTE_VIEW);
-        ASSERT_NE(view_, nullptr);
-        ASSERT_TRUE(BringToFront(liste_)) << InputState(liste_);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; }))
-            << "the window opened without the focus in its rows: " << InputState(liste_);
-        // Keys sent just as a new window comes to the front can be lost under Wine: Home, harmless to repeat.
-        bool arrived = false;
-        for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
-            PressKey(VK_HOME, true);
-            arrived = WaitUntil([&] { return Focused() == 0; }, 1s);
-        }
-        ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
-    }
     void Close() {
         PressKey(VK_ESCAPE);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(liste_); })) << "the list window stayed open";
         ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }));
-    }
-    LRESULT Focused() const {
-        return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED);
     }
     // Whether the whole of a row is inside the view's client area.
     bool RowInView(LRESULT row) const {
@@ -108,12 +72,6 @@ protected:
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "Alt+G did not show the thumbnails: " << InputState(liste_);
     }
-    std::vector<std::wstring> Names() const { return ListViewTexts(view_, 1); }
-
-    bool com_ = false;
-    orvane::test::TempFolder folder_;
-    HWND liste_ = nullptr;
-    HWND view_ = nullptr;
 };
 
 // After the toggle, End, the arrows and the scroll bar reach the last thumbnail, and the selection never
@@ -201,26 +159,26 @@ TEST_F(OrvaneListeKeys, AKeyRightAfterAnAltShortcutIsNotLostToTheWindowMenu) {
     const std::vector<std::wstring> moved{Numbered(1), Numbered(0), Numbered(2)};
     Open();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(WaitUntil([&] { return Names() == listed; }));
+    ASSERT_TRUE(WaitUntil([&] { return Shown() == listed; }));
 
     for (const bool alt_first : {false, true}) {
         SCOPED_TRACE(alt_first ? "Alt let go first" : "the key let go first");
         PressKey(VK_DOWN, true);
         ASSERT_TRUE(WaitUntil([&] { return Focused() == 1; }));
         AltChord(alt_first, VK_UP, true);
-        ASSERT_TRUE(WaitUntil([&] { return Names() == moved; })) << "Alt+Up did not move the row";
+        ASSERT_TRUE(WaitUntil([&] { return Shown() == moved; })) << "Alt+Up did not move the row";
         Sleep(200);
         PressWith(VK_CONTROL, 'Z');
-        EXPECT_TRUE(WaitUntil([&] { return Names() == listed; }, 5s))
+        EXPECT_TRUE(WaitUntil([&] { return Shown() == listed; }, 5s))
             << "Ctrl+Z after Alt+Up undid nothing: " << InputState(liste_);
         EXPECT_FALSE(InMenuMode()) << InputState(liste_);
         if (InMenuMode()) CloseMenus();
-        ASSERT_TRUE(WaitUntil([&] { return Names() == listed; }));
+        ASSERT_TRUE(WaitUntil([&] { return Shown() == listed; }));
 
         PressKey(VK_HOME, true);
         ASSERT_TRUE(WaitUntil([&] { return Focused() == 0; }));
         AltChord(alt_first, VK_DOWN, true);
-        ASSERT_TRUE(WaitUntil([&] { return Names() == moved && Focused() == 1; })) << "Alt+Down did not move";
+        ASSERT_TRUE(WaitUntil([&] { return Shown() == moved && Focused() == 1; })) << "Alt+Down did not move";
         Sleep(200);
         PressKey(VK_DOWN, true);
         EXPECT_TRUE(WaitUntil([&] { return Focused() == 2; }, 5s))
@@ -228,7 +186,7 @@ TEST_F(OrvaneListeKeys, AKeyRightAfterAnAltShortcutIsNotLostToTheWindowMenu) {
         EXPECT_EQ(VisibleMenuCount(process_->id()), 0) << "a menu opened";
         if (InMenuMode()) CloseMenus();
         PressWith(VK_CONTROL, 'Z');
-        ASSERT_TRUE(WaitUntil([&] { return Names() == listed; }));
+        ASSERT_TRUE(WaitUntil([&] { return Shown() == listed; }));
         PressKey(VK_HOME, true);
         ASSERT_TRUE(WaitUntil([&] { return Focused() == 0; }));
     }
@@ -308,7 +266,7 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
 
     // A change, then the close's question, answered "Annuler" by Esc.
     PressKey(VK_DELETE, true);
-    ASSERT_TRUE(WaitUntil([&] { return Names().size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return Shown().size() == 3; }));
     PressKey(VK_ESCAPE);
     const HWND question = WaitForWindow(process_->id(), L"#32770");
     ASSERT_NE(question, nullptr) << "the close asked nothing";
@@ -319,37 +277,7 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; }, 3s))
         << "after the question: " << InputState(liste_);
     PressWith(VK_CONTROL, 'Z');
-    ASSERT_TRUE(WaitUntil([&] { return Names().size() == 4; }));
-}
-
-// Pixels of the screen, top-down, as 0x00RRGGBB; clipped to the screen, since a maximised window reaches past
-// it.
-std::vector<DWORD> ScreenPixels(RECT& place) {
-    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    IntersectRect(&place, &place, &screen);
-    const int width = place.right - place.left;
-    const int height = place.bottom - place.top;
-    std::vector<DWORD> pixels;
-    if (width <= 0 || height <= 0) return pixels;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC screen_dc = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen_dc);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, screen_dc, place.left, place.top, SRCCOPY)) {
-            GdiFlush();
-            const auto* first = static_cast<const DWORD*>(bits);
-            pixels.assign(first, first + static_cast<size_t>(width) * height);
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen_dc);
-    return pixels;
+    ASSERT_TRUE(WaitUntil([&] { return Shown().size() == 4; }));
 }
 
 // The pixels in and around the buttons that are of the picture's colours, not the buttons' own.

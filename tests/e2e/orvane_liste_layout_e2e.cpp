@@ -12,14 +12,12 @@
 #include <vector>
 
 #include "list_test_files.hpp"
-#include "orvane_app.hpp"
+#include "orvane_liste_window.hpp"
 #include "said.hpp"
 #include "win/liste/liste_questions.hpp"
 
 namespace orvane_e2e {
 namespace {
-
-constexpr wchar_t kListeClass[] = L"OrvaneListe";
 
 std::string Lines(const std::wstring& folder, int count) {
     std::string bytes;
@@ -33,30 +31,13 @@ std::string Describe(const RECT& r) {
            "," + std::to_string(r.bottom) + ")";
 }
 
-class OrvaneListeLayout : public Orvane {
+class OrvaneListeLayout : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.ok());
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kListFile.c_str());
-        Orvane::SetUp();
-    }
-    void TearDown() override {
-        Orvane::TearDown();
-        DeleteFileW(kListFile.c_str());
-    }
-    static void WriteList(const std::string& bytes) {
-        ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes)) << "the list file could not be written";
-    }
+    // In front with the rows focused, and no key sent to it.
     void Open() {
-        Do(Move::Voir);
+        OpenByMenu();
         if (HasFatalFailure()) return;
-        liste_ = WaitForWindow(process_->id(), kListeClass);
-        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
-        view_ = Control(liste_, IDC_LISTE_VIEW);
-        ASSERT_NE(view_, nullptr);
-        ASSERT_TRUE(BringToFront(liste_)) << InputState(liste_);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; })) << "the rows have no focus";
+        ASSERT_TRUE(BackInFront());
     }
     int ColumnWidth(int column) const {
         return static_cast<int>(SendMessageW(view_, LVM_GETCOLUMNWIDTH, column, 0));
@@ -65,12 +46,6 @@ protected:
         int sum = 0;
         for (int i = 0; i < 4; ++i) sum += ColumnWidth(i);
         return sum;
-    }
-    // A point of a row, in its name column: its upper or lower quarter.
-    POINT InRow(size_t row, bool lower) const {
-        const RECT bounds = ListViewRow(view_, row);
-        const int quarter = (bounds.bottom - bounds.top) / 4;
-        return POINT{bounds.left + 80, lower ? bounds.bottom - quarter : bounds.top + quarter};
     }
     // Presses the left button on a row and moves past the drag threshold in steps towards a point.
     testing::AssertionResult DragFromRowTowards(size_t row, POINT to) const {
@@ -88,10 +63,6 @@ protected:
         if (!MoveToAndStay(to)) return testing::AssertionFailure() << "the pointer would not stay";
         return testing::AssertionSuccess();
     }
-
-    orvane::test::TempFolder folder_;
-    HWND liste_ = nullptr;
-    HWND view_ = nullptr;
 };
 
 TEST_F(OrvaneListeLayout, MadeAsSmallAsItGoesByItsFrameEveryButtonShowsWholeAndApart) {

@@ -11,16 +11,10 @@
 
 #include "core/slideshow_list.hpp"
 #include "list_test_files.hpp"
-#include "orvane_app.hpp"
+#include "orvane_liste_window.hpp"
 
 namespace orvane_e2e {
 namespace {
-
-constexpr wchar_t kListeClass[] = L"OrvaneListe";
-
-std::string ListBytes() {
-    return orvane::test::ReadBytes(kListFile).value_or("<none>");
-}
 
 std::wstring ShortPathOf(const std::wstring& path) {
     wchar_t spelt[MAX_PATH] = L"";
@@ -30,12 +24,9 @@ std::wstring ShortPathOf(const std::wstring& path) {
 
 // The lines are written with Orvane's own short names: a Greek one, as a name the code page cannot hold is
 // written, and a long ASCII one with spaces, which the code page could hold as it is.
-class OrvaneListeNames : public Orvane {
+class OrvaneListeNames : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.ok());
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kListFile.c_str());
+    void Prepare() override {
         const std::wstring photos =
             folder_ / L"\u03a6\u03c9\u03c4\u03bf\u03b3\u03c1\u03b1\u03c6\u03af\u03b5\u03c2";
         ASSERT_TRUE(CreateDirectoryW(photos.c_str(), nullptr));
@@ -53,39 +44,13 @@ protected:
         bytes_ = e2e::InCodePage(plain_, CP_ACP) + "\r\n" + e2e::InCodePage(short_[0], CP_ACP) + "\r\n" +
                  e2e::InCodePage(short_[1], CP_ACP) + "\r\n";
         ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes_));
-        Orvane::SetUp();
-    }
-    void TearDown() override {
-        Orvane::TearDown();
-        DeleteFileW(kListFile.c_str());
-    }
-
-    // Opens the window from the menu by keys alone, and waits until it is in front with its rows.
-    void Open() {
-        Do(Move::Voir);
-        if (HasFatalFailure()) return;
-        liste_ = WaitForWindow(process_->id(), kListeClass);
-        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
-        view_ = Control(liste_, IDC_LISTE_VIEW);
-        ASSERT_NE(view_, nullptr);
-    }
-    testing::AssertionResult BackInFront() const {
-        if (!BringToFront(liste_)) return testing::AssertionFailure() << InputState(liste_);
-        if (!WaitUntil([&] { return FocusOf(liste_) == view_; }))
-            return testing::AssertionFailure() << "the rows have no focus: " << InputState(liste_);
-        return testing::AssertionSuccess();
     }
     // Selects a row by keys: Home, then Down, until it is the one selected.
     testing::AssertionResult Select(size_t row) const {
         for (int attempt = 0; attempt < 10; ++attempt) {
             PressKey(VK_HOME, true);
             for (size_t i = 0; i < row; ++i) PressKey(VK_DOWN, true);
-            if (WaitUntil(
-                    [&] {
-                        return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) ==
-                               static_cast<LRESULT>(row);
-                    },
-                    1s))
+            if (WaitUntil([&] { return Selected() == static_cast<LRESULT>(row); }, 1s))
                 return testing::AssertionSuccess();
         }
         return testing::AssertionFailure() << "row " << row << " was not selected: " << InputState(liste_);
@@ -95,19 +60,16 @@ protected:
     }
     static std::wstring NameOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
 
-    orvane::test::TempFolder folder_;
     std::wstring greek_;
     std::wstring spaced_;
     std::wstring plain_;
     std::vector<std::wstring> short_;  // greek_'s and spaced_'s, as the list holds them
     std::string bytes_;                // the list as written
-    HWND liste_ = nullptr;
-    HWND view_ = nullptr;
 };
 
 // The first screen's long names are there as the window shows: read the moment it is found, with no wait.
 TEST_F(OrvaneListeNames, ALineWrittenAsAShortNameShowsTheLongNameAtOnce) {
-    Open();
+    OpenByMenu();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == 3; }));
     const std::vector<std::wstring> names = ListViewTexts(view_, 1);
@@ -128,7 +90,7 @@ TEST_F(OrvaneListeNames, ARowScrolledToShowsItsLongNameOnceDrawn) {
     for (int i = 0; i < 300; ++i) bytes += e2e::InCodePage(plain_, CP_ACP) + "\r\n";
     bytes += e2e::InCodePage(short_[0], CP_ACP) + "\r\n";
     ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes));
-    Open();
+    OpenByMenu();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(BackInFront());
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == 301; }));
@@ -141,7 +103,7 @@ TEST_F(OrvaneListeNames, ARowScrolledToShowsItsLongNameOnceDrawn) {
 
 // As thumbnails, each label is the row's number and long name.
 TEST_F(OrvaneListeNames, AThumbnailsLabelIsTheLongName) {
-    Open();
+    OpenByMenu();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(BackInFront());
     PressAltKey('G');
@@ -158,7 +120,7 @@ TEST_F(OrvaneListeNames, AThumbnailsLabelIsTheLongName) {
 // A line whose file is not there shows as written; once the file is made, the row gets its long name.
 TEST_F(OrvaneListeNames, AFileMadeWhileTheWindowIsOpenGetsItsLongName) {
     ASSERT_TRUE(DeleteFileW(spaced_.c_str()));
-    Open();
+    OpenByMenu();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == 3; }));
     EXPECT_EQ(ListViewTexts(view_, 1, 2, 1).at(0), NameOf(short_[1]));
@@ -170,7 +132,7 @@ TEST_F(OrvaneListeNames, AFileMadeWhileTheWindowIsOpenGetsItsLongName) {
 
 // The name shown is never the line written: rows moved and saved keep the bytes they were read with.
 TEST_F(OrvaneListeNames, ASaveWritesTheShortNamesAsRead) {
-    Open();
+    OpenByMenu();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(BackInFront());
     ASSERT_TRUE(Select(0));
@@ -193,7 +155,7 @@ TEST_F(OrvaneListeNames, ASaveWritesTheShortNamesAsRead) {
 
 // The pane of the selected row says its long name.
 TEST_F(OrvaneListeNames, ThePaneSaysTheLongName) {
-    Open();
+    OpenByMenu();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(BackInFront());
     ASSERT_TRUE(Select(1));

@@ -12,18 +12,16 @@
 #include <vector>
 
 #include "list_test_files.hpp"
-#include "orvane_app.hpp"
+#include "orvane_liste_window.hpp"
 #include "picture_fixtures.hpp"
 
 namespace orvane_e2e {
 namespace {
 
-class OrvaneListePictures : public Orvane {
+class OrvaneListePictures : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        com_ = true;
-        ASSERT_TRUE(folder_.ok());
+    OrvaneListePictures() : OrvaneListeWindow(true) {}
+    void Prepare() override {
         // Made once here, small on disk: 2.5 MB of polygons, 1 MB of directory over one PNG.
         stars_ = orvane::test::CrossingPolygonsMetafile(40, 16000);
         ASSERT_FALSE(stars_.empty());
@@ -34,41 +32,14 @@ protected:
         icon_ = orvane::test::IconOfOneImageManyTimes(65535, png, 256);
         ASSERT_TRUE(orvane::test::WriteBytes(folder_ / L"etoiles.wmf", stars_));
         ASSERT_TRUE(orvane::test::WriteBytes(folder_ / L"mille.ico", icon_));
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kListFile.c_str());
-        Orvane::SetUp();
-    }
-    void TearDown() override {
-        Orvane::TearDown();
-        DeleteFileW(kListFile.c_str());
-        if (com_) CoUninitialize();
     }
 
-    void ListFiles(const std::vector<std::wstring>& names) {
-        std::string bytes;
-        for (const std::wstring& name : names) bytes += e2e::InCodePage(folder_ / name, CP_ACP) + "\r\n";
-        ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes));
-    }
-    // Opens the window from the menu by keys alone, with the first row selected by Home.
+    // Opened as every case of the window is, and its preview pane found.
     void Open() {
-        Do(Move::Voir);
+        OrvaneListeWindow::Open();
         if (HasFatalFailure()) return;
-        liste_ = WaitForWindow(process_->id(), L"OrvaneListe");
-        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
-        view_ = Control(liste_, IDC_LISTE_VIEW);
         pane_ = Control(liste_, IDC_LISTE_PREVIEW);
         ASSERT_NE(pane_, nullptr) << "no preview pane";
-        ASSERT_TRUE(BringToFront(liste_)) << InputState(liste_);
-        ASSERT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; })) << "the rows have no focus";
-        bool arrived = false;
-        for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
-            PressKey(VK_HOME, true);
-            arrived = WaitUntil([&] { return Focused() == 0; }, 1s);
-        }
-        ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
-    }
-    LRESULT Focused() const {
-        return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED);
     }
     // How long until the pane says expected, or nothing when it does not within bound.
     std::optional<std::chrono::milliseconds> PaneSaysWithin(const std::wstring& expected,
@@ -80,11 +51,7 @@ protected:
                                                                      begun);
     }
 
-    bool com_ = false;
-    orvane::test::TempFolder folder_;
     std::string stars_, icon_;
-    HWND liste_ = nullptr;
-    HWND view_ = nullptr;
     HWND pane_ = nullptr;
 };
 

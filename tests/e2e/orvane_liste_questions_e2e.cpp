@@ -12,7 +12,7 @@
 #include "core/slideshow_list.hpp"
 #include "core/spoken.hpp"
 #include "list_test_files.hpp"
-#include "orvane_app.hpp"
+#include "orvane_liste_window.hpp"
 #include "orvane_open_dialog.hpp"
 #include "win/liste/liste_questions.hpp"
 
@@ -20,19 +20,6 @@ namespace orvane_e2e {
 namespace {
 
 using orvane::Question;
-
-constexpr wchar_t kListeClass[] = L"OrvaneListe";
-
-std::string ListBytes() {
-    return orvane::test::ReadBytes(kListFile).value_or("<none>");
-}
-
-HWND ButtonOf(HWND box, const std::wstring& caption) {
-    for (HWND child = FindWindowExW(box, nullptr, L"Button", nullptr); child != nullptr;
-         child = FindWindowExW(box, child, L"Button", nullptr))
-        if (TextOf(child) == caption) return child;
-    return nullptr;
-}
 
 // A key of the box's answers, or one the box knows of itself.
 struct Press {
@@ -55,47 +42,21 @@ std::string Describe(const Press& press) {
     return "?";
 }
 
-class OrvaneListeQuestions : public Orvane {
+class OrvaneListeQuestions : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.ok());
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kListFile.c_str());
+    void Prepare() override {
         for (const wchar_t* name : {L"a.jpg", L"b.gif", L"c.jpg"}) MakeFile(folder_ / name);
         a_ = e2e::InCodePage(folder_ / L"a.jpg", CP_ACP) + "\r\n";
         b_ = e2e::InCodePage(folder_ / L"b.gif", CP_ACP) + "\r\n";
         c_ = e2e::InCodePage(folder_ / L"c.jpg", CP_ACP) + "\r\n";
-        Orvane::SetUp();
-    }
-    void TearDown() override {
-        Orvane::TearDown();
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kListFile.c_str());
-    }
-
-    static void WriteList(const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        ASSERT_TRUE(orvane::test::WriteBytes(kListFile, bytes)) << "the list file could not be written";
-        ASSERT_TRUE(SetFileAttributesW(kListFile.c_str(), attributes));
     }
     // Opens the window from the menu by keys alone, in front with its rows focused and showing these.
     void Open(const std::vector<std::wstring>& names) {
         ASSERT_TRUE(BringToFront(window_)) << InputState(window_);
-        Do(Move::Voir);
+        OpenByMenu();
         if (HasFatalFailure()) return;
-        liste_ = WaitForWindow(process_->id(), kListeClass);
-        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
-        view_ = Control(liste_, IDC_LISTE_VIEW);
         ASSERT_TRUE(BackInFront());
         ASSERT_TRUE(ShowsNames(names));
-    }
-    testing::AssertionResult BackInFront() const {
-        if (!BringToFront(liste_)) return testing::AssertionFailure() << InputState(liste_);
-        if (!WaitUntil([&] { return FocusOf(liste_) == view_; }))
-            return testing::AssertionFailure() << "the rows have no focus: " << InputState(liste_);
-        // An Alt sent just after an activation loses its Alt.
-        Sleep(150);
-        return testing::AssertionSuccess();
     }
     // The first row taken out by Del, as keys that Wine may lose are sent again until the row has gone.
     void RemoveFirstRow(const std::vector<std::wstring>& left) {
@@ -105,14 +66,6 @@ protected:
             if (WaitUntil([&] { return ListViewTexts(view_, 1) == left; }, 2s)) return;
         }
         FAIL() << "Del took no row out: " << InputState(liste_);
-    }
-    testing::AssertionResult ShowsNames(const std::vector<std::wstring>& names) const {
-        std::vector<std::wstring> seen;
-        if (WaitUntil([&] { return (seen = ListViewTexts(view_, 1)) == names; }))
-            return testing::AssertionSuccess();
-        std::string text;
-        for (const std::wstring& name : seen) text += " [" + Utf8(name) + "]";
-        return testing::AssertionFailure() << "the rows show" << text;
     }
     // The question the window asks now, once it is in front to take keys.
     HWND AskedNow(UINT text, std::initializer_list<std::wstring_view> inserts = {}) const {
@@ -180,10 +133,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }));
     }
 
-    orvane::test::TempFolder folder_;
     std::string a_, b_, c_;
-    HWND liste_ = nullptr;
-    HWND view_ = nullptr;
 };
 
 // Every press a question takes: each answer's access key with Alt and alone, Enter and Esc, with the answer

@@ -16,18 +16,12 @@
 
 #include "core/slideshow_list.hpp"
 #include "list_test_files.hpp"
-#include "orvane_app.hpp"
+#include "orvane_liste_window.hpp"
 #include "orvane_open_dialog.hpp"
 #include "win/unique_handle.hpp"
 
 namespace orvane_e2e {
 namespace {
-
-constexpr wchar_t kListeClass[] = L"OrvaneListe";
-
-std::string ListBytes() {
-    return orvane::test::ReadBytes(kListFile).value_or("<none>");
-}
 
 std::vector<std::string> LinesOf(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -68,51 +62,13 @@ std::string Names(const std::vector<std::wstring>& names) {
     return text;
 }
 
-class OrvaneListeSave : public Orvane {
+class OrvaneListeSave : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.ok());
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kListFile.c_str());
+    void Prepare() override {
         for (const wchar_t* name : {L"a.jpg", L"b.gif", L"c.jpg"}) {
             MakeFile(folder_ / name);
             lines_.push_back(e2e::InCodePage(folder_ / name, CP_ACP));
         }
-        Orvane::SetUp();
-    }
-    void TearDown() override {
-        Orvane::TearDown();
-        DeleteFileW(kListFile.c_str());
-    }
-
-    // Opens the window from the menu by keys alone, and waits until it is in front with its rows.
-    void Open() {
-        Do(Move::Voir);
-        if (HasFatalFailure()) return;
-        liste_ = WaitForWindow(process_->id(), kListeClass);
-        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
-        view_ = Control(liste_, IDC_LISTE_VIEW);
-        ASSERT_NE(view_, nullptr);
-        ASSERT_TRUE(BackInFront());
-        if (SendMessageW(view_, LVM_GETITEMCOUNT, 0, 0) == 0) return;
-        // Keys sent just as a new window comes to the front can be lost under Wine: Home, harmless to repeat,
-        // until it has selected the first row, proves that they arrive.
-        bool arrived = false;
-        for (int attempt = 0; attempt < 10 && !arrived; ++attempt) {
-            PressKey(VK_HOME, true);
-            arrived = WaitUntil(
-                [&] {
-                    return SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0;
-                },
-                1s);
-        }
-        ASSERT_TRUE(arrived) << "Home did not select the first row: " << InputState(liste_);
-    }
-    testing::AssertionResult BackInFront() const {
-        if (!BringToFront(liste_)) return testing::AssertionFailure() << InputState(liste_);
-        if (!WaitUntil([&] { return FocusOf(liste_) == view_; }))
-            return testing::AssertionFailure() << "the rows have no focus: " << InputState(liste_);
-        return testing::AssertionSuccess();
     }
     // "Enregistrer" by its access key; the box that follows (lines kept, a failure, a question), if one comes
     // within limit.
@@ -152,26 +108,9 @@ protected:
         if (WaitUntil([&] { return !IsWindow(box); })) return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the box stayed";
     }
-    // The names the rows show, as the list's lines give them.
-    std::vector<std::wstring> Shown() const { return ListViewTexts(view_, 1); }
 
-    orvane::test::TempFolder folder_;
     std::vector<std::string> lines_;  // the window's three lines, as the list holds them
-    HWND liste_ = nullptr;
-    HWND view_ = nullptr;
 };
-
-struct ButtonQuery {
-    std::wstring text;
-    HWND found;
-};
-
-BOOL CALLBACK MatchButton(HWND child, LPARAM param) {
-    auto* query = reinterpret_cast<ButtonQuery*>(param);
-    if (TextOf(child) != query->text) return TRUE;
-    query->found = child;
-    return FALSE;
-}
 
 std::wstring NameOfLine(const std::string& line) {
     std::wstring text(line.begin(), line.end());
@@ -352,9 +291,7 @@ TEST_F(OrvaneListeSave, AUnicodeListWrittenWhileTheWindowIsOpenIsAChangeAsked) {
     ASSERT_TRUE(orvane::test::WriteBytes(kListFile, unicode));
     const HWND box = Save(5s);
     ASSERT_NE(box, nullptr) << "saved without a word: " << ListBytes();
-    ButtonQuery query{Said(IDS_LISTE_ANSWER_GO_ON), nullptr};
-    EnumChildWindows(box, MatchButton, reinterpret_cast<LPARAM>(&query));
-    const HWND go_on = query.found;
+    const HWND go_on = ButtonOf(box, IDS_LISTE_ANSWER_GO_ON);
     ASSERT_NE(go_on, nullptr) << "not the question of a list changed on disk: " << Utf8(TextOfBox(box));
     ASSERT_TRUE(ClickAt(CentreOf(go_on)));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));

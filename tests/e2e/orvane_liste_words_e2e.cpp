@@ -10,42 +10,24 @@
 #include <vector>
 
 #include "list_test_files.hpp"
-#include "orvane_app.hpp"
+#include "orvane_liste_window.hpp"
 #include "orvane_open_dialog.hpp"
 
 namespace orvane_e2e {
 namespace {
 
-constexpr wchar_t kListeClass[] = L"OrvaneListe";
-
-std::string ListBytes() {
-    return orvane::test::ReadBytes(kListFile).value_or("<none>");
-}
-
-class OrvaneListeWords : public Orvane {
+class OrvaneListeWords : public OrvaneListeWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.ok());
-        SetFileAttributesW(kListFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(kListFile.c_str());
+    void Prepare() override {
         MakeFile(folder_ / L"a.jpg");
         MakeFile(folder_ / L"notes.txt");
         a_ = e2e::InCodePage(folder_ / L"a.jpg", CP_ACP);
-        Orvane::SetUp();
-    }
-    void TearDown() override {
-        Orvane::TearDown();
-        DeleteFileW(kListFile.c_str());
     }
 
     void Open() {
-        Do(Move::Voir);
+        OpenByMenu();
         if (HasFatalFailure()) return;
-        liste_ = WaitForWindow(process_->id(), kListeClass);
-        ASSERT_NE(liste_, nullptr) << "no list window: " << InputState(window_);
-        view_ = Control(liste_, IDC_LISTE_VIEW);
         note_ = Control(liste_, IDC_LISTE_NOTE);
-        ASSERT_NE(view_, nullptr);
         ASSERT_NE(note_, nullptr);
         ASSERT_TRUE(BringToFront(liste_)) << InputState(liste_);
     }
@@ -69,10 +51,7 @@ protected:
                                            << Utf8(note) << "], the caption [" << Utf8(title) << "]";
     }
 
-    orvane::test::TempFolder folder_;
     std::string a_;
-    HWND liste_ = nullptr;
-    HWND view_ = nullptr;
     HWND note_ = nullptr;
 };
 
