@@ -290,6 +290,23 @@ void Liste::GiveFont(bool redraw) {
     std::vector<HWND> controls = buttons_;
     controls.insert(controls.end(), {view_, note_});
     for (HWND control : controls) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), redraw);
+    // The buttons' column is as wide as its longest caption, so that none is cut: measured once, in pixels at
+    // 96 DPI, so that it scales with the window as the rest of the layout does.
+    if (buttons_width_ != 0) return;
+    buttons_width_ = 190;
+    HDC dc = GetDC(hwnd());
+    if (dc == nullptr) return;
+    const HGDIOBJ before = SelectObject(dc, font_);
+    for (HWND button : buttons_) {
+        const int length = GetWindowTextLengthW(button);
+        std::wstring caption(static_cast<size_t>(length) + 1, L'\0');
+        caption.resize(static_cast<size_t>(GetWindowTextW(button, caption.data(), length + 1)));
+        RECT room{};
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &room, DT_CALCRECT | DT_SINGLELINE);
+        buttons_width_ = std::max(buttons_width_, MulDiv(room.right, 96, dpi_) + 20);
+    }
+    SelectObject(dc, before);
+    ReleaseDC(hwnd(), dc);
 }
 
 void Liste::OnDpiChanged(int dpi, const RECT& suggested) {
@@ -319,7 +336,7 @@ ListeMeasures Liste::Measures() const {
     ListeMeasures measures;
     measures.margin = MulDiv(8, dpi_, 96);
     measures.gap = MulDiv(6, dpi_, 96);
-    measures.button_width = MulDiv(190, dpi_, 96);
+    measures.button_width = MulDiv(buttons_width_, dpi_, 96);
     measures.button_height = MulDiv(26, dpi_, 96);
     measures.buttons = buttons_.size();
     measures.note_height = IsWindowVisible(note_) ? MulDiv(36, dpi_, 96) : 0;

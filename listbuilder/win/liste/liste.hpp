@@ -160,7 +160,8 @@ private:
     bool thumbnails_ = false;
     bool selection_queued_ = false;
     int dpi_ = 96;
-    HFONT font_ = nullptr;  // the system's message font at the window's DPI, the window's own
+    int buttons_width_ = 0;  // at 96 DPI, from the longest caption: GiveFont
+    HFONT font_ = nullptr;   // the system's message font at the window's DPI, the window's own
     HACCEL keys_ = nullptr;
     // The keys took a chord of the Alt held now: its release alone is no call for the window menu.
     bool alt_chord_taken_ = false;
