@@ -1,7 +1,7 @@
 // List window benchmark: a list of 100,000 lines opened to its first screen (read, lines split, the states of
-// the rows shown, the file system asked about them) against a bare read of the same file split into lines; the
-// private bytes the open list holds against the file's size; and a save of it after one change against a bare
-// write, flush and replace of the same bytes. Alternating rounds, medians.
+// the rows shown, the file system asked about them) against a bare read of the same file split into lines;
+// the private bytes the open list holds against the file's size; and a save of it after one change against a
+// bare write, flush and replace of the same bytes. Alternating rounds, medians.
 #include <windows.h>
 
 #include <chrono>
@@ -12,7 +12,7 @@
 
 #include "median.hpp"
 #include "private_bytes.hpp"
-#include "win/liste/list_store.hpp"
+#include "win/files/list_store.hpp"
 
 namespace {
 
@@ -133,7 +133,8 @@ int wmain() {
         orvane::LoadResult loaded = orvane::LoadList(kList);
         FirstScreen(loaded.list, orvane::FileSystemOracle());
         open_growth = PrivateBytes() - before;
-        // Scrolled to the end: every row's state worked out (the file system still asked only for rows shown).
+        // Scrolled to the end: every row's state worked out (the file system still asked only for rows
+        // shown).
         (void)loaded.list.StateOf(loaded.list.size() - 1);
         scrolled_growth = PrivateBytes() - before;
     }
@@ -156,10 +157,13 @@ int wmain() {
     const double bare_save = Median(bare_saves), save = Median(saves);
     const double mb = 1024.0 * 1024.0;
     std::printf("list of %d lines, %.1f MB\n", kLines, bytes.size() / mb);
-    std::printf("open to the first screen: %.1f ms, bare read split into lines %.1f ms: %.2fx (at most 1.5x)\n",
-                open * 1e3, bare_read * 1e3, open / bare_read);
-    std::printf("private bytes with the list open: %.1f MB, %.2fx the file (at most 3x the file plus 2 MB: %.1f MB)\n",
-                open_growth / mb, open_growth / static_cast<double>(bytes.size()), (3.0 * bytes.size()) / mb + 2);
+    std::printf(
+        "open to the first screen: %.1f ms, bare read split into lines %.1f ms: %.2fx (at most 1.5x)\n",
+        open * 1e3, bare_read * 1e3, open / bare_read);
+    std::printf(
+        "private bytes with the list open: %.1f MB, %.2fx the file (at most 3x the file plus 2 MB: %.1f "
+        "MB)\n",
+        open_growth / mb, open_growth / static_cast<double>(bytes.size()), (3.0 * bytes.size()) / mb + 2);
     std::printf("  scrolled to its end, every state known: %.1f MB\n", scrolled_growth / mb);
     std::printf("save: %.1f ms, bare write, flush and replace %.1f ms: %.2fx (at most 1.5x)\n", save * 1e3,
                 bare_save * 1e3, save / bare_save);

@@ -2,13 +2,13 @@
 #include <windows.h>
 
 #include "res/resource.h"
-#include "win/apartment.hpp"
-#include "win/drop_target.hpp"
-#include "win/failure.hpp"
-#include "win/hand_over.hpp"
-#include "win/paths.hpp"
-#include "win/principale.hpp"
-#include "win/texts.hpp"
+#include "win/base/apartment.hpp"
+#include "win/base/failure.hpp"
+#include "win/base/texts.hpp"
+#include "win/explorer/drop_target.hpp"
+#include "win/explorer/hand_over.hpp"
+#include "win/files/paths.hpp"
+#include "win/principale/principale.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // A drive with no disk in it (a card reader, an empty DVD drive) fails the call and gets Orvane's own

@@ -23,7 +23,7 @@
 #define IDM_SUPR 222
 #define IDM_QUITTER 230
 
-// Captions of the image-type entries, which the window adds to the menu from core/image_types.hpp.
+// Captions of the image-type entries, which the window adds to the menu from core/paths/image_types.hpp.
 #define IDS_ICOCUR 470
 #define IDS_METAIM 471
 #define IDS_BITIM 472

@@ -11,11 +11,11 @@
 #include <functional>
 #include <optional>
 
-#include "core/twips.hpp"
+#include "core/window/twips.hpp"
 #include "res/resource.h"
 #include "tests/list_test_files.hpp"
 #include "win/liste/liste_open.hpp"
-#include "win/principale.hpp"
+#include "win/principale/principale.hpp"
 
 namespace orvane {
 namespace {

@@ -17,15 +17,15 @@
 #include <thread>
 #include <vector>
 
-#include "core/spoken.hpp"
+#include "core/window/spoken.hpp"
 #include "driver.hpp"
 #include "res/resource.h"
 #include "said.hpp"
 #include "tests/list_test_files.hpp"
+#include "win/controls/menu.hpp"
 #include "win/liste/liste_open.hpp"
 #include "win/liste/liste_questions.hpp"
-#include "win/menu.hpp"
-#include "win/principale.hpp"
+#include "win/principale/principale.hpp"
 
 namespace orvane {
 namespace {

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "core/dropped.hpp"
+#include "core/paths/dropped.hpp"
 #include "drag_files.hpp"
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "resource.h"
 #include "said.hpp"
-#include "win/hand_over.hpp"
-#include "win/principale_class.hpp"
+#include "win/explorer/hand_over.hpp"
+#include "win/explorer/principale_class.hpp"
 
 namespace {
 

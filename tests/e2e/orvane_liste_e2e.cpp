@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/slideshow_list.hpp"
+#include "core/list/slideshow_list.hpp"
 #include "drag_files.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
@@ -291,8 +291,10 @@ TEST_F(OrvaneListe, AUnicodeListIsShownWithANoteAndSavedAsAnsi) {
     EXPECT_TRUE(WaitUntil([&] {
         const std::wstring said = TextOf(note);
         return said.find(Said(IDS_LIST_UNICODE_NOTE, {L"UTF-16 LE"})) == std::wstring::npos &&
-               said.find(Said(IDS_LISTE_SAVED_LINES, {Said(IDS_LISTE_LINES_MANY, {L"2"})})) != std::wstring::npos;
-    })) << "the note says " << Utf8(TextOf(note));
+               said.find(Said(IDS_LISTE_SAVED_LINES, {Said(IDS_LISTE_LINES_MANY, {L"2"})})) !=
+                   std::wstring::npos;
+    })) << "the note says "
+        << Utf8(TextOf(note));
 }
 
 // A change on disk of another kind than appends, met by "Enregistrer": the box says how many lines writing

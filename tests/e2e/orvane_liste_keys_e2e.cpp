@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/spoken.hpp"
+#include "core/window/spoken.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
 #include "picture_fixtures.hpp"

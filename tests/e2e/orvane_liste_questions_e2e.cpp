@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/slideshow_list.hpp"
-#include "core/spoken.hpp"
+#include "core/list/slideshow_list.hpp"
+#include "core/window/spoken.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
 #include "orvane_open_dialog.hpp"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "core/slideshow_list.hpp"
+#include "core/list/slideshow_list.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
 #include "orvane_open_dialog.hpp"
-#include "win/unique_handle.hpp"
+#include "win/base/unique_handle.hpp"
 
 namespace orvane_e2e {
 namespace {

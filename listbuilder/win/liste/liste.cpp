@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/liste_layout.hpp"
-#include "core/spoken.hpp"
-#include "core/twips.hpp"
+#include "core/window/liste_layout.hpp"
+#include "core/window/spoken.hpp"
+#include "core/window/twips.hpp"
 #include "res/resource.h"
-#include "win/accessible.hpp"
-#include "win/child_control.hpp"
+#include "win/base/child_control.hpp"
+#include "win/controls/accessible.hpp"
 #include "win/liste/liste_open.hpp"
 #include "win/liste/liste_pictures.hpp"
 #include "win/liste/liste_questions.hpp"

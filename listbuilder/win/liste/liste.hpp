@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/picture_facts.hpp"
-#include "core/slideshow_list.hpp"
-#include "win/drop_target.hpp"
-#include "win/window.hpp"
+#include "core/list/slideshow_list.hpp"
+#include "core/pictures/picture_facts.hpp"
+#include "win/base/window.hpp"
+#include "win/explorer/drop_target.hpp"
 
 namespace orvane {
 

@@ -1,21 +1,21 @@
 // The list window's work: the rows the view asks for, the commands on the lines, the check of every line, and
-// the save. What the commands compute is SlideshowList's (core/slideshow_list.hpp); the file half is
-// win/liste/list_store.
+// the save. What the commands compute is SlideshowList's (core/list/slideshow_list.hpp); the file half is
+// win/files/list_store.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <algorithm>
 
-#include "core/slideshow_list.hpp"
+#include "core/list/slideshow_list.hpp"
 #include "res/resource.h"
-#include "win/dropped_lines.hpp"
-#include "win/liste/list_store.hpp"
+#include "win/base/wait_cursor.hpp"
+#include "win/explorer/dropped_lines.hpp"
+#include "win/files/list_store.hpp"
 #include "win/liste/liste.hpp"
 #include "win/liste/liste_pictures.hpp"
 #include "win/liste/liste_questions.hpp"
 #include "win/liste/picture.hpp"
-#include "win/wait_cursor.hpp"
 
 namespace orvane {
 
