@@ -19,6 +19,7 @@
 
 #include "core/window/spoken.hpp"
 #include "driver.hpp"
+#include "pump.hpp"
 #include "res/resource.h"
 #include "said.hpp"
 #include "tests/list_test_files.hpp"
@@ -95,21 +96,7 @@ TEST(OrvaneListeQuestionKeys, EnterTakesTheAnswerThatLosesNothing) {
     }
 }
 
-// Handles what is queued until cond holds or the time is up.
-bool PumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(5);
-    }
-    return true;
-}
+using orvane::test::PumpUntil;
 
 struct ChildCaptions {
     std::vector<std::wstring> captions;
