@@ -461,11 +461,11 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case kStatesWanted:
             AskStates();
             return 0;
-        case kHandedOver:
+        case kHandedOverMessage:
             if (lparam != 0) {
                 handed_over_bytes_ += *reinterpret_cast<const std::string*>(lparam);
                 handed_over_pending_ = true;
-                PostMessageW(hwnd(), kHandedOver, 0, 0);
+                PostMessageW(hwnd(), kHandedOverMessage, 0, 0);
             } else {
                 TakeHandedOver();
             }
@@ -482,7 +482,7 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_ENABLE:
             // A box of the window closed: lines handed over meanwhile come in now.
-            if (wparam != FALSE && handed_over_pending_) PostMessageW(hwnd(), kHandedOver, 0, 0);
+            if (wparam != FALSE && handed_over_pending_) PostMessageW(hwnd(), kHandedOverMessage, 0, 0);
             return Default(message, wparam, lparam);
         case WM_CLOSE:
             // Sent while the check walks the list (the close box reached through another window's loop): the

@@ -44,7 +44,7 @@ private:
     ListeMeasures Measures() const;
     // The columns fill the rows' width; the state's is never narrower than the widest state drawn so far.
     void FitColumns();
-    static constexpr UINT kColumnsWanted = WM_APP + 980;
+    static constexpr UINT kColumnsWanted = WM_APP + 0x204;
     // Moved to a screen of another DPI: the font and the columns at the new one, the size Windows suggests.
     void OnDpiChanged(int dpi, const RECT& suggested);
     void GiveFont(bool redraw);
@@ -88,9 +88,8 @@ private:
     void WantState(size_t row);
     void AskStates();
     [[nodiscard]] bool TakeStates();
-    // Lines handed over to Principale were appended to the file: the file's new end comes in as rows, once no
-    // box of this window is open and no check walks the list.
-    static constexpr UINT kHandedOver = kHandedOverMessage;
+    // On kHandedOverMessage the file's new end comes in as rows, once no box of this window is open and no check
+    // walks the list.
     void TakeHandedOver();
     bool Checking() const { return check_ != CheckState::kIdle; }
     // Esc, "Fermer", a close (then_close): the check stops at its next slice, and a close is then asked.

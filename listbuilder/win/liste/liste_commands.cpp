@@ -654,7 +654,7 @@ void Liste::Check_Click() {
     for (const MSG& message : held)
         PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
     if (!drops_.empty()) PostMessageW(hwnd(), kDropPending, 0, 0);
-    if (handed_over_pending_) PostMessageW(hwnd(), kHandedOver, 0, 0);
+    if (handed_over_pending_) PostMessageW(hwnd(), kHandedOverMessage, 0, 0);
 }
 
 Liste::SaveEnd Liste::Save_Click() {
