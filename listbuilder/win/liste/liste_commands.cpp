@@ -778,7 +778,8 @@ Liste::SaveEnd Liste::Save_Click() {
                 std::wstring lines = L"\n";
                 for (size_t line : result.unwritable)
                     lines += L"\n" + std::to_wstring(line + 1) + L"\u00a0: " + list_.Text(line);
-                if (Ask(kUnwritable, {}, lines) != IDOK) return SaveEnd::kKept;
+                if (Ask(result.unwritable.size() == 1 ? kUnwritableOne : kUnwritable, {}, lines) != IDOK)
+                    return SaveEnd::kKept;
                 settings.without_unwritable = true;
                 break;
             }
