@@ -167,6 +167,32 @@ TEST_F(ListeWhileChecking, ACloseStopsTheCheckThenAsks) {
     }
 }
 
+// The window opened on a list in this process, modal on the test's thread; look runs on another thread once
+// it shows, then the window is closed (look changes nothing, so no question is asked).
+void LookAtListe(const std::wstring& list, const std::function<void(HWND liste)>& look) {
+    HWND owner = CreateWindowExW(0, L"Static", L"propriétaire", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    std::atomic<bool> over{false};
+    std::thread driver([&] {
+        HWND liste = nullptr;
+        e2e::WaitUntil([&] {
+            return (liste = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe")) != nullptr &&
+                   IsWindowVisible(liste);
+        });
+        if (liste != nullptr) look(liste);
+        while (!over) {
+            if (HWND open = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe"))
+                PostMessageW(open, WM_CLOSE, 0, 0);
+            Sleep(50);
+        }
+    });
+    OpenListe(owner, list);
+    over = true;
+    driver.join();
+    DestroyWindow(owner);
+}
+
 // A line written by its short (8.3) name: the window's tip over its row says the long path of the file it
 // opens, as the row shows it.
 TEST(ListeNames, TheTipOverARowIsTheLongPathOfItsFile) {
@@ -180,9 +206,6 @@ TEST(ListeNames, TheTipOverARowIsTheLongPathOfItsFile) {
     ASSERT_NE(std::wstring(spelt), picture);
     const std::wstring list = folder / L"diaporama.ima";
     ASSERT_TRUE(WriteBytes(list, e2e::InCodePage(spelt, CP_ACP) + "\r\n"));
-    HWND owner = CreateWindowExW(0, L"Static", L"propriétaire", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
-                                 200, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(owner, nullptr);
     struct Tip {
         std::wstring text;
         bool asked = false;
@@ -191,47 +214,31 @@ TEST(ListeNames, TheTipOverARowIsTheLongPathOfItsFile) {
     // nothing.
     Tip over_row;
     Tip off_rows;
-    std::atomic<bool> over{false};
-    std::thread driver([&] {
-        HWND liste = nullptr;
-        e2e::WaitUntil([&] {
-            return (liste = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe")) != nullptr &&
-                   IsWindowVisible(liste);
-        });
+    LookAtListe(list, [&](HWND liste) {
         HWND tip = nullptr;
-        for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); liste != nullptr && window != nullptr;
+        for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr;
              window = GetWindow(window, GW_HWNDNEXT)) {
             wchar_t kind[32] = L"";
             GetClassNameW(window, kind, static_cast<int>(std::size(kind)));
             if (lstrcmpiW(kind, TOOLTIPS_CLASSW) == 0 && GetWindow(window, GW_OWNER) == liste) tip = window;
         }
-        if (tip != nullptr) {
-            HWND view = GetDlgItem(liste, IDC_LISTE_VIEW);
-            RECT row{LVIR_BOUNDS, 0, 0, 0};
-            SendMessageW(view, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-            for (Tip* asked : {&over_row, &off_rows}) {
-                const LONG y = asked == &over_row ? (row.top + row.bottom) / 2 : row.top - 2;
-                SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 20, y));
-                NMTTDISPINFOW ask{};
-                ask.hdr.hwndFrom = tip;
-                ask.hdr.code = TTN_GETDISPINFOW;
-                ask.hdr.idFrom = reinterpret_cast<UINT_PTR>(view);
-                ask.uFlags = TTF_IDISHWND;
-                SendMessageW(liste, WM_NOTIFY, ask.hdr.idFrom, reinterpret_cast<LPARAM>(&ask));
-                asked->asked = true;
-                if (ask.lpszText != nullptr) asked->text = ask.lpszText;
-            }
-        }
-        while (!over) {
-            if (HWND open = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe"))
-                PostMessageW(open, WM_CLOSE, 0, 0);
-            Sleep(50);
+        if (tip == nullptr) return;
+        HWND view = GetDlgItem(liste, IDC_LISTE_VIEW);
+        RECT row{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(view, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+        for (Tip* asked : {&over_row, &off_rows}) {
+            const LONG y = asked == &over_row ? (row.top + row.bottom) / 2 : row.top - 2;
+            SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 20, y));
+            NMTTDISPINFOW ask{};
+            ask.hdr.hwndFrom = tip;
+            ask.hdr.code = TTN_GETDISPINFOW;
+            ask.hdr.idFrom = reinterpret_cast<UINT_PTR>(view);
+            ask.uFlags = TTF_IDISHWND;
+            SendMessageW(liste, WM_NOTIFY, ask.hdr.idFrom, reinterpret_cast<LPARAM>(&ask));
+            asked->asked = true;
+            if (ask.lpszText != nullptr) asked->text = ask.lpszText;
         }
     });
-    OpenListe(owner, list);
-    over = true;
-    driver.join();
-    DestroyWindow(owner);
     ASSERT_TRUE(over_row.asked) << "the window has no tip of its own";
     EXPECT_EQ(e2e::Utf8(over_row.text), e2e::Utf8(picture));
     ASSERT_TRUE(off_rows.asked);
@@ -245,23 +252,14 @@ TEST(ListeButtons, EachCaptionFitsItsButtonInTheButtonsFont) {
     ASSERT_TRUE(folder.ok());
     const std::wstring list = folder / L"diaporama.ima";
     ASSERT_TRUE(WriteBytes(list, e2e::InCodePage(folder / L"a.jpg", CP_ACP) + "\r\n"));
-    HWND owner = CreateWindowExW(0, L"Static", L"propriétaire", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
-                                 200, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(owner, nullptr);
     struct Measured {
         std::wstring caption;
         int text = -1;  // its width, -1 when the button was not found
         int room = 0;   // the button's client width
     };
     std::vector<Measured> measured(std::size(kListeButtons));
-    std::atomic<bool> over{false};
-    std::thread driver([&] {
-        HWND liste = nullptr;
-        e2e::WaitUntil([&] {
-            return (liste = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe")) != nullptr &&
-                   IsWindowVisible(liste);
-        });
-        for (size_t i = 0; liste != nullptr && i < std::size(kListeButtons); ++i) {
+    LookAtListe(list, [&](HWND liste) {
+        for (size_t i = 0; i < std::size(kListeButtons); ++i) {
             HWND button = GetDlgItem(liste, kListeButtons[i].id);
             if (button == nullptr) continue;
             wchar_t caption[128] = L"";
@@ -280,16 +278,7 @@ TEST(ListeButtons, EachCaptionFitsItsButtonInTheButtonsFont) {
             SelectObject(dc, before);
             ReleaseDC(button, dc);
         }
-        while (!over) {
-            if (HWND open = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe"))
-                PostMessageW(open, WM_CLOSE, 0, 0);
-            Sleep(50);
-        }
     });
-    OpenListe(owner, list);
-    over = true;
-    driver.join();
-    DestroyWindow(owner);
     // Each side: the button's edge, then the gap to its focus rectangle.
     const int edges = 2 * (GetSystemMetrics(SM_CXEDGE) + 2);
     for (size_t i = 0; i < measured.size(); ++i) {
