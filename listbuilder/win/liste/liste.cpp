@@ -212,10 +212,10 @@ std::optional<Failure> Liste::CreateControls() {
                              LVS_SHOWSELALWAYS | LVS_AUTOARRANGE;
     if (auto failure = CreateControl(view_, hwnd(), IDC_LISTE_VIEW, 0, WC_LISTVIEWW, L"", view_style, RECT{}))
         return failure;
-    SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
-    // A column inserted first is always left-aligned: the numbers go right of one that comes after a
-    // placeholder, which then goes.
+    SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    CreateTip();
+    // A column inserted first is always left-aligned: the header's number goes right of one that comes after
+    // a placeholder, which then goes (the numbers themselves are drawn by DrawNumber).
     LVCOLUMNW placeholder{};
     placeholder.mask = LVCF_WIDTH;
     SendMessageW(view_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&placeholder));
@@ -568,14 +568,23 @@ LRESULT Liste::OnCommand(UINT id) {
 }
 
 LRESULT Liste::OnNotify(NMHDR& header) {
+    if (tip_ != nullptr && header.hwndFrom == tip_) {
+        if (header.code == TTN_GETDISPINFOW) OnTipText(reinterpret_cast<NMTTDISPINFOW&>(header));
+        return 0;
+    }
     if (header.hwndFrom != view_) return 0;
     if (header.code == LVN_GETDISPINFOW) OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));
-    if (header.code == LVN_GETINFOTIPW) OnGetInfoTip(reinterpret_cast<NMLVGETINFOTIPW&>(header));
     if (header.code == LVN_BEGINDRAG) BeginRowDrag();
     if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED) QueueSelectionChanged();
     if (header.code == NM_CUSTOMDRAW && pictures_) {
         auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
-        const LRESULT result = pictures_->CustomDraw(draw, thumbnails_);
+        if (draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
+            if (thumbnails_ || draw.iSubItem != 0) return CDRF_DODEFAULT;
+            DrawNumber(draw);
+            return CDRF_SKIPDEFAULT;
+        }
+        LRESULT result = pictures_->CustomDraw(draw, thumbnails_);
+        if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && !thumbnails_) result |= CDRF_NOTIFYSUBITEMDRAW;
         if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT) DrawInsertionLine(draw.nmcd.hdc);
         return result;
     }

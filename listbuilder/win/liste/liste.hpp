@@ -53,8 +53,16 @@ private:
     [[nodiscard]] bool PressedByLetter(const MSG& message);
     LRESULT OnNotify(NMHDR& header);
     void OnGetDispInfo(NMLVDISPINFOW& info);
-    // The tip over a row: its full path, as the row shows it.
-    void OnGetInfoTip(NMLVGETINFOTIPW& tip);
+    // The number of a row, drawn by the window at the right of its cell: the list-view draws the text of its
+    // first column at the left whatever the column's format.
+    void DrawNumber(const NMLVCUSTOMDRAW& draw) const;
+    // The tip over a row: its full path, as the row shows it. The window's own tooltip, told of the pointer
+    // by the view's subclass, so that it follows the row under the pointer.
+    void CreateTip();
+    void PointerOverView(UINT message, WPARAM wparam, LPARAM lparam);
+    void OnTipText(NMTTDISPINFOW& info);
+    static LRESULT CALLBACK ViewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                         DWORD_PTR self);
     void OnClose();
     // A drag of rows in the view (liste_commands.cpp): from LVN_BEGINDRAG to the button's release, under the
     // window's capture.
@@ -165,6 +173,9 @@ private:
     // The keys took a chord of the Alt held now: its release alone is no call for the window menu.
     bool alt_chord_taken_ = false;
     HWND view_ = nullptr;
+    HWND tip_ = nullptr;
+    std::optional<size_t> tip_row_;  // the row under the pointer, whose path the tip says
+    std::wstring tip_text_;          // alive while the tip shows it
     // The control that had the focus when the window was last deactivated.
     HWND saved_focus_ = nullptr;
     HWND progress_ = nullptr;
