@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/list/list_lines.hpp"
+#include "core/list/appended_lines.hpp"
+#include "core/paths/path_faults.hpp"
 #include "core/paths/patterns.hpp"
 #include "res/resource.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "core/list/list_lines.hpp"
 #include "core/paths/folder_listing.hpp"
+#include "core/paths/path_faults.hpp"
 #include "core/paths/patterns.hpp"
 
 namespace orvane {

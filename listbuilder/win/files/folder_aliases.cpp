@@ -7,7 +7,7 @@
 
 #include "core/paths/folder_listing.hpp"
 #include "win/base/unique_handle.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
 
 namespace orvane {
 

@@ -9,13 +9,14 @@
 #include <future>
 #include <span>
 
-#include "core/list/list_lines.hpp"
+#include "core/list/appended_lines.hpp"
 #include "res/resource.h"
 #include "win/base/painting_wait.hpp"
 #include "win/base/texts.hpp"
 #include "win/base/unique_handle.hpp"
 #include "win/base/wait_cursor.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
+#include "win/files/list_mark.hpp"
 
 #ifndef FILE_RENAME_FLAG_REPLACE_IF_EXISTS
 #define FILE_RENAME_FLAG_REPLACE_IF_EXISTS 0x00000001

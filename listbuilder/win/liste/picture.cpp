@@ -14,6 +14,7 @@
 #include <span>
 #include <utility>
 
+#include "core/pictures/exif.hpp"
 #include "res/resource.h"
 #include "win/base/com_ptr.hpp"
 #include "win/base/texts.hpp"

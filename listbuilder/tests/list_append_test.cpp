@@ -1,5 +1,5 @@
 // The append operation and deletion against real files in a temporary folder.
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "tests/list_test_files.hpp"
 #include "tests/queued_writer.hpp"
 #include "win/base/unique_handle.hpp"
+#include "win/files/list_commands.hpp"
 
 namespace orvane {
 namespace {

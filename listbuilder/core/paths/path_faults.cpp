@@ -1,23 +1,9 @@
-// Line building for the slideshow list file and command-line quoting.
-#include "core/list/list_lines.hpp"
+// What in a path Windows, and so the player, would read as another path, or none.
+#include "core/paths/path_faults.hpp"
 
 #include <algorithm>
 
 namespace orvane {
-
-std::string_view LineEndToComplete(std::string_view file_tail) {
-    if (file_tail.empty() || file_tail.back() == '\n') return {};
-    if (file_tail.back() == '\r') return "\n";
-    return kLineEnd;
-}
-
-std::string_view AppendedLines::Completed(std::string_view file_tail) {
-    if (lines_ == 0) return {};
-    const std::string_view lead = LineEndToComplete(file_tail);
-    const std::size_t at = kLineEnd.size() - lead.size();
-    bytes_.replace(at, lead.size(), lead);
-    return std::string_view(bytes_).substr(at);
-}
 
 bool FitsOnOneLine(std::wstring_view path) {
     return path.find_first_of(std::wstring_view(L"\0\r\n", 3)) == std::wstring_view::npos;
@@ -98,27 +84,6 @@ PathFault PathFaultOf(std::wstring_view path) {
 
 PathFault FolderFaultOf(std::wstring_view folder) {
     return FaultOfNames(folder, false);
-}
-
-std::wstring QuoteArgument(std::wstring_view argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring_view::npos) {
-        return std::wstring(argument);
-    }
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes count only before a quote: there each must be doubled, and the quote escaped.
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted.push_back(c);
-    }
-    quoted.append(backslashes * 2, L'\\');
-    quoted.push_back(L'"');
-    return quoted;
 }
 
 }  // namespace orvane
