@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/paths/name_case.hpp"
 #include "tests/list_test_files.hpp"
 #include "win/files/list_append.hpp"
 

@@ -17,15 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/list/list_encoding.hpp"
+
 namespace orvane {
 
 // A 32-bit process cannot hold a bigger list three times over (bytes, text, what is written).
 inline constexpr std::uint64_t kMaxListBytes = 64ull * 1024 * 1024;
 // The longest line that still names a file the player can open: MAX_PATH less its NUL.
 inline constexpr std::size_t kMaxLineChars = 259;
-
-// How the file was saved. Only kAnsi is what the player reads; a save always writes kAnsi.
-enum class ListEncoding { kAnsi, kUtf8, kUtf16Le, kUtf16Be };
 
 // The ANSI code page at the edge (MultiByteToWideChar / WideCharToMultiByte in win/). The encoder gives
 // nothing for a text that the code page cannot hold exactly and that has no short name it holds.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/paths/name_case.hpp"
+
 namespace orvane {
 
 bool FitsOnOneLine(std::wstring_view path) {
@@ -19,24 +21,14 @@ PathFault NameFault(std::wstring_view name) {
     return PathFault::kNone;
 }
 
-wchar_t FoldAscii(wchar_t c) {
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-bool EqualsAscii(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return FoldAscii(x) == FoldAscii(y);
-           });
-}
-
 bool IsDeviceName(std::wstring_view name) {
     std::wstring_view base = name.substr(0, name.find(L'.'));
     while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
     for (std::wstring_view device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"}) {
-        if (EqualsAscii(base, device)) return true;
+        if (FoldedEqual(base, device)) return true;
     }
     if (base.size() != 4 ||
-        !(EqualsAscii(base.substr(0, 3), L"com") || EqualsAscii(base.substr(0, 3), L"lpt")))
+        !(FoldedEqual(base.substr(0, 3), L"com") || FoldedEqual(base.substr(0, 3), L"lpt")))
         return false;
     // The superscripts are Latin-1's; COM0 and LPT0 name files, as Windows reads them.
     const wchar_t digit = base[3];

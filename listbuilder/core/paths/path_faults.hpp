@@ -21,11 +21,6 @@ enum class PathFault {
     kDevice,
 };
 
-// ASCII letters in lower case, every other character as it is: Windows' names compare so, whatever the
-// locale.
-wchar_t FoldAscii(wchar_t c);
-bool EqualsAscii(std::wstring_view a, std::wstring_view b);
-
 // True for CON, PRN, AUX, NUL, COM1-9, LPT1-9 (with the superscript digits too), CONIN$ and CONOUT$, in any
 // case, whatever extension follows and with any spaces before it.
 bool IsDeviceName(std::wstring_view name);

@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "core/list/appended_lines.hpp"
+#include "core/list/list_encoding.hpp"
 #include "core/paths/folder_listing.hpp"
 #include "core/paths/path_faults.hpp"
 #include "res/resource.h"
-#include "win/base/painting_wait.hpp"
+#include "win/base/code_page.hpp"
 #include "win/base/texts.hpp"
 #include "win/base/unique_handle.hpp"
-#include "win/base/wait_cursor.hpp"
+#include "win/files/file_access.hpp"
 #include "win/files/folder_aliases.hpp"
 #include "win/files/list_mark.hpp"
 
@@ -20,13 +21,6 @@ namespace {
 
 // Whole operations are written in pieces of this size at most, WriteFile taking a DWORD count.
 constexpr DWORD kWriteChunk = 1 << 20;
-// How often a list file held by another program is tried again while it is waited for.
-constexpr DWORD kBusyRetryMs = 15;
-
-UINT ActualCodePage(UINT code_page) {
-    return code_page == CP_ACP ? GetACP() : code_page;
-}
-
 struct EncodedLines {
     AppendedLines lines;
     std::vector<RefusedPath> refused;
@@ -175,11 +169,6 @@ EncodedLines Encode(std::vector<ListEntry>& entries, std::span<const PathFault> 
     return bytes;
 }
 
-// A byte-order mark: the file was saved as Unicode (UTF-8, UTF-16 LE or BE), which the player does not read.
-bool StartsWithMark(std::string_view head) {
-    return head.starts_with("\xEF\xBB\xBF") || head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF");
-}
-
 // Writes all of bytes or returns the error. A synchronous WriteFile should write all or fail, but Wine on a
 // full disk returns TRUE with fewer bytes: the rest is tried again, which then fails with the real cause.
 [[nodiscard]] DWORD WriteAll(HANDLE file, std::string_view bytes, const WriteStep& write) {
@@ -253,23 +242,8 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
 }
 
 [[nodiscard]] OpenedList OpenList(const std::wstring& list_path, DWORD busy_wait_ms) {
-    const ULONGLONG start = GetTickCount64();
-    OpenedList opened = TryOpenList(list_path);
-    if (!Busy(list_path, opened)) return opened;
-    WaitCursor wait;
-    do {
-        // On the window's thread: the window keeps painting while it waits, and takes no other input.
-        WaitPainting(kBusyRetryMs);
-        opened = TryOpenList(list_path);
-    } while (Busy(list_path, opened) && GetTickCount64() - start < busy_wait_ms);
-    return opened;
-}
-
-// The file goes when this, its last handle, is closed; until then the share mode keeps other writers out.
-[[nodiscard]] bool DeleteAtClose(HANDLE file) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+    return WhileHeld([&] { return TryOpenList(list_path); },
+                     [&](const OpenedList& opened) { return Busy(list_path, opened); }, busy_wait_ms);
 }
 
 // The entries are taken, and let go as they are encoded; faults holds each one's.
@@ -322,7 +296,7 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
         return result;
     }
     // ANSI lines after a Unicode text would make a file of neither encoding.
-    if (StartsWithMark(*head)) {
+    if (Marked(*head)) {
         result.failure =
             Failure{ResourceString(IDS_LIST_UNICODE), list_path, 0, ResourceString(IDS_LIST_UNICODE_WHY)};
         return result;
@@ -384,16 +358,6 @@ void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPa
 }
 
 }  // namespace
-
-std::optional<ListFileInfo> ListFileInfoOf(const std::wstring& path) {
-    // No access asked and every sharing allowed: a file that others hold open can still be told apart.
-    UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-    return ListFileInfo{info.dwFileAttributes, info.dwVolumeSerialNumber,
-                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-}
 
 std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_page) {
     // The pieces are views of the lines: those are kept until the line is made.

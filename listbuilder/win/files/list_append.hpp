@@ -105,15 +105,6 @@ struct ListEntry {
 // code page holds that and it opens the same file; nothing otherwise.
 [[nodiscard]] std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_page);
 
-// What the file system tells of a file or folder without opening it for any access: its attributes, and the
-// volume serial and file index that tell a short name and its long name for one file.
-struct ListFileInfo {
-    DWORD attributes = 0;
-    DWORD volume_serial = 0;
-    std::uint64_t file_index = 0;
-};
-[[nodiscard]] std::optional<ListFileInfo> ListFileInfoOf(const std::wstring& path);
-
 // The report of the paths an append refused (AppendResult::refused): code 0, each path under its reason;
 // code_page is the one the append wrote in (AppendResult::code_page).
 [[nodiscard]] Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths, UINT code_page);

@@ -3,14 +3,10 @@
 
 #include <cstdint>
 
-#include "win/base/painting_wait.hpp"
-#include "win/base/wait_cursor.hpp"
+#include "win/files/file_access.hpp"
 
 namespace orvane {
 namespace {
-
-// How often a held mark is tried again while it is waited for.
-constexpr DWORD kBusyRetryMs = 15;
 
 // The long form of a path whose file may not exist yet: its folder's.
 std::wstring LongPath(const std::wstring& path) {
@@ -64,15 +60,8 @@ std::optional<ListMark> ListMark::Take(const std::wstring& list_path, DWORD wait
         error = GetLastError();
         return std::nullopt;
     }
-    const ULONGLONG start = GetTickCount64();
-    DWORD waited = WaitForSingleObject(mutex.get(), 0);
-    if (waited == WAIT_TIMEOUT) {
-        WaitCursor wait;
-        do {
-            WaitPainting(kBusyRetryMs);
-            waited = WaitForSingleObject(mutex.get(), 0);
-        } while (waited == WAIT_TIMEOUT && GetTickCount64() - start < wait_ms);
-    }
+    const DWORD waited = WhileHeld([&] { return WaitForSingleObject(mutex.get(), 0); },
+                                   [](DWORD result) { return result == WAIT_TIMEOUT; }, wait_ms);
     // Abandoned: its holder was killed mid-write, and what it left is the next writer's to mend.
     if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return ListMark(std::move(mutex));
     error = waited == WAIT_TIMEOUT ? static_cast<DWORD>(ERROR_SHARING_VIOLATION) : GetLastError();
