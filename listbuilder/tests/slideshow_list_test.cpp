@@ -306,6 +306,9 @@ TEST(Counted, FollowEachChange) {
         return std::optional<std::string>(std::string(text.begin(), text.end()));
     }));
     EXPECT_EQ(list.Counts(), (LineCounts{4, 3}));
+    // What was saved is the list as read: nothing to undo behind it.
+    EXPECT_FALSE(list.modified());
+    EXPECT_FALSE(list.CanUndo());
 }
 
 struct CountCase {

@@ -301,7 +301,7 @@ std::size_t SlideshowList::size() const {
 }
 
 bool SlideshowList::modified() const {
-    return !saved_reachable_ || undo_.size() != saved_depth_;
+    return !undo_.empty();
 }
 
 std::wstring SlideshowList::Text(std::size_t index) const {
@@ -464,7 +464,6 @@ Selection SlideshowList::Do(Record record) {
     Splice(record.out, record.in);
     Selection selection;
     for (const auto& [index, line] : record.in) selection.push_back(index);
-    if (undo_.size() < saved_depth_) saved_reachable_ = false;
     undo_.push_back(std::move(record));
     return selection;
 }

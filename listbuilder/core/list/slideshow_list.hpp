@@ -102,7 +102,8 @@ public:
     ListEncoding encoding() const { return encoding_; }
     // Some line ended with a bare LF or CR, or the last line had no end: a save writes CR LF everywhere.
     bool line_ends_repaired() const { return line_ends_repaired_; }
-    // A change since the list was read or saved that Undo has not taken back.
+    // A change since the list was read or saved that Undo has not taken back: a read or a save makes the model
+    // anew, with no undo behind it.
     bool modified() const;
     // The file's bytes as read (or as last saved): what OnlyGrew compares the file on disk with.
     const std::string& file_bytes() const { return file_bytes_; }
@@ -208,8 +209,6 @@ private:
     std::vector<std::wstring> texts_;       // only added to: undo records name them by index
     std::vector<FileIdentity> identities_;  // the same
     std::vector<Record> undo_;
-    std::size_t saved_depth_ = 0;  // undo_.size() when last read or saved; past it when undone below
-    bool saved_reachable_ = true;
     // Lines [0, analysis_.size()) have their pure state and path duplicates; keys by their hash, the first
     // line of each; same-file duplicates by identity, the first known line of each.
     std::vector<Analysis> analysis_;
