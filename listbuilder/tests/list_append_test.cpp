@@ -271,6 +271,7 @@ struct HolderCase {
     const wchar_t* how;  // the probe's "hold" mode
     bool waits;
     bool released_in_time;
+    bool deleted_meanwhile = false;  // deleted while held: gone at the holder's close, then made anew
 };
 
 class ListFileHeld : public ListFile, public testing::WithParamInterface<HolderCase> {};
@@ -280,12 +281,26 @@ TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
     const Holder holder(list_, c.how);
     ASSERT_TRUE(holder.Holding()) << "the holder never held the file";
+    if (c.deleted_meanwhile) {
+        ASSERT_TRUE(DeleteFileW(list_.c_str()));
+        // Windows refuses any open of a file whose deletion is pending; Wine 8 opens it, and reports no
+        // deletion pending on the handle either, so that there the wait cannot be told from a plain open.
+        if (UniqueHandle(CreateFileW(list_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
+            holder.Release();
+            GTEST_SKIP() << "this system opens a file whose deletion is pending";
+        }
+    }
 
     AppendResult result;
-    std::thread append([&] { result = Append({L"c:\\b.jpg"}); });
+    std::atomic<bool> done{false};
+    std::thread append([&] {
+        result = Append({L"c:\\b.jpg"});
+        done = true;
+    });
     // The append is either done while the file is held, or still waiting after a moment well within its
     // bound.
-    const bool done_while_held = e2e::WaitUntil([&] { return Content() != "c:\\a.jpg\r\n"; }, 500ms);
+    const bool done_while_held = e2e::WaitUntil([&] { return done.load(); }, 500ms);
     if (c.released_in_time) holder.Release();
     append.join();
     const DWORD size_at_release = holder.SizeAtRelease();
@@ -295,8 +310,8 @@ TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
         EXPECT_EQ(size_at_release, 10u) << "the append wrote while another writer held the file";
     }
     if (c.released_in_time) {
-        EXPECT_FALSE(result.failure);
-        EXPECT_EQ(Content(), "c:\\a.jpg\r\nc:\\b.jpg\r\n");
+        EXPECT_FALSE(result.failure) << (result.failure ? result.failure->code : 0);
+        EXPECT_EQ(Content(), c.deleted_meanwhile ? "c:\\b.jpg\r\n" : "c:\\a.jpg\r\nc:\\b.jpg\r\n");
     } else {
         ASSERT_TRUE(result.failure);
         EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
@@ -307,12 +322,15 @@ TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ListFileHeld,
-                         testing::Values(HolderCase{"WriterSharingEverythingWaitedFor", L"all", true, true},
-                                         HolderCase{"WriterSharingReadingWaitedFor", L"read", true, true},
-                                         HolderCase{"WriterHeldPastTheWaitFails", L"read", true, false},
-                                         HolderCase{"ReaderSharingWritingNoWait", L"reader", false, true}),
-                         [](const testing::TestParamInfo<HolderCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListFileHeld,
+    testing::Values(HolderCase{"WriterSharingEverythingWaitedFor", L"all", true, true},
+                    HolderCase{"WriterSharingReadingWaitedFor", L"read", true, true},
+                    HolderCase{"WriterHeldPastTheWaitFails", L"read", true, false},
+                    HolderCase{"ReaderSharingWritingNoWait", L"reader", false, true},
+                    HolderCase{"DeletedWhileAReaderSharingEverythingHoldsItWaitedForThenMadeAnew", L"shared",
+                               true, true, true}),
+    [](const testing::TestParamInfo<HolderCase>& info) { return info.param.name; });
 
 // A window of the appending thread, counting what it handled.
 std::atomic<int> g_paints{0};
