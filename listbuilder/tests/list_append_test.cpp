@@ -121,6 +121,60 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xEF\xBB.jpg\r\n\xFF.jpg\r\nc:\\b.jpg\r\n"}),
     [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
 
+// A stop asked at any word of the append's progress leaves the list as it was, the last word (all checked,
+// just before the list is opened) as much as the first; a progress that never stops lets every line in.
+struct StopCase {
+    const char* name;
+    enum class At { kNever, kFirstWord, kLastWord } at;
+};
+
+class ListFileStopped : public ListFile, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(ListFileStopped, AtAnyWordOfItsProgress) {
+    const StopCase& c = GetParam();
+    const std::string before = "c:\\avant.jpg\r\n";
+    ASSERT_TRUE(WriteBytes(list_, before));
+    // Enough lines for several words.
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 1000; ++i) paths.push_back(L"c:\\images\\" + std::to_wstring(i) + L".jpg");
+    std::size_t words = 0;
+    std::size_t last_checked = 0, last_of = 0;
+    AppendSettings counting;
+    counting.progress = [&](std::size_t checked, std::size_t of) {
+        ++words;
+        last_checked = checked;
+        last_of = of;
+        return true;
+    };
+    const std::wstring counted = folder_ / L"compte.ima";
+    ASSERT_FALSE(AppendLines(counted, paths, counting).failure);
+    ASSERT_GT(words, 2u);
+    EXPECT_EQ(last_checked, paths.size()) << "the last word is said with everything checked";
+    EXPECT_EQ(last_of, paths.size());
+
+    std::size_t word = 0;
+    const std::size_t stop_at = c.at == StopCase::At::kFirstWord  ? 1
+                                : c.at == StopCase::At::kLastWord ? words
+                                                                  : 0;
+    AppendSettings settings;
+    settings.progress = [&](std::size_t, std::size_t) { return ++word != stop_at; };
+    const AppendResult result = AppendLines(list_, paths, settings);
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.stopped, c.at != StopCase::At::kNever);
+    EXPECT_EQ(word, c.at == StopCase::At::kNever ? words : stop_at) << "no word after a stop";
+    if (c.at == StopCase::At::kNever) {
+        EXPECT_EQ(Content(), before + ReadBytes(counted).value_or(""));
+    } else {
+        EXPECT_EQ(Content(), before) << "a stopped append wrote";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListFileStopped,
+                         testing::Values(StopCase{"NeverEveryLineWritten", StopCase::At::kNever},
+                                         StopCase{"AtTheFirstWordNothingWritten", StopCase::At::kFirstWord},
+                                         StopCase{"AtTheLastWordNothingWritten", StopCase::At::kLastWord}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
 TEST_F(ListFile, AccentWrittenInAnsiCodePage) {
     if (GetACP() != 1252) GTEST_SKIP() << "expects code page 1252, the system's is " << GetACP();
     ASSERT_FALSE(Append({L"c:\\été\\€.jpg"}).failure);
