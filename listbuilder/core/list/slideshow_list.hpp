@@ -102,8 +102,8 @@ public:
     ListEncoding encoding() const { return encoding_; }
     // Some line ended with a bare LF or CR, or the last line had no end: a save writes CR LF everywhere.
     bool line_ends_repaired() const { return line_ends_repaired_; }
-    // A change since the list was read or saved that Undo has not taken back: a read or a save makes the model
-    // anew, with no undo behind it.
+    // A change since the list was read or saved that Undo has not taken back: a read or a save makes the
+    // model anew, with no undo behind it.
     bool modified() const;
     // The file's bytes as read (or as last saved): what OnlyGrew compares the file on disk with.
     const std::string& file_bytes() const { return file_bytes_; }
