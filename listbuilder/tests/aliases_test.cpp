@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/paths/name_case.hpp"
+
 namespace orvane {
 namespace {
 
@@ -146,23 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {L"\u03c6\u03a9.jpg", L"\u03a6\u03a9.jpg"},
                   {{Way::kRefused}, {Way::kAlias, 1}}}),
     [](const testing::TestParamInfo<AliasCase>& info) { return info.param.name; });
-
-TEST(AliasesFolded, LettersWindowsTakesForOne) {
-    const std::pair<std::wstring, std::wstring> same[] = {
-        {L"photo~1.jpg", L"PHOTO~1.JPG"},
-        {L"\u00e9t\u00e9", L"\u00c9T\u00c9"},
-        {L"\u03c9\u03c2", L"\u03a9\u03a3"},
-        {L"\u0451\u0436", L"\u0401\u0416"},
-        {L"\u0133\u017e", L"\u0132\u017d"},
-        {L"\u013e", L"\u013d"},
-        {L"\u00ff", L"\u0178"},
-        {L"\u017f\u0131", L"si"},
-    };
-    for (const auto& [a, b] : same) EXPECT_EQ(FoldedName(a), FoldedName(b)) << testing::PrintToString(a);
-    const std::pair<std::wstring, std::wstring> apart[] = {
-        {L"a~1.jpg", L"b~1.jpg"}, {L"\u00d7", L"\u00f7"}, {L"\u0138", L"K"}, {L"1", L"!"}};
-    for (const auto& [a, b] : apart) EXPECT_NE(FoldedName(a), FoldedName(b)) << testing::PrintToString(a);
-}
 
 }  // namespace
 }  // namespace orvane

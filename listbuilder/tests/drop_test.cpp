@@ -329,6 +329,9 @@ TEST_F(OrvaneDrop, AHandOverIsTakenOnlyWhenItIsOne) {
     const Case cases[] = {
         {"another tag", kHandOverTag + 1, static_cast<DWORD>(good.size() * 2), good.data(), FALSE},
         {"half a character", kHandOverTag, static_cast<DWORD>(good.size() * 2 - 1), good.data(), FALSE},
+        // Whole characters, the last its NUL, and one byte more (of the string's own terminator).
+        {"a byte past whole characters", kHandOverTag, static_cast<DWORD>(good.size() * 2 + 1), good.data(),
+         FALSE},
         {"no ending NUL", kHandOverTag, static_cast<DWORD>(unended.size() * 2), unended.data(), FALSE},
         {"nothing", kHandOverTag, 0, nullptr, FALSE},
         {"a hand-over", kHandOverTag, static_cast<DWORD>(good.size() * 2), good.data(), TRUE},

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/list/list_lines.hpp"
+#include "core/paths/path_faults.hpp"
 #include "tests/text_case.hpp"
 
 #include <string>

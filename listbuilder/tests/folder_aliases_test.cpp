@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/paths/name_case.hpp"
 #include "tests/list_test_files.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
 
 namespace orvane {
 namespace {

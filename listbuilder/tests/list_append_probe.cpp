@@ -1,15 +1,15 @@
-// Another process at the list file, for the tests of appends that meet it: "hold PATH read|all|reader READY
-// RELEASE" keeps the file open (for writing, sharing reading or everything; or for reading, sharing writing)
-// from READY until RELEASE is set, and ends with the file's size as it let go; "append PATH TAG RUNS LINES
-// STARTED" sets STARTED, then makes RUNS appends of LINES lines each and ends with 0, or 1 at the first
-// failure; "queue PATH TAG LINES BLOCKED" finds the file closed to writers (else ends with 3), sets BLOCKED,
-// then makes one append of LINES lines, which waits for it.
+// Another process at the list file, for the tests of appends that meet it: "hold PATH read|all|reader|shared
+// READY RELEASE" keeps the file open (for writing, sharing reading or everything; or for reading, sharing
+// writing or everything) from READY until RELEASE is set, and ends with the file's size as it let go; "append
+// PATH TAG RUNS LINES STARTED" sets STARTED, then makes RUNS appends of LINES lines each and ends with 0, or
+// 1 at the first failure; "queue PATH TAG LINES BLOCKED" finds the file closed to writers (else ends with 3),
+// sets BLOCKED, then makes one append of LINES lines, which waits for it.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
 
 namespace {
 
@@ -17,11 +17,11 @@ constexpr DWORD kFailed = 0xF0000000;
 
 DWORD Hold(const std::wstring& path, const std::wstring& how, const std::wstring& ready,
            const std::wstring& release) {
-    const bool reader = how == L"reader";
+    const bool reader = how == L"reader" || how == L"shared";
     const DWORD access = reader ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    const DWORD share = how == L"read" ? FILE_SHARE_READ
-                        : reader       ? FILE_SHARE_READ | FILE_SHARE_WRITE
-                                       : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const DWORD share = how == L"read"     ? FILE_SHARE_READ
+                        : how == L"reader" ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                                           : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     HANDLE file =
         CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return kFailed | GetLastError();

@@ -8,7 +8,7 @@
 #include "driver.hpp"
 #include "res/resource.h"
 #include "said.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
 
 namespace orvane {
 namespace {

@@ -12,7 +12,7 @@
 #include "res/resource.h"
 #include "said.hpp"
 #include "tests/list_test_files.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_commands.hpp"
 #include "win/files/paths.hpp"
 
 namespace orvane {

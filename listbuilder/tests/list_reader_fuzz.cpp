@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/list/list_lines.hpp"
+#include "core/list/appended_lines.hpp"
 #include "core/list/slideshow_list.hpp"
 #include "tests/latin1_list.hpp"
 

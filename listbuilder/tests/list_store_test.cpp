@@ -17,7 +17,8 @@
 #include "tests/list_test_files.hpp"
 #include "tests/queued_writer.hpp"
 #include "win/base/unique_handle.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
+#include "win/files/list_mark.hpp"
 
 namespace orvane {
 namespace {

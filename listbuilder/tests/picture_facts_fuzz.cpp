@@ -6,7 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "core/pictures/picture_facts.hpp"
+#include "core/pictures/exif.hpp"
+#include "core/pictures/picture_kinds.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);

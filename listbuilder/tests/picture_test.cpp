@@ -877,6 +877,26 @@ TEST_F(PictureWorking, WhatIsAskedWhileADecodeIsUnderWay) {
     }
 }
 
+TEST_F(PictureWorking, APreviewDoneButNotTakenIsNotGivenOnceAnotherIsAsked) {
+    Gate gate;
+    gate.Open();
+    PictureWorker worker(window_, kThumbnailCacheBytes, gate.Decode());
+    ASSERT_FALSE(worker.Start().has_value());
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "none wanted since" : "another asked since");
+        worker.WantPreview(L"a.jpg", {10, 10});
+        // Decoded and waiting for the window, which has not taken it yet.
+        MSG message;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!PeekMessageW(&message, window_, kPicturesReady, kPicturesReady, PM_NOREMOVE) &&
+               std::chrono::steady_clock::now() < until)
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_POSTMESSAGE);
+        if (dropped) worker.DropPreview();
+        worker.WantPreview(L"b.jpg", {10, 10});
+        EXPECT_EQ(Paths(Wait(worker, 1)), std::vector<std::wstring>{L"b.jpg"});
+    }
+}
+
 TEST_F(PictureWorking, TheCacheKeepsTheMostRecentWithinItsBytes) {
     const std::size_t one = std::size_t{96} * 72 * 4 + sizeof(Picture);
     PictureWorker worker(window_, one * 3);

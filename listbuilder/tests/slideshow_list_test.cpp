@@ -306,6 +306,9 @@ TEST(Counted, FollowEachChange) {
         return std::optional<std::string>(std::string(text.begin(), text.end()));
     }));
     EXPECT_EQ(list.Counts(), (LineCounts{4, 3}));
+    // What was saved is the list as read: nothing to undo behind it.
+    EXPECT_FALSE(list.modified());
+    EXPECT_FALSE(list.CanUndo());
 }
 
 struct CountCase {
@@ -394,6 +397,21 @@ TEST_P(Retold, CheckFilesAsksAgainAndTellKeepsTheNewAnswer) {
             }
         }
         for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.StateOf(i).state, c.states[i]) << "Tell " << i;
+    }
+    {
+        // As scrolling down asks them: each row's state drawn before the next row is told, the earlier rows
+        // told the first answer, then each told the second as it comes back into view.
+        SlideshowList list = Ansi(file);
+        const FileOracle before = Disk(c.before);
+        const FileOracle after = Disk(c.after);
+        for (std::size_t i = 0; i < 3; ++i) {
+            list.Tell(i, before(list.Text(i)));
+            list.StateOf(i);
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            list.Tell(i, after(list.Text(i)));
+            EXPECT_EQ(list.StateOf(i).state, c.states[i]) << "scrolled to " << i;
+        }
     }
 }
 

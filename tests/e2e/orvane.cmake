@@ -18,6 +18,7 @@ add_executable(orvane_e2e orvane_app.cpp orvane_e2e.cpp orvane_faults_e2e.cpp or
                           orvane_liste_keys_e2e.cpp
                           orvane_liste_names_e2e.cpp
                           orvane_liste_words_e2e.cpp
+                          orvane_shared_e2e.cpp
                           orvane_open_dialog.cpp orvane_resources_e2e.cpp orvane_tour.cpp orvane_watch.cpp
                           orvane_apercu_e2e.cpp
                           orvane_liste_pictures_e2e.cpp

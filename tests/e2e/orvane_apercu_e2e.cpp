@@ -461,6 +461,18 @@ TEST_F(OrvaneApercu, APictureChangedOnDiskIsShownAsItIsNowWhenItsRowComesBack) {
         << "the preview shows the picture that was replaced";
     EXPECT_TRUE(ShowsQuarters(ListViewRow(view_, 1), 40)) << "b, unchanged, no longer shows its picture";
 
+    // Replaced again while its row is selected, then moved by "Descendre", which keeps the row selected: the
+    // pane shows the picture as it is now, and so it does once "Monter" takes the row back.
+    WriteFileBytes(folder_ / L"a.jpg", Quarters(GUID_ContainerFormatJpeg, 800, 600));
+    PressButton(IDS_LISTE_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == 1; })) << InputState(liste_);
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"a.jpg", L"800", L"600"})));
+    EXPECT_TRUE(WaitUntil([&] { return ShowsQuarters(ClientOnScreen(pane_), 40); }))
+        << "the row moved shows the picture it held before";
+    PressButton(IDS_LISTE_UP);
+    ASSERT_TRUE(WaitUntil([&] { return Focused() == 0; })) << InputState(liste_);
+    EXPECT_TRUE(PaneSays(Said(IDS_APERCU_NAME, {L"a.jpg", L"800", L"600"})));
+
     // Deleted: its row, drawn again as the selection comes to it, and the pane say why nothing is shown.
     ASSERT_TRUE(DeleteFileW((folder_ / L"b.jpg").c_str()));
     PressKey(VK_RIGHT, true);

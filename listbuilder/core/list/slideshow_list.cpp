@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/list/list_lines.hpp"
+#include "core/list/appended_lines.hpp"
+#include "core/paths/name_case.hpp"
+#include "core/paths/path_faults.hpp"
+#include "core/paths/path_names.hpp"
 #include "core/paths/patterns.hpp"
 #include "res/resource.h"
 
@@ -32,23 +35,6 @@ std::size_t RootLength(std::wstring_view path) {
     const std::size_t share_end = std::min(path.find_first_of(L"\\/", server_end + 1), path.size());
     if (share_end == server_end + 1) return 0;
     return std::min(share_end + 1, path.size());
-}
-
-// Upper case as the file system's table has it for the letters a French user meets; a pair outside these
-// ranges that is one file is still found by its file index.
-wchar_t FoldUpper(wchar_t c) {
-    if (c >= L'a' && c <= L'z') return static_cast<wchar_t>(c - 0x20);
-    if (c < 0xE0) return c;
-    if (c <= 0xFE) return c == 0xF7 ? c : static_cast<wchar_t>(c - 0x20);
-    if (c == 0xFF) return 0x178;
-    if (c == 0x131) return L'I';
-    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x17F) {
-        // Latin Extended-A pairs upper then lower, but from Ĺ to ň and from Ź to ž lower comes second at odd.
-        const bool odd_upper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        const bool is_lower = odd_upper ? (c % 2 == 0) : (c % 2 == 1);
-        return is_lower ? static_cast<wchar_t>(c - 1) : c;
-    }
-    return c;
 }
 
 bool IsBlank(std::wstring_view text) {
@@ -273,27 +259,12 @@ std::wstring PathKey(std::wstring_view path) {
     const std::size_t root = RootLength(path);
     std::wstring key;
     key.reserve(path.size());
-    for (wchar_t c : path.substr(0, root)) key.push_back(IsSeparator(c) ? L'\\' : FoldUpper(c));
+    for (wchar_t c : path.substr(0, root)) key.push_back(IsSeparator(c) ? L'\\' : FoldedLetter(c));
     if (root != 0 && key.back() != L'\\') key.push_back(L'\\');
     const std::size_t base = key.size();
-    std::vector<std::size_t> starts;  // where each name kept begins in key, with its separator
-    std::wstring_view rest = path.substr(root);
-    while (!rest.empty()) {
-        std::size_t end = 0;
-        while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-        const std::wstring_view name = rest.substr(0, end);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-        if (name.empty() || name == L".") continue;
-        if (name == L"..") {
-            if (!starts.empty()) {
-                key.resize(starts.back());
-                starts.pop_back();
-            }
-            continue;
-        }
-        starts.push_back(key.size());
+    for (const std::wstring_view name : ResolveNames(path.substr(root), true).names) {
         if (key.size() > base) key.push_back(L'\\');
-        for (wchar_t c : name) key.push_back(FoldUpper(c));
+        for (wchar_t c : name) key.push_back(FoldedLetter(c));
     }
     return key;
 }
@@ -330,7 +301,7 @@ std::size_t SlideshowList::size() const {
 }
 
 bool SlideshowList::modified() const {
-    return !saved_reachable_ || undo_.size() != saved_depth_;
+    return !undo_.empty();
 }
 
 std::wstring SlideshowList::Text(std::size_t index) const {
@@ -493,7 +464,6 @@ Selection SlideshowList::Do(Record record) {
     Splice(record.out, record.in);
     Selection selection;
     for (const auto& [index, line] : record.in) selection.push_back(index);
-    if (undo_.size() < saved_depth_) saved_reachable_ = false;
     undo_.push_back(std::move(record));
     return selection;
 }
@@ -686,8 +656,7 @@ void SlideshowList::Saved(SerializedList written) {
     // follow from their lengths, so a big list saved is not split again. Whatever does not fit that is read
     // anew.
     const std::string_view bytes(written.bytes);
-    const bool marked =
-        bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    const bool marked = Marked(bytes);
     std::vector<Line> lines = std::move(lines_);
     std::size_t at = 0;
     std::size_t kept = 0;
@@ -750,15 +719,14 @@ SlideshowList ReadListKeeping(std::string bytes, AnsiDecoder decode) {
                 list.lines_.push_back(line);
             });
     };
-    if (file.starts_with("\xEF\xBB\xBF")) {
-        list.encoding_ = ListEncoding::kUtf8;
-        unicode(DecodeUtf8(file.substr(3)));
-    } else if (file.starts_with("\xFF\xFE")) {
-        list.encoding_ = ListEncoding::kUtf16Le;
-        unicode(DecodeUtf16(file.substr(2), false));
-    } else if (file.starts_with("\xFE\xFF")) {
-        list.encoding_ = ListEncoding::kUtf16Be;
-        unicode(DecodeUtf16(file.substr(2), true));
+    list.encoding_ = EncodingMarked(file);
+    const std::string_view body = file.substr(MarkSize(list.encoding_));
+    if (list.encoding_ == ListEncoding::kUtf8) {
+        unicode(DecodeUtf8(body));
+    } else if (list.encoding_ == ListEncoding::kUtf16Le) {
+        unicode(DecodeUtf16(body, false));
+    } else if (list.encoding_ == ListEncoding::kUtf16Be) {
+        unicode(DecodeUtf16(body, true));
     } else {
         list.lines_.reserve(CountLineFeeds(file) + 1);
         list.line_ends_repaired_ = SplitLines(file, [&](std::size_t start, std::size_t length) {
@@ -880,9 +848,7 @@ std::optional<std::string_view> AppendedSince(std::string_view read, std::string
     appended.remove_prefix(completion.size());
     // Another program's Unicode text is no append to an ANSI list, even to an empty one: spliced in, its mark
     // and the halves of its characters would become lines.
-    if (appended.starts_with("\xEF\xBB\xBF") || appended.starts_with("\xFF\xFE") ||
-        appended.starts_with("\xFE\xFF") || appended.find('\0') != std::string_view::npos)
-        return std::nullopt;
+    if (Marked(appended) || appended.find('\0') != std::string_view::npos) return std::nullopt;
     return appended;
 }
 

@@ -17,15 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/list/list_encoding.hpp"
+
 namespace orvane {
 
 // A 32-bit process cannot hold a bigger list three times over (bytes, text, what is written).
 inline constexpr std::uint64_t kMaxListBytes = 64ull * 1024 * 1024;
 // The longest line that still names a file the player can open: MAX_PATH less its NUL.
 inline constexpr std::size_t kMaxLineChars = 259;
-
-// How the file was saved. Only kAnsi is what the player reads; a save always writes kAnsi.
-enum class ListEncoding { kAnsi, kUtf8, kUtf16Le, kUtf16Be };
 
 // The ANSI code page at the edge (MultiByteToWideChar / WideCharToMultiByte in win/). The encoder gives
 // nothing for a text that the code page cannot hold exactly and that has no short name it holds.
@@ -103,7 +102,8 @@ public:
     ListEncoding encoding() const { return encoding_; }
     // Some line ended with a bare LF or CR, or the last line had no end: a save writes CR LF everywhere.
     bool line_ends_repaired() const { return line_ends_repaired_; }
-    // A change since the list was read or saved that Undo has not taken back.
+    // A change since the list was read or saved that Undo has not taken back: a read or a save makes the
+    // model anew, with no undo behind it.
     bool modified() const;
     // The file's bytes as read (or as last saved): what OnlyGrew compares the file on disk with.
     const std::string& file_bytes() const { return file_bytes_; }
@@ -209,8 +209,6 @@ private:
     std::vector<std::wstring> texts_;       // only added to: undo records name them by index
     std::vector<FileIdentity> identities_;  // the same
     std::vector<Record> undo_;
-    std::size_t saved_depth_ = 0;  // undo_.size() when last read or saved; past it when undone below
-    bool saved_reachable_ = true;
     // Lines [0, analysis_.size()) have their pure state and path duplicates; keys by their hash, the first
     // line of each; same-file duplicates by identity, the first known line of each.
     std::vector<Analysis> analysis_;

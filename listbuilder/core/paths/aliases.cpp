@@ -4,66 +4,18 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/paths/name_case.hpp"
+
 namespace orvane {
 
 namespace {
-
-// The capital Windows takes a letter for in a file name. More letters counted as one than Windows counts
-// only cost an open; fewer could let an alias through that names another file.
-wchar_t Upper(wchar_t c) {
-    if (c < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 0x20) : c;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<wchar_t>(c - 0x20);
-    switch (c) {
-        case 0xFF:
-            return 0x178;
-        case 0x131:  // dotless i
-            return L'I';
-        case 0x17F:  // long s
-            return L'S';
-        case 0x212A:  // Kelvin sign
-            return L'K';
-        case 0x212B:  // Angstrom sign
-            return 0xC5;
-        default:
-            break;
-    }
-    if (c >= 0x100 && c <= 0x17F) {
-        // Latin Extended-A pairs its letters, the capital first, at even code points from U+0100 and at odd
-        // ones from U+0139 to U+0148 and from U+0179 to U+017E.
-        const bool odd_pairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        if (c == 0x138 || c == 0x149) return c;
-        if (odd_pairs) return (c & 1) == 0 ? static_cast<wchar_t>(c - 1) : c;
-        return (c & 1) != 0 ? static_cast<wchar_t>(c - 1) : c;
-    }
-    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return static_cast<wchar_t>(c - 0x20);
-    if (c == 0x3C2) return 0x3A3;  // final sigma
-    if (c >= 0x430 && c <= 0x44F) return static_cast<wchar_t>(c - 0x20);
-    if (c >= 0x450 && c <= 0x45F) return static_cast<wchar_t>(c - 0x50);
-    if (c >= 0xFF41 && c <= 0xFF5A) return static_cast<wchar_t>(c - 0x20);
-    return c;
-}
-
-}  // namespace
-
-std::wstring FoldedName(std::wstring_view name) {
-    std::wstring folded(name);
-    for (wchar_t& c : folded) c = Upper(c);
-    return folded;
-}
-
-namespace {
-
-bool FoldedEqual(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](wchar_t x, wchar_t y) { return Upper(x) == Upper(y); });
-}
 
 // FNV-1a over the name's folded UTF-16 units. Names are found by their hash and then compared, so two
 // names that share one cost only a comparison; a count of bearers by hash alone can only count too many,
 // which costs an open and never lets an alias through. 32 bits: a folder of 50,000 names shares about one.
 std::uint32_t FoldedHash(std::wstring_view name) {
     std::uint32_t hash = 2166136261u;
-    for (const wchar_t c : name) hash = (hash ^ static_cast<std::uint16_t>(Upper(c))) * 16777619u;
+    for (const wchar_t c : name) hash = (hash ^ static_cast<std::uint16_t>(FoldedLetter(c))) * 16777619u;
     return hash;
 }
 

@@ -56,7 +56,4 @@ struct AliasPlan {
 AliasPlan ChooseAliases(std::span<const FolderEntry> listing, std::span<const WantedName> wanted,
                         const std::function<bool(std::wstring_view)>& holds);
 
-// A file name in the form in which names that Windows takes for one compare equal.
-std::wstring FoldedName(std::wstring_view name);
-
 }  // namespace orvane

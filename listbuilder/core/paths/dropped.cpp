@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "core/list/list_lines.hpp"
 #include "core/paths/folder_listing.hpp"
+#include "core/paths/name_case.hpp"
+#include "core/paths/path_faults.hpp"
+#include "core/paths/path_names.hpp"
 #include "core/paths/patterns.hpp"
 
 namespace orvane {
@@ -40,12 +42,6 @@ std::wstring_view FolderOf(std::wstring_view path) {
     return slash == std::wstring_view::npos ? std::wstring_view() : path.substr(0, slash);
 }
 
-std::wstring FoldedKey(std::wstring_view folder) {
-    std::wstring key(folder);
-    std::transform(key.begin(), key.end(), key.begin(), FoldAscii);
-    return key;
-}
-
 }  // namespace
 
 void SkipReport::Add(std::wstring_view path, SkipReason reason) {
@@ -59,7 +55,7 @@ std::optional<SkipReason> ShapeProblem(std::wstring_view path) {
     if (rest.starts_with(L"\\\\?\\")) {
         // The long-path form names a drive's path or a share; the rest of it (volumes, GLOBALROOT) devices.
         rest.remove_prefix(4);
-        if (rest.size() >= 4 && EqualsAscii(rest.substr(0, 4), L"unc\\")) {
+        if (rest.size() >= 4 && FoldedEqual(rest.substr(0, 4), L"unc\\")) {
             if (!IsUncRoot(rest.substr(4))) return SkipReason::kNotFullPath;
         } else if (!IsDriveRoot(rest)) {
             return SkipReason::kDevice;
@@ -78,7 +74,7 @@ std::wstring PlainFullPath(std::wstring_view path) {
     std::wstring_view rest = path;
     const bool literal = rest.starts_with(L"\\\\?\\");
     if (literal) rest.remove_prefix(4);
-    if (literal && rest.size() >= 4 && EqualsAscii(rest.substr(0, 4), L"unc\\")) {
+    if (literal && rest.size() >= 4 && FoldedEqual(rest.substr(0, 4), L"unc\\")) {
         rest.remove_prefix(4);
         root = L"\\\\";
     } else if (!literal && rest.starts_with(L"\\\\")) {
@@ -86,23 +82,15 @@ std::wstring PlainFullPath(std::wstring_view path) {
         root = L"\\\\";
     }
     // The root: a drive's letter and colon, or a server and its share.
-    std::size_t root_names = root.empty() ? 1 : 2;
-    std::vector<std::wstring_view> names;
-    while (!rest.empty() || root_names > 0) {
+    for (std::size_t root_names = root.empty() ? 1 : 2; root_names > 0; --root_names) {
         const std::size_t end = std::min(rest.find(L'\\'), rest.size());
-        const std::wstring_view name = rest.substr(0, end);
+        root.append(rest.substr(0, end)).append(root_names > 1 ? L"\\" : L"");
         rest.remove_prefix(std::min(end + 1, rest.size()));
-        if (root_names > 0) {
-            root.append(name).append(--root_names > 0 ? L"\\" : L"");
-            continue;
-        }
-        if (name.empty() || name == L"." || name == L"..") {
-            if (literal) return std::wstring(path);
-            if (name == L".." && !names.empty()) names.pop_back();
-            continue;
-        }
-        names.push_back(name);
     }
+    // A literal path is opened as it is: a dot there is no step.
+    const ResolvedNames resolved = ResolveNames(rest, false);
+    if (literal && resolved.changed) return std::wstring(path);
+    const std::vector<std::wstring_view>& names = resolved.names;
     std::wstring plain = root + L"\\";
     for (std::size_t i = 0; i < names.size(); ++i) plain.append(i > 0 ? L"\\" : L"").append(names[i]);
     return plain;
@@ -127,7 +115,7 @@ DropPlan PlanDrop(std::vector<DroppedItem> items) {
             plan.skipped.Add(item.path, SkipReason::kNotImage);
         } else {
             const auto [at, added] =
-                group_of_folder.try_emplace(FoldedKey(FolderOf(item.path)), groups.size());
+                group_of_folder.try_emplace(FoldedName(FolderOf(item.path)), groups.size());
             if (added) {
                 groups.emplace_back();
                 plan.steps.push_back({DropStep::kFile, std::wstring()});

@@ -1,15 +1,9 @@
 // Wildcard matching of file names against pattern lists.
 #include "core/paths/patterns.hpp"
 
+#include "core/paths/name_case.hpp"
+
 namespace orvane {
-
-namespace {
-
-wchar_t Folded(wchar_t c) {
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-}  // namespace
 
 bool MatchesPattern(std::wstring_view name, std::wstring_view pattern) {
     // Greedy matching with one backtrack point: the last '*' seen and where it started in name.
@@ -19,7 +13,7 @@ bool MatchesPattern(std::wstring_view name, std::wstring_view pattern) {
         if (p < pattern.size() && pattern[p] == L'*') {
             star = p++;
             resume = n;
-        } else if (p < pattern.size() && Folded(pattern[p]) == Folded(name[n])) {
+        } else if (p < pattern.size() && FoldedLetter(pattern[p]) == FoldedLetter(name[n])) {
             ++p;
             ++n;
         } else if (star != std::wstring_view::npos) {
@@ -39,7 +33,7 @@ PatternList::PatternList(std::wstring_view list) {
         const std::wstring_view pattern = list.substr(0, end);
         if (pattern.size() > 1 && pattern[0] == L'*' && pattern.find(L'*', 1) == std::wstring_view::npos) {
             std::wstring ending;
-            for (wchar_t c : pattern.substr(1)) ending += Folded(c);
+            for (wchar_t c : pattern.substr(1)) ending += FoldedLetter(c);
             endings_.push_back(std::move(ending));
         } else if (!pattern.empty()) {
             others_.emplace_back(pattern);
@@ -54,7 +48,7 @@ bool PatternList::Matches(std::wstring_view name) const {
         if (ending.size() > name.size()) continue;
         const wchar_t* tail = name.data() + (name.size() - ending.size());
         size_t i = 0;
-        while (i < ending.size() && Folded(tail[i]) == ending[i]) ++i;
+        while (i < ending.size() && FoldedLetter(tail[i]) == ending[i]) ++i;
         if (i == ending.size()) return true;
     }
     for (const std::wstring& pattern : others_) {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "core/list/list_lines.hpp"
 #include "core/paths/folder_listing.hpp"
+#include "core/paths/path_faults.hpp"
 #include "res/resource.h"
 #include "win/base/child_control.hpp"
 #include "win/base/texts.hpp"

@@ -11,7 +11,7 @@
 
 #include "core/paths/dropped.hpp"
 #include "win/base/failure.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
 
 namespace orvane {
 

@@ -7,7 +7,8 @@
 
 #include "core/paths/folder_listing.hpp"
 #include "win/base/unique_handle.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/file_access.hpp"
+#include "win/files/list_append.hpp"
 
 namespace orvane {
 
@@ -15,22 +16,6 @@ namespace {
 
 // Large enough that a folder of thousands of entries comes in a few calls.
 constexpr std::size_t kListingBuffer = 64 * 1024;
-
-struct FileId {
-    DWORD volume;
-    std::uint64_t index;
-    bool operator==(const FileId&) const = default;
-};
-
-std::optional<FileId> IdOf(const std::wstring& path) {
-    // No access asked and every sharing allowed: a file that others hold open can still be told apart.
-    UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-    return FileId{info.dwVolumeSerialNumber,
-                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-}
 
 std::optional<std::wstring> ShortPath(const std::wstring& path) {
     DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
@@ -131,7 +116,7 @@ bool FolderLines(const FolderPaths& group, const std::function<PathParts(std::si
                 const FolderEntry& entry = listing.entries[choice.entry];
                 const std::wstring alias_path = PathIn(*folder, entry.alias);
                 if (!done[choice.group]) {
-                    opened[choice.group] = IdOf(alias_path);
+                    opened[choice.group] = FileIdOf(alias_path);
                     done[choice.group] = true;
                 }
                 // A file system that gives no ids in its listings: this file's own open tells.
@@ -156,8 +141,8 @@ constexpr std::size_t kTextBlock = 16 * 1024;
 }  // namespace
 
 bool SameFile(const std::wstring& a, const std::wstring& b) {
-    const std::optional<FileId> id_a = IdOf(a);
-    return id_a && id_a == IdOf(b);
+    const std::optional<FileId> id_a = FileIdOf(a);
+    return id_a && id_a == FileIdOf(b);
 }
 
 DWORD ListFolder(const std::wstring& folder, FolderListing& listing, const std::function<bool()>& going_on) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/paths/aliases.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
 
 namespace orvane {
 

@@ -9,13 +9,16 @@
 #include <future>
 #include <span>
 
-#include "core/list/list_lines.hpp"
+#include "core/list/appended_lines.hpp"
 #include "res/resource.h"
+#include "win/base/code_page.hpp"
 #include "win/base/painting_wait.hpp"
 #include "win/base/texts.hpp"
 #include "win/base/unique_handle.hpp"
 #include "win/base/wait_cursor.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/file_access.hpp"
+#include "win/files/list_append.hpp"
+#include "win/files/list_mark.hpp"
 
 #ifndef FILE_RENAME_FLAG_REPLACE_IF_EXISTS
 #define FILE_RENAME_FLAG_REPLACE_IF_EXISTS 0x00000001
@@ -27,49 +30,11 @@
 namespace orvane {
 namespace {
 
-constexpr DWORD kBusyRetryMs = 15;
-// Reads and writes in pieces of this size at most, their counts being DWORDs.
+// Writes in pieces of this size at most, their counts being DWORDs.
 constexpr DWORD kChunk = 1 << 24;
 // The file on disk is compared with the list read in pieces of this size, and read whole only when it
 // differs.
 constexpr DWORD kCompareChunk = 1 << 20;
-
-UINT ActualCodePage(UINT code_page) {
-    return code_page == CP_ACP ? GetACP() : code_page;
-}
-
-// Opens by open() again while another program holds the file, up to busy_wait_ms, the window painting.
-template <typename Open>
-UniqueHandle OpenWaiting(Open open, DWORD busy_wait_ms, DWORD& error) {
-    const ULONGLONG start = GetTickCount64();
-    UniqueHandle file(open());
-    error = GetLastError();
-    if (file || error != ERROR_SHARING_VIOLATION) return file;
-    WaitCursor wait;
-    do {
-        WaitPainting(kBusyRetryMs);
-        file.reset(open());
-        error = GetLastError();
-    } while (!file && error == ERROR_SHARING_VIOLATION && GetTickCount64() - start < busy_wait_ms);
-    return file;
-}
-
-[[nodiscard]] std::optional<std::string> ReadWhole(HANDLE file, ULONGLONG size, DWORD& error) {
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD read = 0;
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(kChunk, bytes.size() - done));
-        if (!ReadFile(file, bytes.data() + done, want, &read, nullptr)) {
-            error = GetLastError();
-            return std::nullopt;
-        }
-        if (read == 0) break;  // shorter than its size said: another writer cut it meanwhile
-        done += read;
-    }
-    bytes.resize(done);
-    return bytes;
-}
 
 // Whether the file, of size bytes, holds just what the list was read from: the usual case, told without a
 // copy of it. Reads from the file's start; false at a read error too.
@@ -182,12 +147,6 @@ Failure SaveFailure(const std::wstring& path, DWORD code, std::wstring reason = 
     }
     // Also where the volume knows the class but not over a held file (FAT says access denied).
     return RenameOver(temporary, list, FILE_RENAME_FLAG_REPLACE_IF_EXISTS);
-}
-
-void DeleteAtClose(HANDLE file) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition));
 }
 
 // Gives take(name) names beside the list that no other file bears, of this process and a count, until one is
@@ -608,9 +567,9 @@ AnsiEncoder AnsiEncoderFor(UINT code_page) {
 }
 
 FileFacts FileFactsOf(const std::wstring& path) {
-    const std::optional<ListFileInfo> info = ListFileInfoOf(path);
+    const std::optional<FileInfo> info = FileInfoOf(path);
     if (!info || (info->attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
-    return {true, FileIdentity{info->volume_serial, info->file_index}};
+    return {true, FileIdentity{info->id.volume, info->id.index}};
 }
 
 FileOracle FileSystemOracle() {

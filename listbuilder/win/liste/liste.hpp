@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/list/slideshow_list.hpp"
-#include "core/pictures/picture_facts.hpp"
+#include "core/pictures/stamped_cache.hpp"
 #include "win/base/window.hpp"
 #include "win/explorer/drop_target.hpp"
 

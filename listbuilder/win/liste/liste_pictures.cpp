@@ -369,9 +369,9 @@ bool ListePictures::TakeResults(bool thumbnails) {
             changed = changed || thumbnails;
             continue;
         }
+        // The worker gives a preview only while it is still the one asked for the pane, at its box.
         const Pane::Shown& shown = parts_->pane.shown();
-        if (shown.path == result.path && shown.said.empty() && result.box == parts_->preview_box)
-            parts_->pane.Show({shown.path, std::move(result.picture), shown.name, {}});
+        parts_->pane.Show({shown.path, std::move(result.picture), shown.name, {}});
     }
     return changed;
 }

@@ -14,9 +14,11 @@
 #include <span>
 #include <utility>
 
+#include "core/pictures/exif.hpp"
 #include "res/resource.h"
 #include "win/base/com_ptr.hpp"
 #include "win/base/texts.hpp"
+#include "win/files/file_access.hpp"
 #include "win/liste/picture_wic.hpp"
 
 namespace orvane {
@@ -56,7 +58,7 @@ struct FileBytes {
 
 // The whole file: a decoder reads all of it anyway, and a drive that vanishes half-way is then one failed
 // read. The file may be written meanwhile by another program: it is shared for writing and deletion.
-FileBytes ReadWhole(const std::wstring& path) {
+FileBytes ReadPictureFile(const std::wstring& path) {
     FileBytes file;
     HANDLE handle =
         CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -74,15 +76,8 @@ FileBytes ReadWhole(const std::wstring& path) {
     if (!file.too_big) {
         try {
             file.bytes.resize(static_cast<std::size_t>(file.size));
-            std::size_t done = 0;
-            while (done < file.bytes.size()) {
-                DWORD read = 0;
-                const DWORD ask =
-                    static_cast<DWORD>(std::min<std::size_t>(file.bytes.size() - done, 1u << 24));
-                if (!ReadFile(handle, file.bytes.data() + done, ask, &read, nullptr) || read == 0) break;
-                done += read;
-            }
-            file.read = done == file.bytes.size();
+            DWORD error = ERROR_SUCCESS;
+            file.read = ReadUpTo(handle, file.bytes.data(), file.bytes.size(), error) == file.bytes.size();
         } catch (const std::bad_alloc&) {
             file.bytes = {};
             file.too_big = true;
@@ -488,7 +483,7 @@ Picture PictureDecoder::Decode(const std::wstring& path, PixelSize box) {
         picture.file_bytes = SizeOf(path);
         return picture;
     }
-    FileBytes file = ReadWhole(path);
+    FileBytes file = ReadPictureFile(path);
     if (!file.read) {
         picture.state = file.too_big   ? PictureState::kTooLarge
                         : file.missing ? PictureState::kMissing

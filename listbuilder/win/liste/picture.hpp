@@ -23,7 +23,8 @@
 #include <vector>
 
 #include "core/list/slideshow_list.hpp"
-#include "core/pictures/picture_facts.hpp"
+#include "core/pictures/picture_kinds.hpp"
+#include "core/pictures/stamped_cache.hpp"
 #include "win/base/failure.hpp"
 #include "win/base/gdi.hpp"
 

@@ -7,7 +7,7 @@
 // After windows.h.
 #include <wincodec.h>
 
-#include "core/pictures/picture_facts.hpp"
+#include "core/pictures/picture_kinds.hpp"
 #include "win/liste/picture.hpp"
 
 namespace orvane {

@@ -27,6 +27,11 @@ struct PictureWorker::Core {
     void Deliver(const Request& request, std::shared_ptr<const Picture> picture);
     void Deliver(FactsResult result);
     void Post();
+    // The one rule for a preview's result: it is still wanted only if no other preview was asked, and none
+    // dropped, since it was asked. Told when its decode runs, when it is done, and when the window takes it.
+    bool Wanted(PictureUse use, std::uint64_t asked) const {
+        return use != PictureUse::kPreview || asked == previews_asked_.load();
+    }
 
     HWND window_;
     Decode decode_;
@@ -39,13 +44,16 @@ struct PictureWorker::Core {
     bool posted_ = false;  // kPicturesReady is on its way and the results not taken yet
     std::optional<Failure> decoder_failure_;
     std::optional<Request> preview_;
-    // A preview decoded is still wanted only if none was asked or dropped since it was asked.
     std::atomic<std::uint64_t> previews_asked_ = 0;
     std::deque<Request> thumbnails_;
     std::deque<Request> facts_asked_;
     std::vector<FactsResult> facts_found_;
     std::optional<Request> under_way_;
-    std::vector<PictureResult> results_;
+    struct Delivered {
+        std::uint64_t asked;
+        PictureResult result;
+    };
+    std::vector<Delivered> results_;
     StampedCache<std::shared_ptr<const Picture>> cache_;
 };
 
@@ -98,7 +106,7 @@ void PictureWorker::WantPreview(std::wstring path, PixelSize box, std::optional<
         const bool asked_last = core_->preview_
                                     ? core_->preview_->path == path && core_->preview_->box == box
                                     : core_->under_way_ && core_->under_way_->use == PictureUse::kPreview &&
-                                          core_->under_way_->asked == core_->previews_asked_ &&
+                                          core_->Wanted(PictureUse::kPreview, core_->under_way_->asked) &&
                                           core_->under_way_->path == path && core_->under_way_->box == box;
         if (asked_last) return;
         core_->preview_ =
@@ -161,7 +169,13 @@ std::shared_ptr<const Picture> PictureWorker::Thumbnail(const std::wstring& path
 std::vector<PictureResult> PictureWorker::TakeResults() {
     std::lock_guard lock(core_->mutex_);
     core_->posted_ = false;
-    return std::exchange(core_->results_, {});
+    std::vector<PictureResult> results;
+    results.reserve(core_->results_.size());
+    for (Core::Delivered& delivered : std::exchange(core_->results_, {})) {
+        if (core_->Wanted(delivered.result.use, delivered.asked))
+            results.push_back(std::move(delivered.result));
+    }
+    return results;
 }
 
 std::size_t PictureWorker::CacheBytes() const {
@@ -204,13 +218,11 @@ std::optional<PictureWorker::Core::Request> PictureWorker::Core::Next() {
 void PictureWorker::Core::Deliver(const Request& request, std::shared_ptr<const Picture> picture) {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    if (request.use == PictureUse::kPreview) {
-        // Another preview was asked, or none is wanted, since this one was begun.
-        if (request.asked != previews_asked_) return;
-    } else {
+    if (!Wanted(request.use, request.asked)) return;
+    if (request.use != PictureUse::kPreview)
         cache_.Put(CacheKey(request.path, request.box), picture->stamp, picture, picture->Bytes());
-    }
-    results_.push_back(PictureResult{request.use, request.path, request.box, std::move(picture)});
+    results_.push_back(
+        {request.asked, PictureResult{request.use, request.path, request.box, std::move(picture)}});
     if (!posted_) posted_ = PostMessageW(window_, kPicturesReady, 0, 0) != FALSE;
 }
 
@@ -243,9 +255,7 @@ void PictureWorker::Core::RunDecodes() {
     // What the decode under way is for; a preview no longer wanted, or a closing, gives it up.
     PictureUse use = PictureUse::kFacts;
     std::uint64_t asked = 0;
-    const auto given_up = [&] {
-        return stopping_.load() || (use == PictureUse::kPreview && asked != previews_asked_.load());
-    };
+    const auto given_up = [&] { return stopping_.load() || !Wanted(use, asked); };
     decoder.GiveUpWhen(given_up);
     while (std::optional<Request> request = Next()) {
         use = request->use;

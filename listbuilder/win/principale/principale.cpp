@@ -12,7 +12,7 @@
 #include "win/base/child_control.hpp"
 #include "win/base/fonts.hpp"
 #include "win/explorer/principale_class.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_commands.hpp"
 #include "win/liste/liste_open.hpp"
 
 namespace orvane {

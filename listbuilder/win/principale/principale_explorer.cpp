@@ -13,7 +13,7 @@
 #include "win/explorer/dropped_lines.hpp"
 #include "win/explorer/hand_over.hpp"
 #include "win/files/folder_read.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
 #include "win/liste/liste_open.hpp"
 #include "win/principale/principale.hpp"
 

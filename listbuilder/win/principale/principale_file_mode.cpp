@@ -5,7 +5,7 @@
 #include "core/paths/patterns.hpp"
 #include "res/resource.h"
 #include "win/base/texts.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
 #include "win/principale/principale.hpp"
 
 namespace orvane {

@@ -5,7 +5,7 @@
 
 #include "core/paths/folder_listing.hpp"
 #include "win/base/wait_cursor.hpp"
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
 #include "win/principale/principale.hpp"
 
 namespace orvane {

@@ -1,5 +1,5 @@
 // The append operation and deletion against real files in a temporary folder.
-#include "win/files/list_file.hpp"
+#include "win/files/list_append.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "tests/list_test_files.hpp"
 #include "tests/queued_writer.hpp"
 #include "win/base/unique_handle.hpp"
+#include "win/files/list_commands.hpp"
 
 namespace orvane {
 namespace {
@@ -119,6 +120,60 @@ INSTANTIATE_TEST_SUITE_P(
                     {L"c:\\b.jpg"},
                     "\xEF\xBB.jpg\r\n\xFF.jpg\r\nc:\\b.jpg\r\n"}),
     [](const testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
+
+// A stop asked at any word of the append's progress leaves the list as it was, the last word (all checked,
+// just before the list is opened) as much as the first; a progress that never stops lets every line in.
+struct StopCase {
+    const char* name;
+    enum class At { kNever, kFirstWord, kLastWord } at;
+};
+
+class ListFileStopped : public ListFile, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(ListFileStopped, AtAnyWordOfItsProgress) {
+    const StopCase& c = GetParam();
+    const std::string before = "c:\\avant.jpg\r\n";
+    ASSERT_TRUE(WriteBytes(list_, before));
+    // Enough lines for several words.
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 1000; ++i) paths.push_back(L"c:\\images\\" + std::to_wstring(i) + L".jpg");
+    std::size_t words = 0;
+    std::size_t last_checked = 0, last_of = 0;
+    AppendSettings counting;
+    counting.progress = [&](std::size_t checked, std::size_t of) {
+        ++words;
+        last_checked = checked;
+        last_of = of;
+        return true;
+    };
+    const std::wstring counted = folder_ / L"compte.ima";
+    ASSERT_FALSE(AppendLines(counted, paths, counting).failure);
+    ASSERT_GT(words, 2u);
+    EXPECT_EQ(last_checked, paths.size()) << "the last word is said with everything checked";
+    EXPECT_EQ(last_of, paths.size());
+
+    std::size_t word = 0;
+    const std::size_t stop_at = c.at == StopCase::At::kFirstWord  ? 1
+                                : c.at == StopCase::At::kLastWord ? words
+                                                                  : 0;
+    AppendSettings settings;
+    settings.progress = [&](std::size_t, std::size_t) { return ++word != stop_at; };
+    const AppendResult result = AppendLines(list_, paths, settings);
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.stopped, c.at != StopCase::At::kNever);
+    EXPECT_EQ(word, c.at == StopCase::At::kNever ? words : stop_at) << "no word after a stop";
+    if (c.at == StopCase::At::kNever) {
+        EXPECT_EQ(Content(), before + ReadBytes(counted).value_or(""));
+    } else {
+        EXPECT_EQ(Content(), before) << "a stopped append wrote";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListFileStopped,
+                         testing::Values(StopCase{"NeverEveryLineWritten", StopCase::At::kNever},
+                                         StopCase{"AtTheFirstWordNothingWritten", StopCase::At::kFirstWord},
+                                         StopCase{"AtTheLastWordNothingWritten", StopCase::At::kLastWord}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 TEST_F(ListFile, AccentWrittenInAnsiCodePage) {
     if (GetACP() != 1252) GTEST_SKIP() << "expects code page 1252, the system's is " << GetACP();
@@ -270,6 +325,7 @@ struct HolderCase {
     const wchar_t* how;  // the probe's "hold" mode
     bool waits;
     bool released_in_time;
+    bool deleted_meanwhile = false;  // deleted while held: gone at the holder's close, then made anew
 };
 
 class ListFileHeld : public ListFile, public testing::WithParamInterface<HolderCase> {};
@@ -279,12 +335,26 @@ TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
     ASSERT_TRUE(WriteBytes(list_, "c:\\a.jpg\r\n"));
     const Holder holder(list_, c.how);
     ASSERT_TRUE(holder.Holding()) << "the holder never held the file";
+    if (c.deleted_meanwhile) {
+        ASSERT_TRUE(DeleteFileW(list_.c_str()));
+        // Windows refuses any open of a file whose deletion is pending; Wine 8 opens it, and reports no
+        // deletion pending on the handle either, so that there the wait cannot be told from a plain open.
+        if (UniqueHandle(CreateFileW(list_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
+            holder.Release();
+            GTEST_SKIP() << "this system opens a file whose deletion is pending";
+        }
+    }
 
     AppendResult result;
-    std::thread append([&] { result = Append({L"c:\\b.jpg"}); });
+    std::atomic<bool> done{false};
+    std::thread append([&] {
+        result = Append({L"c:\\b.jpg"});
+        done = true;
+    });
     // The append is either done while the file is held, or still waiting after a moment well within its
     // bound.
-    const bool done_while_held = e2e::WaitUntil([&] { return Content() != "c:\\a.jpg\r\n"; }, 500ms);
+    const bool done_while_held = e2e::WaitUntil([&] { return done.load(); }, 500ms);
     if (c.released_in_time) holder.Release();
     append.join();
     const DWORD size_at_release = holder.SizeAtRelease();
@@ -294,8 +364,8 @@ TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
         EXPECT_EQ(size_at_release, 10u) << "the append wrote while another writer held the file";
     }
     if (c.released_in_time) {
-        EXPECT_FALSE(result.failure);
-        EXPECT_EQ(Content(), "c:\\a.jpg\r\nc:\\b.jpg\r\n");
+        EXPECT_FALSE(result.failure) << (result.failure ? result.failure->code : 0);
+        EXPECT_EQ(Content(), c.deleted_meanwhile ? "c:\\b.jpg\r\n" : "c:\\a.jpg\r\nc:\\b.jpg\r\n");
     } else {
         ASSERT_TRUE(result.failure);
         EXPECT_EQ(result.failure->code, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
@@ -306,12 +376,15 @@ TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ListFileHeld,
-                         testing::Values(HolderCase{"WriterSharingEverythingWaitedFor", L"all", true, true},
-                                         HolderCase{"WriterSharingReadingWaitedFor", L"read", true, true},
-                                         HolderCase{"WriterHeldPastTheWaitFails", L"read", true, false},
-                                         HolderCase{"ReaderSharingWritingNoWait", L"reader", false, true}),
-                         [](const testing::TestParamInfo<HolderCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListFileHeld,
+    testing::Values(HolderCase{"WriterSharingEverythingWaitedFor", L"all", true, true},
+                    HolderCase{"WriterSharingReadingWaitedFor", L"read", true, true},
+                    HolderCase{"WriterHeldPastTheWaitFails", L"read", true, false},
+                    HolderCase{"ReaderSharingWritingNoWait", L"reader", false, true},
+                    HolderCase{"DeletedWhileAReaderSharingEverythingHoldsItWaitedForThenMadeAnew", L"shared",
+                               true, true, true}),
+    [](const testing::TestParamInfo<HolderCase>& info) { return info.param.name; });
 
 // A window of the appending thread, counting what it handled.
 std::atomic<int> g_paints{0};

@@ -1,31 +1,26 @@
-// The append operation on the slideshow list file, and the two commands on the whole file: Notepad and
-// deletion.
-#include "win/files/list_file.hpp"
+// The append operation on the slideshow list file.
+#include "win/files/list_append.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "core/list/list_lines.hpp"
+#include "core/list/appended_lines.hpp"
+#include "core/list/list_encoding.hpp"
 #include "core/paths/folder_listing.hpp"
+#include "core/paths/path_faults.hpp"
 #include "res/resource.h"
-#include "win/base/painting_wait.hpp"
+#include "win/base/code_page.hpp"
 #include "win/base/texts.hpp"
 #include "win/base/unique_handle.hpp"
-#include "win/base/wait_cursor.hpp"
+#include "win/files/file_access.hpp"
 #include "win/files/folder_aliases.hpp"
+#include "win/files/list_mark.hpp"
 
 namespace orvane {
 namespace {
 
 // Whole operations are written in pieces of this size at most, WriteFile taking a DWORD count.
 constexpr DWORD kWriteChunk = 1 << 20;
-// How often a list file held by another program is tried again while it is waited for.
-constexpr DWORD kBusyRetryMs = 15;
-
-UINT ActualCodePage(UINT code_page) {
-    return code_page == CP_ACP ? GetACP() : code_page;
-}
-
 struct EncodedLines {
     AppendedLines lines;
     std::vector<RefusedPath> refused;
@@ -174,11 +169,6 @@ EncodedLines Encode(std::vector<ListEntry>& entries, std::span<const PathFault> 
     return bytes;
 }
 
-// A byte-order mark: the file was saved as Unicode (UTF-8, UTF-16 LE or BE), which the player does not read.
-bool StartsWithMark(std::string_view head) {
-    return head.starts_with("\xEF\xBB\xBF") || head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF");
-}
-
 // Writes all of bytes or returns the error. A synchronous WriteFile should write all or fail, but Wine on a
 // full disk returns TRUE with fewer bytes: the rest is tried again, which then fails with the real cause.
 [[nodiscard]] DWORD WriteAll(HANDLE file, std::string_view bytes, const WriteStep& write) {
@@ -252,23 +242,8 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
 }
 
 [[nodiscard]] OpenedList OpenList(const std::wstring& list_path, DWORD busy_wait_ms) {
-    const ULONGLONG start = GetTickCount64();
-    OpenedList opened = TryOpenList(list_path);
-    if (!Busy(list_path, opened)) return opened;
-    WaitCursor wait;
-    do {
-        // On the window's thread: the window keeps painting while it waits, and takes no other input.
-        WaitPainting(kBusyRetryMs);
-        opened = TryOpenList(list_path);
-    } while (Busy(list_path, opened) && GetTickCount64() - start < busy_wait_ms);
-    return opened;
-}
-
-// The file goes when this, its last handle, is closed; until then the share mode keeps other writers out.
-[[nodiscard]] bool DeleteAtClose(HANDLE file) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+    return WhileHeld([&] { return TryOpenList(list_path); },
+                     [&](const OpenedList& opened) { return Busy(list_path, opened); }, busy_wait_ms);
 }
 
 // The entries are taken, and let go as they are encoded; faults holds each one's.
@@ -321,7 +296,7 @@ bool Busy(const std::wstring& list_path, const OpenedList& opened) {
         return result;
     }
     // ANSI lines after a Unicode text would make a file of neither encoding.
-    if (StartsWithMark(*head)) {
+    if (Marked(*head)) {
         result.failure =
             Failure{ResourceString(IDS_LIST_UNICODE), list_path, 0, ResourceString(IDS_LIST_UNICODE_WHY)};
         return result;
@@ -382,94 +357,7 @@ void AddGroup(Failure& failure, const std::vector<RefusedPath>& paths, RefusedPa
         ResourceString(count == 1 ? texts.one_why : texts.several_why, {std::to_wstring(code_page)});
 }
 
-// The long form of a path whose file may not exist yet: its folder's.
-std::wstring LongPath(const std::wstring& path) {
-    const auto long_of = [](const std::wstring& of) -> std::optional<std::wstring> {
-        const DWORD size = GetLongPathNameW(of.c_str(), nullptr, 0);
-        if (size == 0) return std::nullopt;
-        std::wstring result(size, L'\0');
-        const DWORD length = GetLongPathNameW(of.c_str(), result.data(), size);
-        if (length == 0 || length >= size) return std::nullopt;
-        result.resize(length);
-        return result;
-    };
-    if (const std::optional<std::wstring> whole = long_of(path)) return *whole;
-    const std::size_t slash = path.find_last_of(L'\\');
-    if (slash == std::wstring::npos) return path;
-    if (const std::optional<std::wstring> folder = long_of(path.substr(0, slash + 1)))
-        return *folder + (folder->ends_with(L'\\') ? L"" : L"\\") + path.substr(slash + 1);
-    return path;
-}
-
 }  // namespace
-
-std::wstring ListMarkName(const std::wstring& list_path) {
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD length = GetFullPathNameW(list_path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length >= full.size()) {
-        full.resize(length);
-        length = GetFullPathNameW(list_path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    }
-    full.resize(length > 0 && length < full.size() ? length : 0);
-    if (full.empty()) full = list_path;
-    // Only a short alias needs its long form, which Wine finds by listing each folder on the way.
-    std::wstring folded = full.find(L'~') == std::wstring::npos ? full : LongPath(full);
-    if (!folded.empty())
-        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, folded.data(), static_cast<int>(folded.size()),
-                      folded.data(), static_cast<int>(folded.size()), nullptr, nullptr, 0);
-    // A mutex's name holds no backslash: the path goes in as its hash (FNV-1a, 64 bits).
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const wchar_t c : folded) {
-        hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
-    }
-    wchar_t hex[17];
-    for (int i = 15; i >= 0; --i, hash >>= 4) hex[i] = L"0123456789abcdef"[hash & 0xF];
-    hex[16] = L'\0';
-    return L"Local\\orvane-liste-" + std::wstring(hex);
-}
-
-std::optional<ListMark> ListMark::Take(const std::wstring& list_path, DWORD wait_ms, DWORD& error) {
-    UniqueHandle mutex(CreateMutexW(nullptr, FALSE, ListMarkName(list_path).c_str()));
-    if (!mutex) {
-        error = GetLastError();
-        return std::nullopt;
-    }
-    const ULONGLONG start = GetTickCount64();
-    DWORD waited = WaitForSingleObject(mutex.get(), 0);
-    if (waited == WAIT_TIMEOUT) {
-        WaitCursor wait;
-        do {
-            WaitPainting(kBusyRetryMs);
-            waited = WaitForSingleObject(mutex.get(), 0);
-        } while (waited == WAIT_TIMEOUT && GetTickCount64() - start < wait_ms);
-    }
-    // Abandoned: its holder was killed mid-write, and what it left is the next writer's to mend.
-    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return ListMark(std::move(mutex));
-    error = waited == WAIT_TIMEOUT ? static_cast<DWORD>(ERROR_SHARING_VIOLATION) : GetLastError();
-    return std::nullopt;
-}
-
-ListMark& ListMark::operator=(ListMark&& other) noexcept {
-    if (this != &other) {
-        if (mutex_) ReleaseMutex(mutex_.get());
-        mutex_ = std::move(other.mutex_);
-    }
-    return *this;
-}
-
-ListMark::~ListMark() {
-    if (mutex_) ReleaseMutex(mutex_.get());
-}
-
-std::optional<ListFileInfo> ListFileInfoOf(const std::wstring& path) {
-    // No access asked and every sharing allowed: a file that others hold open can still be told apart.
-    UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-    return ListFileInfo{info.dwFileAttributes, info.dwVolumeSerialNumber,
-                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-}
 
 std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_page) {
     // The pieces are views of the lines: those are kept until the line is made.
@@ -590,31 +478,6 @@ Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths, UINT code_pag
              {IDS_REFUSED_DEVICE_ONE, IDS_REFUSED_DEVICE, IDS_REFUSED_DEVICE_WHY, IDS_REFUSED_DEVICE_WHY},
              code_page);
     return failure;
-}
-
-std::optional<Failure> OpenInNotepad(const std::wstring& notepad_path, const std::wstring& list_path) {
-    // The application name is the full path, so no search of PATH or the current folder picks another
-    // notepad.exe; the list path is quoted when it has blanks, so Notepad gets it as one argument.
-    std::wstring command_line = L"\"" + notepad_path + L"\" " + QuoteArgument(list_path);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWMAXIMIZED;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(notepad_path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        return Failure{ResourceString(IDS_NOTEPAD_FAILED), notepad_path, GetLastError(), {}};
-    }
-    // Orvane neither waits for Notepad nor follows it.
-    UniqueHandle(process.hThread).reset();
-    UniqueHandle(process.hProcess).reset();
-    return std::nullopt;
-}
-
-void DeleteListFile(const std::wstring& list_path) {
-    // Every failure is ignored by design: absent, read-only, in use, missing folder all leave things as they
-    // are.
-    DeleteFileW(list_path.c_str());
 }
 
 }  // namespace orvane

@@ -1,5 +1,4 @@
-// The slideshow list file: the append operation both modes use, and the two commands that act on the whole
-// file.
+// The append to the slideshow list file that both modes use, and the checks of what may stand on its lines.
 #pragma once
 
 #include <windows.h>
@@ -13,31 +12,8 @@
 #include <vector>
 
 #include "win/base/failure.hpp"
-#include "win/base/unique_handle.hpp"
 
 namespace orvane {
-
-// The mark every Orvane writer of one list holds for the whole of its write (the one append, the list
-// window's save): a named mutex of the list's full path, folded as Windows compares names, so that no two
-// write at once and a save knows that no other Orvane's files stand beside the list. Waited for as a held
-// list is, the window painting; a mark whose holder was killed is taken as it is.
-class ListMark {
-public:
-    // Nothing, with the error in error, when another writer kept it for wait_ms.
-    [[nodiscard]] static std::optional<ListMark> Take(const std::wstring& list_path, DWORD wait_ms,
-                                                      DWORD& error);
-    ListMark(ListMark&& other) noexcept = default;
-    ListMark& operator=(ListMark&& other) noexcept;
-    ~ListMark();
-
-private:
-    explicit ListMark(UniqueHandle mutex) : mutex_(std::move(mutex)) {}
-    UniqueHandle mutex_;
-};
-
-// The name of a list's mark: the same for every name of one list (a short alias, another case, a relative
-// path), another for another list.
-[[nodiscard]] std::wstring ListMarkName(const std::wstring& list_path);
 
 // A path an append did not write, and why.
 struct RefusedPath {
@@ -129,24 +105,8 @@ struct ListEntry {
 // code page holds that and it opens the same file; nothing otherwise.
 [[nodiscard]] std::optional<std::string> ListLineBytes(const std::wstring& path, UINT code_page);
 
-// What the file system tells of a file or folder without opening it for any access: its attributes, and the
-// volume serial and file index that tell a short name and its long name for one file.
-struct ListFileInfo {
-    DWORD attributes = 0;
-    DWORD volume_serial = 0;
-    std::uint64_t file_index = 0;
-};
-[[nodiscard]] std::optional<ListFileInfo> ListFileInfoOf(const std::wstring& path);
-
 // The report of the paths an append refused (AppendResult::refused): code 0, each path under its reason;
 // code_page is the one the append wrote in (AppendResult::code_page).
 [[nodiscard]] Failure RefusedPathsFailure(const std::vector<RefusedPath>& paths, UINT code_page);
-
-// Starts Notepad on the list file, maximised and with focus, without waiting for it.
-[[nodiscard]] std::optional<Failure> OpenInNotepad(const std::wstring& notepad_path,
-                                                   const std::wstring& list_path);
-
-// Deletes the list file. Every failure is ignored: no such file, read-only, in use, missing folder.
-void DeleteListFile(const std::wstring& list_path);
 
 }  // namespace orvane

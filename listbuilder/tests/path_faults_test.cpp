@@ -1,55 +1,13 @@
-// The bytes of an append and the quoting of the list path on Notepad's command line.
-#include "core/list/list_lines.hpp"
+// What in a path the list cannot hold as it is.
+#include "core/paths/path_faults.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/text_case.hpp"
-
 namespace orvane {
 namespace {
-
-struct AppendCase {
-    const char* name;
-    std::string tail;  // the existing file's last bytes
-    std::vector<std::string> lines;
-    std::string bytes;
-};
-
-class AppendBytes : public testing::TestWithParam<AppendCase> {};
-
-TEST_P(AppendBytes, Built) {
-    const AppendCase& c = GetParam();
-    AppendedLines built;
-    for (const std::string& line : c.lines) {
-        // Each line in two pieces, as a folder and a name are given.
-        built.Add(std::string_view(line).substr(0, line.size() / 2));
-        built.Add(std::string_view(line).substr(line.size() / 2));
-        built.EndLine();
-    }
-    EXPECT_EQ(built.Lines(), c.lines.size());
-    EXPECT_EQ(built.Completed(c.tail), c.bytes);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AppendBytes,
-    testing::Values(
-        AppendCase{"NewFileOneLine", "", {"c:\\a.jpg"}, "c:\\a.jpg\r\n"},
-        AppendCase{"AfterWholeLine", "\r\n", {"c:\\b.jpg"}, "c:\\b.jpg\r\n"},
-        AppendCase{"AfterUnixLineEnd", "x\n", {"c:\\b.jpg"}, "c:\\b.jpg\r\n"},
-        AppendCase{"LastLineWithoutEnd", "g", {"c:\\b.jpg"}, "\r\nc:\\b.jpg\r\n"},
-        AppendCase{"LastLineEndsInLoneCr", "g\r", {"c:\\b.jpg"}, "\nc:\\b.jpg\r\n"},
-        AppendCase{"ZeroLinesLeaveUnendedLine", "g", {}, ""}, AppendCase{"ZeroLinesOnEmptyFile", "", {}, ""},
-        AppendCase{"OrderKeptAndDuplicatesKept",
-                   "\n",
-                   {"c:\\a.jpg", "c:\\b.jpg", "c:\\a.jpg"},
-                   "c:\\a.jpg\r\nc:\\b.jpg\r\nc:\\a.jpg\r\n"},
-        AppendCase{"BlanksUnquoted", "", {"c:\\mes images\\a b.jpg"}, "c:\\mes images\\a b.jpg\r\n"},
-        AppendCase{"AnsiBytesUnchanged", "", {"c:\\\xE9t\xE9\\\x80.jpg"}, "c:\\\xE9t\xE9\\\x80.jpg\r\n"},
-        AppendCase{"EmptyLine", "", {""}, "\r\n"}),
-    [](const testing::TestParamInfo<AppendCase>& info) { return info.param.name; });
 
 TEST(OneLine, LineBreaksAndNulDoNotFit) {
     EXPECT_TRUE(FitsOnOneLine(L"c:\\mes images\\été.jpg"));
@@ -158,28 +116,6 @@ TEST(NameFault, BackslashInANameIsAFault) {
     EXPECT_EQ(NameFault(L"a.jpg "), PathFault::kTrailingDotOrSpace);
     EXPECT_EQ(NameFault(L".."), PathFault::kNone);
 }
-
-using test::TextCase;
-using QuoteCase = TextCase;
-
-class Quote : public testing::TestWithParam<QuoteCase> {};
-
-TEST_P(Quote, AsOneArgument) {
-    EXPECT_EQ(QuoteArgument(GetParam().given), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Quote,
-    testing::Values(QuoteCase{"PlainPathUnchanged", L"c:\\windows\\temp\\diaporama.ima",
-                              L"c:\\windows\\temp\\diaporama.ima"},
-                    QuoteCase{"BlankQuoted", L"c:\\mes images\\liste.ima", L"\"c:\\mes images\\liste.ima\""},
-                    QuoteCase{"TabQuoted", L"c:\\a\tb.ima", L"\"c:\\a\tb.ima\""},
-                    QuoteCase{"EmptyQuoted", L"", L"\"\""},
-                    QuoteCase{"TrailingBackslashesDoubled", L"c:\\mes images\\", L"\"c:\\mes images\\\\\""},
-                    QuoteCase{"InnerBackslashesKept", L"c:\\a b\\c", L"\"c:\\a b\\c\""},
-                    QuoteCase{"QuoteEscaped", L"a\"b", L"\"a\\\"b\""},
-                    QuoteCase{"BackslashBeforeQuoteDoubled", L"a\\\"b", L"\"a\\\\\\\"b\""}),
-    test::TextCaseName);
 
 }  // namespace
 }  // namespace orvane

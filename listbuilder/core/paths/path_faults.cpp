@@ -1,23 +1,11 @@
-// Line building for the slideshow list file and command-line quoting.
-#include "core/list/list_lines.hpp"
+// What in a path Windows, and so the player, would read as another path, or none.
+#include "core/paths/path_faults.hpp"
 
 #include <algorithm>
 
+#include "core/paths/name_case.hpp"
+
 namespace orvane {
-
-std::string_view LineEndToComplete(std::string_view file_tail) {
-    if (file_tail.empty() || file_tail.back() == '\n') return {};
-    if (file_tail.back() == '\r') return "\n";
-    return kLineEnd;
-}
-
-std::string_view AppendedLines::Completed(std::string_view file_tail) {
-    if (lines_ == 0) return {};
-    const std::string_view lead = LineEndToComplete(file_tail);
-    const std::size_t at = kLineEnd.size() - lead.size();
-    bytes_.replace(at, lead.size(), lead);
-    return std::string_view(bytes_).substr(at);
-}
 
 bool FitsOnOneLine(std::wstring_view path) {
     return path.find_first_of(std::wstring_view(L"\0\r\n", 3)) == std::wstring_view::npos;
@@ -33,24 +21,14 @@ PathFault NameFault(std::wstring_view name) {
     return PathFault::kNone;
 }
 
-wchar_t FoldAscii(wchar_t c) {
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-bool EqualsAscii(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return FoldAscii(x) == FoldAscii(y);
-           });
-}
-
 bool IsDeviceName(std::wstring_view name) {
     std::wstring_view base = name.substr(0, name.find(L'.'));
     while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
     for (std::wstring_view device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"}) {
-        if (EqualsAscii(base, device)) return true;
+        if (FoldedEqual(base, device)) return true;
     }
     if (base.size() != 4 ||
-        !(EqualsAscii(base.substr(0, 3), L"com") || EqualsAscii(base.substr(0, 3), L"lpt")))
+        !(FoldedEqual(base.substr(0, 3), L"com") || FoldedEqual(base.substr(0, 3), L"lpt")))
         return false;
     // The superscripts are Latin-1's; COM0 and LPT0 name files, as Windows reads them.
     const wchar_t digit = base[3];
@@ -98,27 +76,6 @@ PathFault PathFaultOf(std::wstring_view path) {
 
 PathFault FolderFaultOf(std::wstring_view folder) {
     return FaultOfNames(folder, false);
-}
-
-std::wstring QuoteArgument(std::wstring_view argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring_view::npos) {
-        return std::wstring(argument);
-    }
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes count only before a quote: there each must be doubled, and the quote escaped.
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted.push_back(c);
-    }
-    quoted.append(backslashes * 2, L'\\');
-    quoted.push_back(L'"');
-    return quoted;
 }
 
 }  // namespace orvane
