@@ -32,6 +32,7 @@ struct ListWindow {
     HFONT font = nullptr;
     std::string bytes;
     std::vector<std::string_view> lines;
+    // The first screen's lines by their index, spelt long; empty for one shown as written.
     std::vector<std::wstring> long_names;
     std::wstring cell;
     bool done = false;
@@ -56,7 +57,6 @@ void ReadLines(ListWindow& list) {
         list.lines.emplace_back(list.bytes.data() + begin, end - begin);
         begin = i + 1;
     }
-    list.long_names.resize(list.lines.size());
 }
 
 std::wstring Wide(std::string_view bytes) {
@@ -68,7 +68,7 @@ std::wstring Wide(std::string_view bytes) {
 }
 
 std::wstring Shown(ListWindow& list, size_t line) {
-    if (!list.long_names[line].empty()) return list.long_names[line];
+    if (line < list.long_names.size() && !list.long_names[line].empty()) return list.long_names[line];
     return Wide(list.lines[line]);
 }
 
@@ -180,7 +180,8 @@ void OpenList(HWND owner, const std::wstring& file) {
     // The first screen's lines written by a short name are shown by their long one.
     const size_t page =
         static_cast<size_t>(std::max<LRESULT>(0, SendMessageW(list.view, LVM_GETCOUNTPERPAGE, 0, 0)));
-    for (size_t line = 0; line < std::min(list.lines.size(), page + 8); ++line) {
+    list.long_names.resize(std::min(list.lines.size(), page + 8));
+    for (size_t line = 0; line < list.long_names.size(); ++line) {
         if (list.lines[line].find('~') == std::string_view::npos) continue;
         const std::wstring path = Wide(list.lines[line]);
         std::wstring spelt(32768, L'\0');
