@@ -27,9 +27,9 @@
 #include "median.hpp"
 #include "private_bytes.hpp"
 #include "res/resource.h"
-#include "win/apartment.hpp"
-#include "win/drop_target.hpp"
-#include "win/principale.hpp"
+#include "win/base/apartment.hpp"
+#include "win/explorer/drop_target.hpp"
+#include "win/principale/principale.hpp"
 
 namespace {
 

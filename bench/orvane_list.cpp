@@ -23,8 +23,8 @@
 #include "driver.hpp"
 #include "median.hpp"
 #include "private_bytes.hpp"
-#include "win/liste/list_store.hpp"
-#include "win/principale_class.hpp"
+#include "win/explorer/principale_class.hpp"
+#include "win/files/list_store.hpp"
 
 namespace {
 

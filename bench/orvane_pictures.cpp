@@ -18,7 +18,7 @@
 #include "private_bytes.hpp"
 #include "tests/list_test_files.hpp"
 #include "tests/picture_fixtures.hpp"
-#include "win/apartment.hpp"
+#include "win/base/apartment.hpp"
 #include "win/liste/picture.hpp"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "driver.hpp"
 #include "median.hpp"
-#include "win/principale_class.hpp"
+#include "win/explorer/principale_class.hpp"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "res/resource.h"
-#include "win/apartment.hpp"
-#include "win/drop_target.hpp"
-#include "win/failure.hpp"
-#include "win/hand_over.hpp"
-#include "win/paths.hpp"
-#include "win/principale.hpp"
-#include "win/texts.hpp"
+#include "win/base/apartment.hpp"
+#include "win/base/failure.hpp"
+#include "win/base/texts.hpp"
+#include "win/explorer/drop_target.hpp"
+#include "win/explorer/hand_over.hpp"
+#include "win/files/paths.hpp"
+#include "win/principale/principale.hpp"
 
 // The C++ runtime's default for an exception that no handler takes prints its demangled type on stderr, which
 // a window program has not, and brings the demangler (some 45 KB) into the program: here it only ends it, as

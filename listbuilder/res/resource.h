@@ -23,7 +23,7 @@
 #define IDM_SUPR 222
 #define IDM_QUITTER 230
 
-// Captions of the image-type entries, which the window adds to the menu from core/image_types.hpp.
+// Captions of the image-type entries, which the window adds to the menu from core/paths/image_types.hpp.
 #define IDS_ICOCUR 470
 #define IDS_METAIM 471
 #define IDS_BITIM 472
@@ -211,6 +211,8 @@
 #define IDS_LISTE_ANSWER_GO_ON 769
 #define IDS_LISTE_UNWRITABLE 770
 #define IDS_LISTE_ANSWER_WITHOUT 771
+#define IDS_LISTE_UNWRITABLE_ONE 940
+#define IDS_LISTE_ANSWER_WITHOUT_ONE 941
 // The command that removes both the duplicates and the lines not found, in one step.
 #define IDC_LISTE_BOTH 772
 #define IDS_LISTE_BOTH 773

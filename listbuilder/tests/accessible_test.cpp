@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "win/accessible.hpp"
-#include "win/apartment.hpp"
+#include "win/base/apartment.hpp"
+#include "win/controls/accessible.hpp"
 
 namespace orvane {
 namespace {

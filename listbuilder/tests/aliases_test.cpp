@@ -1,5 +1,5 @@
 // The choice of alias for names the code page cannot hold, from one listing of their folder.
-#include "core/aliases.hpp"
+#include "core/paths/aliases.hpp"
 
 #include <gtest/gtest.h>
 

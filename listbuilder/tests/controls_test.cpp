@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "core/image_types.hpp"
+#include "core/paths/image_types.hpp"
 #include "list_test_files.hpp"
 #include "res/resource.h"
 #include "said.hpp"
-#include "win/dir_list.hpp"
-#include "win/drive_list.hpp"
-#include "win/file_list.hpp"
-#include "win/folder_read.hpp"
-#include "win/fonts.hpp"
+#include "win/base/fonts.hpp"
+#include "win/controls/dir_list.hpp"
+#include "win/controls/drive_list.hpp"
+#include "win/controls/file_list.hpp"
+#include "win/files/folder_read.hpp"
 
 namespace orvane {
 namespace {

@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "box_closer.hpp"
-#include "core/dropped.hpp"
-#include "core/listing.hpp"
+#include "core/paths/dropped.hpp"
+#include "core/paths/folder_listing.hpp"
 #include "drag_files.hpp"
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "res/resource.h"
 #include "said.hpp"
-#include "win/apartment.hpp"
-#include "win/drop_target.hpp"
-#include "win/hand_over.hpp"
-#include "win/principale.hpp"
+#include "win/base/apartment.hpp"
+#include "win/explorer/drop_target.hpp"
+#include "win/explorer/hand_over.hpp"
+#include "win/principale/principale.hpp"
 
 namespace orvane {
 namespace {

@@ -1,9 +1,9 @@
 // The choice and order of a drop's items, the shape of a path a drop may add, and the hand-over's text.
-#include "core/dropped.hpp"
+#include "core/paths/dropped.hpp"
 
 #include <gtest/gtest.h>
 
-#include "core/list_lines.hpp"
+#include "core/list/list_lines.hpp"
 #include "tests/text_case.hpp"
 
 #include <string>

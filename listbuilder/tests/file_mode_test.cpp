@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "box_closer.hpp"
-#include "core/image_types.hpp"
+#include "core/paths/image_types.hpp"
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "res/resource.h"
 #include "said.hpp"
-#include "win/common_dialog.hpp"
-#include "win/principale.hpp"
+#include "win/controls/common_dialog.hpp"
+#include "win/principale/principale.hpp"
 
 namespace orvane {
 namespace {

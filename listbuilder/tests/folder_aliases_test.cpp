@@ -1,7 +1,7 @@
 // The append's one listing of a folder against the check it replaces, a file at a time (each path's short
 // name, written when it opens the same file), on real folders whose short names collide: a folder made from
 // the Unix side and one made here with ASCII files named after Greek files' short names.
-#include "win/folder_aliases.hpp"
+#include "win/files/folder_aliases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/list_test_files.hpp"
-#include "win/list_file.hpp"
+#include "win/files/list_file.hpp"
 
 namespace orvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/dropped.hpp"
+#include "core/paths/dropped.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::wstring text;

@@ -1,4 +1,5 @@
-// For the tests and the fuzz of the list model: Latin-1 standing in for the ANSI code page, and a list's texts.
+// For the tests and the fuzz of the list model: Latin-1 standing in for the ANSI code page, and a list's
+// texts.
 #pragma once
 
 #include <optional>
@@ -6,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/slideshow_list.hpp"
+#include "core/list/slideshow_list.hpp"
 
 namespace orvane::test {
 

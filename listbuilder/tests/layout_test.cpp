@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/layout.hpp"
-#include "core/twips.hpp"
+#include "core/window/layout.hpp"
+#include "core/window/twips.hpp"
 
 namespace orvane {
 namespace {

@@ -11,11 +11,12 @@
 #include <functional>
 #include <optional>
 
-#include "core/twips.hpp"
+#include "core/window/twips.hpp"
+#include "pump.hpp"
 #include "res/resource.h"
 #include "tests/list_test_files.hpp"
 #include "win/liste/liste_open.hpp"
-#include "win/principale.hpp"
+#include "win/principale/principale.hpp"
 
 namespace orvane {
 namespace {
@@ -24,22 +25,7 @@ constexpr std::array<int, 12> kControlIds = {IDC_TEXT1,    IDC_TEXT2,    IDC_COM
                                              IDC_LABEL2,   IDC_DRIVE1,   IDC_DIR1,     IDC_PICTURE1,
                                              IDC_PICTURE2, IDC_PICTURE3, IDC_PICTURE4, IDC_FILE1};
 
-// Handles what is queued until cond holds or the time is up.
-bool PumpUntil(const std::function<bool()>& cond,
-               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(5);
-    }
-    return true;
-}
+using orvane::test::PumpUntil;
 
 RECT PlaceInParent(HWND control) {
     RECT box{};

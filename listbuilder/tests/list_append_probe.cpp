@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "win/list_file.hpp"
+#include "win/files/list_file.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/list_test_files.hpp"
-#include "win/list_file.hpp"
+#include "win/files/list_file.hpp"
 
 namespace orvane {
 namespace {

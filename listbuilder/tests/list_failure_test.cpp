@@ -1,5 +1,5 @@
 // The French text of a failure report.
-#include "win/failure.hpp"
+#include "win/base/failure.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "driver.hpp"
 #include "res/resource.h"
 #include "said.hpp"
-#include "win/list_file.hpp"
+#include "win/files/list_file.hpp"
 
 namespace orvane {
 namespace {
@@ -130,7 +130,8 @@ TEST(RefusedPaths, EveryPathListedUnderItsReasonCodeZero) {
          code_page_one + L"\nc:\\\u03a9.jpg" + cause(code_page_one_why) + L"\n\n" + character +
              L"\nc:\\a?.jpg\nc:\\b|.jpg" + cause(character_why)},
         {{{L"c:\\a\\CON.jpg", Why::kDevice}}, device_one + L"\nc:\\a\\CON.jpg" + cause(device_why)},
-        {{{L"c:\\a\\com1.gif", Why::kDevice}, {L"c:\\a\\b .jpg ", Why::kTrailingDotOrSpace},
+        {{{L"c:\\a\\com1.gif", Why::kDevice},
+          {L"c:\\a\\b .jpg ", Why::kTrailingDotOrSpace},
           {L"c:\\a\\lpt9.bmp", Why::kDevice}},
          trailing_one + L"\nc:\\a\\b .jpg " + cause(trailing_why) + L"\n\n" + device +
              L"\nc:\\a\\com1.gif\nc:\\a\\lpt9.bmp" + cause(device_why)},

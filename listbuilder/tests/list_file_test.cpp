@@ -1,5 +1,5 @@
 // The append operation and deletion against real files in a temporary folder.
-#include "win/list_file.hpp"
+#include "win/files/list_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "said.hpp"
 #include "tests/list_test_files.hpp"
 #include "tests/queued_writer.hpp"
-#include "win/unique_handle.hpp"
+#include "win/base/unique_handle.hpp"
 
 namespace orvane {
 namespace {

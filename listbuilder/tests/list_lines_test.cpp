@@ -1,5 +1,5 @@
 // The bytes of an append and the quoting of the list path on Notepad's command line.
-#include "core/list_lines.hpp"
+#include "core/list/list_lines.hpp"
 
 #include <gtest/gtest.h>
 

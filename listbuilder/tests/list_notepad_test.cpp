@@ -12,8 +12,8 @@
 #include "res/resource.h"
 #include "said.hpp"
 #include "tests/list_test_files.hpp"
-#include "win/list_file.hpp"
-#include "win/paths.hpp"
+#include "win/files/list_file.hpp"
+#include "win/files/paths.hpp"
 
 namespace orvane {
 namespace {

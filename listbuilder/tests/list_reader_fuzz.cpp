@@ -1,12 +1,12 @@
-// libFuzzer target: any bytes read as a list file (its lines checked against a plain split), saved, read again,
-// placed as saved, changed and undone.
+// libFuzzer target: any bytes read as a list file (its lines checked against a plain split), saved, read
+// again, placed as saved, changed and undone.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core/list_lines.hpp"
-#include "core/slideshow_list.hpp"
+#include "core/list/list_lines.hpp"
+#include "core/list/slideshow_list.hpp"
 #include "tests/latin1_list.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // The list window's load and save against real files in a temporary folder, and another process appending to
 // the list at the very moment of the save.
-#include "win/liste/list_store.hpp"
+#include "win/files/list_store.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include "said.hpp"
 #include "tests/list_test_files.hpp"
 #include "tests/queued_writer.hpp"
-#include "win/list_file.hpp"
-#include "win/unique_handle.hpp"
+#include "win/base/unique_handle.hpp"
+#include "win/files/list_file.hpp"
 
 namespace orvane {
 namespace {

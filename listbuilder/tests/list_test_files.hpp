@@ -7,6 +7,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvane::test {
 
@@ -96,6 +97,21 @@ inline std::wstring StoredName(const std::wstring& path) {
     if (search == INVALID_HANDLE_VALUE) return {};
     FindClose(search);
     return found.cFileName;
+}
+
+// Lines ended by CR LF; a last line without its CR LF is marked "<no CR LF>", so a torn end shows.
+inline std::vector<std::string> LinesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < bytes.size();) {
+        const size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start) + "<no CR LF>");
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
 }
 
 }  // namespace orvane::test

@@ -2,7 +2,7 @@
 // nothing outside the client area.
 #include <gtest/gtest.h>
 
-#include "core/liste_layout.hpp"
+#include "core/window/liste_layout.hpp"
 
 namespace orvane {
 namespace {

@@ -17,15 +17,16 @@
 #include <thread>
 #include <vector>
 
-#include "core/spoken.hpp"
+#include "core/window/spoken.hpp"
 #include "driver.hpp"
+#include "pump.hpp"
 #include "res/resource.h"
 #include "said.hpp"
 #include "tests/list_test_files.hpp"
+#include "win/controls/menu.hpp"
 #include "win/liste/liste_open.hpp"
 #include "win/liste/liste_questions.hpp"
-#include "win/menu.hpp"
-#include "win/principale.hpp"
+#include "win/principale/principale.hpp"
 
 namespace orvane {
 namespace {
@@ -63,6 +64,7 @@ const std::map<UINT, UINT> kDefaults = {
     {IDS_LISTE_ASK_READ_ONLY, IDS_LISTE_ANSWER_DISCARD},
     {IDS_LISTE_CHANGED_ON_DISK, IDS_LISTE_ANSWER_GO_ON},
     {IDS_LISTE_UNWRITABLE, IDS_LISTE_ANSWER_CANCEL},
+    {IDS_LISTE_UNWRITABLE_ONE, IDS_LISTE_ANSWER_CANCEL},
 };
 
 TEST(OrvaneListeQuestionKeys, EachAnswerOfAQuestionHasAnAccessKeyOfItsOwn) {
@@ -95,21 +97,7 @@ TEST(OrvaneListeQuestionKeys, EnterTakesTheAnswerThatLosesNothing) {
     }
 }
 
-// Handles what is queued until cond holds or the time is up.
-bool PumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(5);
-    }
-    return true;
-}
+using orvane::test::PumpUntil;
 
 struct ChildCaptions {
     std::vector<std::wstring> captions;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "drag_files.hpp"
 #include "driver.hpp"
@@ -17,6 +18,7 @@
 #include "res/resource.h"
 #include "said.hpp"
 #include "win/liste/liste_open.hpp"
+#include "win/liste/liste_questions.hpp"
 
 namespace orvane {
 namespace {
@@ -165,8 +167,34 @@ TEST_F(ListeWhileChecking, ACloseStopsTheCheckThenAsks) {
     }
 }
 
-// A line written by its short (8.3) name: the tip the view asks for over its row says the long path of the
-// file it opens, as the row shows it.
+// The window opened on a list in this process, modal on the test's thread; look runs on another thread once
+// it shows, then the window is closed (look changes nothing, so no question is asked).
+void LookAtListe(const std::wstring& list, const std::function<void(HWND liste)>& look) {
+    HWND owner = CreateWindowExW(0, L"Static", L"propriétaire", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    std::atomic<bool> over{false};
+    std::thread driver([&] {
+        HWND liste = nullptr;
+        e2e::WaitUntil([&] {
+            return (liste = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe")) != nullptr &&
+                   IsWindowVisible(liste);
+        });
+        if (liste != nullptr) look(liste);
+        while (!over) {
+            if (HWND open = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe"))
+                PostMessageW(open, WM_CLOSE, 0, 0);
+            Sleep(50);
+        }
+    });
+    OpenListe(owner, list);
+    over = true;
+    driver.join();
+    DestroyWindow(owner);
+}
+
+// A line written by its short (8.3) name: the window's tip over its row says the long path of the file it
+// opens, as the row shows it.
 TEST(ListeNames, TheTipOverARowIsTheLongPathOfItsFile) {
     TempFolder folder;
     ASSERT_TRUE(folder.ok());
@@ -178,52 +206,89 @@ TEST(ListeNames, TheTipOverARowIsTheLongPathOfItsFile) {
     ASSERT_NE(std::wstring(spelt), picture);
     const std::wstring list = folder / L"diaporama.ima";
     ASSERT_TRUE(WriteBytes(list, e2e::InCodePage(spelt, CP_ACP) + "\r\n"));
-    HWND owner = CreateWindowExW(0, L"Static", L"propriétaire", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
-                                 200, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(owner, nullptr);
     struct Tip {
         std::wstring text;
         bool asked = false;
     };
-    // Asked twice: with room for all of it, and with room for a few letters, which it must keep to.
-    Tip whole;
-    Tip cut;
-    std::atomic<bool> over{false};
-    std::thread driver([&] {
-        HWND liste = nullptr;
-        e2e::WaitUntil([&] {
-            return (liste = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe")) != nullptr &&
-                   IsWindowVisible(liste);
-        });
-        if (liste != nullptr) {
-            for (Tip* tip : {&whole, &cut}) {
-                std::wstring room(tip == &whole ? 1024 : 8, L'#');
-                NMLVGETINFOTIPW ask{};
-                ask.hdr.hwndFrom = GetDlgItem(liste, IDC_LISTE_VIEW);
-                ask.hdr.idFrom = IDC_LISTE_VIEW;
-                ask.hdr.code = LVN_GETINFOTIPW;
-                ask.pszText = room.data();
-                ask.cchTextMax = static_cast<int>(room.size());
-                ask.iItem = 0;
-                ask.iSubItem = 1;
-                SendMessageW(liste, WM_NOTIFY, IDC_LISTE_VIEW, reinterpret_cast<LPARAM>(&ask));
-                tip->asked = true;
-                tip->text = room.substr(0, room.find(L'\0'));
-            }
+    // Asked with the pointer over the row, and then over the header, off the rows, where the tip says
+    // nothing.
+    Tip over_row;
+    Tip off_rows;
+    LookAtListe(list, [&](HWND liste) {
+        HWND tip = nullptr;
+        for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr;
+             window = GetWindow(window, GW_HWNDNEXT)) {
+            wchar_t kind[32] = L"";
+            GetClassNameW(window, kind, static_cast<int>(std::size(kind)));
+            if (lstrcmpiW(kind, TOOLTIPS_CLASSW) == 0 && GetWindow(window, GW_OWNER) == liste) tip = window;
         }
-        while (!over) {
-            if (HWND open = e2e::FindWindowOf(GetCurrentProcessId(), L"OrvaneListe"))
-                PostMessageW(open, WM_CLOSE, 0, 0);
-            Sleep(50);
+        if (tip == nullptr) return;
+        HWND view = GetDlgItem(liste, IDC_LISTE_VIEW);
+        RECT row{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(view, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+        for (Tip* asked : {&over_row, &off_rows}) {
+            const LONG y = asked == &over_row ? (row.top + row.bottom) / 2 : row.top - 2;
+            SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 20, y));
+            NMTTDISPINFOW ask{};
+            ask.hdr.hwndFrom = tip;
+            ask.hdr.code = TTN_GETDISPINFOW;
+            ask.hdr.idFrom = reinterpret_cast<UINT_PTR>(view);
+            ask.uFlags = TTF_IDISHWND;
+            SendMessageW(liste, WM_NOTIFY, ask.hdr.idFrom, reinterpret_cast<LPARAM>(&ask));
+            asked->asked = true;
+            if (ask.lpszText != nullptr) asked->text = ask.lpszText;
         }
     });
-    OpenListe(owner, list);
-    over = true;
-    driver.join();
-    DestroyWindow(owner);
-    ASSERT_TRUE(whole.asked);
-    EXPECT_EQ(e2e::Utf8(whole.text), e2e::Utf8(picture));
-    EXPECT_EQ(e2e::Utf8(cut.text), e2e::Utf8(picture.substr(0, 7)));
+    ASSERT_TRUE(over_row.asked) << "the window has no tip of its own";
+    EXPECT_EQ(e2e::Utf8(over_row.text), e2e::Utf8(picture));
+    ASSERT_TRUE(off_rows.asked);
+    EXPECT_EQ(e2e::Utf8(off_rows.text), "");
+}
+
+// Every button's caption, measured in the button's own font as the window gives it, fits within the button
+// with the room a push button keeps for its edges and focus rectangle: no caption is cut.
+TEST(ListeButtons, EachCaptionFitsItsButtonInTheButtonsFont) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const std::wstring list = folder / L"diaporama.ima";
+    ASSERT_TRUE(WriteBytes(list, e2e::InCodePage(folder / L"a.jpg", CP_ACP) + "\r\n"));
+    struct Measured {
+        std::wstring caption;
+        int text = -1;  // its width, -1 when the button was not found
+        int room = 0;   // the button's client width
+    };
+    std::vector<Measured> measured(std::size(kListeButtons));
+    LookAtListe(list, [&](HWND liste) {
+        for (size_t i = 0; i < std::size(kListeButtons); ++i) {
+            HWND button = GetDlgItem(liste, kListeButtons[i].id);
+            if (button == nullptr) continue;
+            wchar_t caption[128] = L"";
+            GetWindowTextW(button, caption, static_cast<int>(std::size(caption)));
+            measured[i].caption = caption;
+            RECT client{};
+            GetClientRect(button, &client);
+            measured[i].room = client.right;
+            HDC dc = GetDC(button);
+            const HGDIOBJ before =
+                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+            RECT text{};
+            // The access key's mark takes no room: DrawText draws it as an underline.
+            DrawTextW(dc, caption, -1, &text, DT_CALCRECT | DT_SINGLELINE);
+            measured[i].text = text.right - text.left;
+            SelectObject(dc, before);
+            ReleaseDC(button, dc);
+        }
+    });
+    // Each side: the button's edge, then the gap to its focus rectangle.
+    const int edges = 2 * (GetSystemMetrics(SM_CXEDGE) + 2);
+    for (size_t i = 0; i < measured.size(); ++i) {
+        SCOPED_TRACE(e2e::Utf8(Said(kListeButtons[i].text)));
+        ASSERT_GE(measured[i].text, 0) << "no such button";
+        EXPECT_EQ(e2e::Utf8(measured[i].caption), e2e::Utf8(Said(kListeButtons[i].text)));
+        EXPECT_GT(measured[i].text, 0);
+        EXPECT_LE(measured[i].text + edges, measured[i].room)
+            << "a caption of " << measured[i].text << " px in a button of " << measured[i].room;
+    }
 }
 
 }  // namespace

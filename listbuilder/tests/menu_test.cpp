@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/image_types.hpp"
+#include "core/paths/image_types.hpp"
 #include "res/resource.h"
 #include "said.hpp"
-#include "win/menu.hpp"
+#include "win/controls/menu.hpp"
 
 namespace orvane {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "core/modes.hpp"
+#include "core/window/modes.hpp"
 
 namespace orvane {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/image_types.hpp"
-#include "core/patterns.hpp"
+#include "core/paths/image_types.hpp"
+#include "core/paths/patterns.hpp"
 
 namespace orvane {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "win/fonts.hpp"
-#include "win/gdi.hpp"
-#include "win/picture_box.hpp"
+#include "win/base/fonts.hpp"
+#include "win/base/gdi.hpp"
+#include "win/controls/picture_box.hpp"
 
 namespace orvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "core/picture_facts.hpp"
+#include "core/pictures/picture_facts.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);

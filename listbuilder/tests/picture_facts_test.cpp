@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/patterns.hpp"
-#include "core/picture_facts.hpp"
+#include "core/paths/patterns.hpp"
+#include "core/pictures/picture_facts.hpp"
 #include "res/resource.h"
 
 namespace orvane {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "win/com_ptr.hpp"
+#include "win/base/com_ptr.hpp"
 
 namespace orvane::test {
 

@@ -22,7 +22,7 @@
 #include "said.hpp"
 #include "tests/list_test_files.hpp"
 #include "tests/picture_fixtures.hpp"
-#include "win/apartment.hpp"
+#include "win/base/apartment.hpp"
 #include "win/liste/picture_wic.hpp"
 
 namespace orvane {

@@ -1,7 +1,7 @@
 // A file's size in the preview pane's words, on a table of sizes across each unit's edges.
 #include <gtest/gtest.h>
 
-#include "core/preview_text.hpp"
+#include "core/pictures/preview_text.hpp"
 #include "res/resource.h"
 
 namespace orvane {

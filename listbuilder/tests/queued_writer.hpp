@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver.hpp"
-#include "win/unique_handle.hpp"
+#include "win/base/unique_handle.hpp"
 
 namespace orvane::test {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "win/texts.hpp"
+#include "win/base/texts.hpp"
 #ifdef ORVANE_EXE
 #include "driver.hpp"
 #endif

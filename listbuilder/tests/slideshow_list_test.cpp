@@ -1,6 +1,6 @@
 // The list window's model: reading any list file, each line's state, the changes and their undo, the bytes a
 // save writes, and the check that the file only grew meanwhile.
-#include "core/slideshow_list.hpp"
+#include "core/list/slideshow_list.hpp"
 #include "tests/latin1_list.hpp"
 
 #include <gtest/gtest.h>

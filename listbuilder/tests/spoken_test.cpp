@@ -1,7 +1,7 @@
 // What a screen reader is given to read: trimmed lines without the blank ones, captions without their marks.
 #include <gtest/gtest.h>
 
-#include "core/spoken.hpp"
+#include "core/window/spoken.hpp"
 
 namespace orvane {
 namespace {

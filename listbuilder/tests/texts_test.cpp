@@ -12,7 +12,7 @@
 
 #include "driver.hpp"
 #include "res/resource.h"
-#include "win/texts.hpp"
+#include "win/base/texts.hpp"
 
 namespace orvane {
 namespace {

@@ -1,7 +1,7 @@
 // Twips to pixels and back at the DPIs a screen may have.
 #include <gtest/gtest.h>
 
-#include "core/twips.hpp"
+#include "core/window/twips.hpp"
 
 namespace orvane {
 namespace {

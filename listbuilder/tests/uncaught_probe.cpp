@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "win/window.hpp"
+#include "win/base/window.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "res/resource.h"
 #include "said.hpp"
-#include "win/uncaught.hpp"
-#include "win/window.hpp"
+#include "win/base/uncaught.hpp"
+#include "win/base/window.hpp"
 
 namespace orvane {
 namespace {

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "win/principale_class.hpp"
+#include "win/explorer/principale_class.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "driver.hpp"
-#include "win/com_object.hpp"
+#include "win/base/com_object.hpp"
 
 namespace e2e {
 

@@ -41,7 +41,8 @@ HANDLE TestsJob() {
             made = nullptr;
         }
         if (made == nullptr)
-            std::fprintf(stderr, "no job for the programs started (error %lu): a killed test may leave them\n",
+            std::fprintf(stderr,
+                         "no job for the programs started (error %lu): a killed test may leave them\n",
                          GetLastError());
         return made;
     }();
@@ -355,20 +356,16 @@ std::string InputState(HWND window) {
     GetClassNameW(foreground, foreground_class, 64);
     DWORD foreground_pid = 0;
     GetWindowThreadProcessId(foreground, &foreground_pid);
-    std::string text = "window " + Hex(window) + ", foreground " + Hex(foreground) + " (" +
-                       Utf8(foreground_class) +
-                       (foreground_pid == GetCurrentProcessId() ? ", this process" : ", another process") +
-                       "), active " +
-                       Hex(info.hwndActive) + ", focus " + Hex(info.hwndFocus) + " (id " +
-                       std::to_string(info.hwndFocus != nullptr ? GetDlgCtrlID(info.hwndFocus) : 0) +
-                       "), capture " + Hex(info.hwndCapture) + ", menu mode " +
-                       (InMenuMode(window) ? "yes" : "no") + ", open menus " +
-                       std::to_string(pid != 0 ? VisibleMenuCount(pid) : 0) + ", pointer at " +
-                       std::to_string(cursor.x) + "," + std::to_string(cursor.y);
+    std::string text =
+        "window " + Hex(window) + ", foreground " + Hex(foreground) + " (" + Utf8(foreground_class) +
+        (foreground_pid == GetCurrentProcessId() ? ", this process" : ", another process") + "), active " +
+        Hex(info.hwndActive) + ", focus " + Hex(info.hwndFocus) + " (id " +
+        std::to_string(info.hwndFocus != nullptr ? GetDlgCtrlID(info.hwndFocus) : 0) + "), capture " +
+        Hex(info.hwndCapture) + ", menu mode " + (InMenuMode(window) ? "yes" : "no") + ", open menus " +
+        std::to_string(pid != 0 ? VisibleMenuCount(pid) : 0) + ", pointer at " + std::to_string(cursor.x) +
+        "," + std::to_string(cursor.y);
     return text;
 }
-
-namespace {
 
 INPUT KeyInput(WORD virtual_key, bool up, bool extended) {
     INPUT input{};
@@ -378,6 +375,8 @@ INPUT KeyInput(WORD virtual_key, bool up, bool extended) {
     input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
     return input;
 }
+
+namespace {
 
 void Send(INPUT input) {
     SendInput(1, &input, sizeof input);

@@ -99,6 +99,8 @@ bool IsFront(HWND window);
 // was sent and seen.
 std::string OpenMenuByKey(HWND window, WORD key);
 
+// One key going down or up, as SendInput takes it, for strokes a test sends together in one call.
+INPUT KeyInput(WORD virtual_key, bool up, bool extended = false);
 // One key stroke, down then up (arrows and the like need extended = true).
 void PressKey(WORD virtual_key, bool extended = false);
 // Alt down, the key, Alt up: opens a menu by its access key, or presses a control's access key.

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "core/dropped.hpp"
+#include "core/paths/dropped.hpp"
 #include "drag_files.hpp"
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "resource.h"
 #include "said.hpp"
-#include "win/hand_over.hpp"
-#include "win/principale_class.hpp"
+#include "win/explorer/hand_over.hpp"
+#include "win/explorer/principale_class.hpp"
 
 namespace {
 
@@ -34,15 +34,6 @@ using orvane::test::WriteBytes;
 const std::wstring kListFile = L"c:\\windows\\temp\\diaporama.ima";
 constexpr int kImages = 10000;
 const std::wstring kGreek = L"\u03c6\u03c9\u03c4\u03bf\u03b3\u03c1\u03b1\u03c6\u03af\u03b1 ";
-
-std::vector<std::string> LinesOf(const std::string& list) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    for (size_t end = 0; (end = list.find("\r\n", at)) != std::string::npos; at = end + 2)
-        lines.push_back(list.substr(at, end - at));
-    if (at != list.size()) lines.push_back(list.substr(at) + "(torn)");
-    return lines;
-}
 
 class OrvaneAlive : public testing::Test {
 protected:
@@ -227,7 +218,7 @@ TEST_F(OrvaneAlive, ALongBatchKeepsTheWindowAliveAndWritesEveryLineWholeAndInOrd
                                            std::chrono::steady_clock::now() - started)
                                            .count()));
 
-    const std::vector<std::string> lines = LinesOf(ReadBytes(kListFile).value_or(""));
+    const std::vector<std::string> lines = orvane::test::LinesOf(ReadBytes(kListFile).value_or(""));
     ASSERT_GE(lines.size(), 1u);
     EXPECT_EQ(lines.back(), InCodePage(c, CP_ACP));
     // Each Greek line is a short name that opens one of the folder's images; their long names in order. One

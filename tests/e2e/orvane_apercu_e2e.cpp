@@ -17,7 +17,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/slideshow_list.hpp"
+#include "core/list/slideshow_list.hpp"
 #include "drag_files.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"

@@ -224,18 +224,7 @@ void MakeFile(const std::wstring& path, DWORD attributes) {
 }
 
 std::vector<std::string> ListFileLines() {
-    std::vector<std::string> lines;
-    const std::string bytes = orvane::test::ReadBytes(kListFile).value_or("");
-    for (size_t start = 0; start < bytes.size();) {
-        const size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(start) + "<no CR LF>");
-            break;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
+    return orvane::test::LinesOf(orvane::test::ReadBytes(kListFile).value_or(""));
 }
 
 std::wstring ListEntry(HWND list, LRESULT index) {

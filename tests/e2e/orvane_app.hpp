@@ -12,7 +12,7 @@
 #include "driver.hpp"
 #include "resource.h"
 #include "said.hpp"
-#include "win/principale_class.hpp"
+#include "win/explorer/principale_class.hpp"
 
 namespace orvane_e2e {
 

@@ -11,15 +11,15 @@
 #include <thread>
 #include <vector>
 
-#include "core/dropped.hpp"
+#include "core/paths/dropped.hpp"
 #include "drag_files.hpp"
 #include "driver.hpp"
 #include "list_test_files.hpp"
 #include "orvane_open_dialog.hpp"
 #include "resource.h"
 #include "said.hpp"
-#include "win/hand_over.hpp"
-#include "win/principale_class.hpp"
+#include "win/explorer/hand_over.hpp"
+#include "win/explorer/principale_class.hpp"
 
 namespace {
 
@@ -204,8 +204,10 @@ TEST_F(OrvaneExplorer, PathsGoToTheOrvaneAlreadyRunningWhichComesToTheFront) {
     second_.emplace(Process::Start(WinPath(ORVANE_EXE), CommandLine({a})));
     EXPECT_EQ(second_->WaitExit(), 0u);
     // The batch is read on the window's worker, so its line comes a moment after the hand-over's answer.
-    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(kListFile) == Lines({a, b, a}); }))
-        << "the list holds: " << ReadBytes(kListFile).value_or("(no file)");
+    EXPECT_TRUE(WaitUntil([&] {
+        return ReadBytes(kListFile) == Lines({a, b, a});
+    })) << "the list holds: "
+        << ReadBytes(kListFile).value_or("(no file)");
 }
 
 // The status bar tells, with no box to close, how many lines the start with paths wrote: a path refused at

@@ -37,16 +37,6 @@ std::optional<std::string> ListBytes() {
     return orvane::test::ReadBytes(kListFile);
 }
 
-// The list file's lines in ANSI bytes, each of which ended with CR LF.
-std::vector<std::string> ListLines() {
-    std::vector<std::string> lines;
-    const std::string bytes = ListBytes().value_or("");
-    size_t start = 0;
-    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(bytes.substr(start, end - start));
-    return lines;
-}
-
 bool SamePath(const std::wstring& a, const std::wstring& b) {
     return lstrcmpiW(a.c_str(), b.c_str()) == 0;
 }
@@ -106,10 +96,10 @@ protected:
 
     // Picks a file in dialog and waits for its effects: the line appended, the dialog shown again, Text1.
     HWND PickAndWait(HWND dialog, const std::wstring& typed, const std::wstring& expected_path) {
-        const size_t before = ListLines().size();
+        const size_t before = ListFileLines().size();
         EXPECT_TRUE(PickFile(dialog, typed)) << Utf8(typed);
-        EXPECT_TRUE(WaitUntil([&] { return ListLines().size() == before + 1; }))
-            << "typed \"" << Utf8(typed) << "\" and Enter; the list file has " << ListLines().size()
+        EXPECT_TRUE(WaitUntil([&] { return ListFileLines().size() == before + 1; }))
+            << "typed \"" << Utf8(typed) << "\" and Enter; the list file has " << ListFileLines().size()
             << " lines, " << before << " before";
         HWND next = WaitForOpenDialog(process_->id(), window_);
         EXPECT_NE(next, nullptr) << "the dialog was not shown again after a pick";
@@ -163,8 +153,8 @@ TEST_F(OrvaneFileByFile, ThreePicksThenACancelAppendThreeLinesInOrder) {
     }
     ASSERT_TRUE(CancelDialog(dialog));
     ExpectLoopEnded();
-    EXPECT_EQ(ListLines(), ReturnedLines());
-    EXPECT_EQ(ListLines().size(), 3u);
+    EXPECT_EQ(ListFileLines(), ReturnedLines());
+    EXPECT_EQ(ListFileLines().size(), 3u);
     EXPECT_TRUE(SamePath(Text1(), Image(L"trois.bmp"))) << Utf8(Text1());
 }
 
@@ -178,8 +168,8 @@ TEST_F(OrvaneFileByFile, TheSameFileTwiceAppendsTwoLines) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CancelDialog(dialog));
     ExpectLoopEnded();
-    EXPECT_EQ(ListLines(), ReturnedLines());
-    EXPECT_EQ(ListLines().size(), 2u);
+    EXPECT_EQ(ListFileLines(), ReturnedLines());
+    EXPECT_EQ(ListFileLines().size(), 2u);
 }
 
 TEST_F(OrvaneFileByFile, ASecondEntryAppendsAfterTheFirstAndShowsItsLastPathUntilAPick) {
@@ -201,8 +191,8 @@ TEST_F(OrvaneFileByFile, ASecondEntryAppendsAfterTheFirstAndShowsItsLastPathUnti
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CancelDialog(dialog));
     ExpectLoopEnded();
-    EXPECT_EQ(ListLines(), ReturnedLines());
-    EXPECT_EQ(ListLines().size(), 2u);
+    EXPECT_EQ(ListFileLines(), ReturnedLines());
+    EXPECT_EQ(ListFileLines().size(), 2u);
     EXPECT_TRUE(SamePath(Text1(), Image(L"deux.jpg"))) << Utf8(Text1());
 }
 
@@ -288,8 +278,8 @@ TEST_F(OrvaneFileByFile, AFailedAppendIsReportedAndEndsTheLoop) {
 
     ExpectLoopEnded();
     EXPECT_TRUE(SamePath(Text1(), Image(L"un.gif"))) << Utf8(Text1());
-    EXPECT_EQ(ListLines(), ReturnedLines());
-    EXPECT_EQ(ListLines().size(), 1u);
+    EXPECT_EQ(ListFileLines(), ReturnedLines());
+    EXPECT_EQ(ListFileLines().size(), 1u);
 
     // The program goes on: the mode works again once the file is free.
     dialog = EnterMode();
@@ -298,8 +288,8 @@ TEST_F(OrvaneFileByFile, AFailedAppendIsReportedAndEndsTheLoop) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CancelDialog(dialog));
     ExpectLoopEnded();
-    EXPECT_EQ(ListLines(), ReturnedLines());
-    EXPECT_EQ(ListLines().size(), 2u);
+    EXPECT_EQ(ListFileLines(), ReturnedLines());
+    EXPECT_EQ(ListFileLines().size(), 2u);
 }
 
 TEST_F(OrvaneFileByFile, TheFileHoldsAnsiLinesWithCrLfUnderTheNameWithACapitalD) {
@@ -352,7 +342,7 @@ TEST_F(OrvaneFileByFile, ATypedPathOf259CharactersIsPicked) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CancelDialog(dialog));
     ExpectLoopEnded();
-    EXPECT_EQ(ListLines(), std::vector<std::string>{Ansi(image)});
+    EXPECT_EQ(ListFileLines(), std::vector<std::string>{Ansi(image)});
     EXPECT_TRUE(SamePath(Text1(), image)) << Utf8(Text1());
 }
 

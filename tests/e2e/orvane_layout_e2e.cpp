@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/layout.hpp"
-#include "core/twips.hpp"
+#include "core/window/layout.hpp"
+#include "core/window/twips.hpp"
 #include "orvane_app.hpp"
 
 namespace orvane_e2e {

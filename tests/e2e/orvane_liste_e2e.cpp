@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/slideshow_list.hpp"
+#include "core/list/slideshow_list.hpp"
 #include "drag_files.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
@@ -291,8 +291,10 @@ TEST_F(OrvaneListe, AUnicodeListIsShownWithANoteAndSavedAsAnsi) {
     EXPECT_TRUE(WaitUntil([&] {
         const std::wstring said = TextOf(note);
         return said.find(Said(IDS_LIST_UNICODE_NOTE, {L"UTF-16 LE"})) == std::wstring::npos &&
-               said.find(Said(IDS_LISTE_SAVED_LINES, {Said(IDS_LISTE_LINES_MANY, {L"2"})})) != std::wstring::npos;
-    })) << "the note says " << Utf8(TextOf(note));
+               said.find(Said(IDS_LISTE_SAVED_LINES, {Said(IDS_LISTE_LINES_MANY, {L"2"})})) !=
+                   std::wstring::npos;
+    })) << "the note says "
+        << Utf8(TextOf(note));
 }
 
 // A change on disk of another kind than appends, met by "Enregistrer": the box says how many lines writing
@@ -377,14 +379,15 @@ TEST_F(OrvaneListe, LinesTheCodePageCannotWriteAreNamedAndLeftOutOnlyWhenTheUser
     const std::vector<std::wstring> edited(read.begin() + 1, read.end());
     ASSERT_TRUE(ShowsNames(edited));
 
-    for (const UINT answer : {IDS_LISTE_ANSWER_CANCEL, IDS_LISTE_ANSWER_WITHOUT}) {
+    for (const UINT answer : {IDS_LISTE_ANSWER_CANCEL, IDS_LISTE_ANSWER_WITHOUT_ONE}) {
         SCOPED_TRACE(Utf8(Said(answer)));
         ASSERT_TRUE(BackInFront());
         PressAltKey('E');
         const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
         ASSERT_NE(box, nullptr) << "the line the code page cannot write was not told: " << ListBytes();
         const std::wstring said = ChildTexts(box, L"Static");
-        EXPECT_NE(said.find(Said(IDS_LISTE_UNWRITABLE)), std::wstring::npos) << Utf8(said);
+        // One line, told in the singular.
+        EXPECT_NE(said.find(Said(IDS_LISTE_UNWRITABLE_ONE)), std::wstring::npos) << Utf8(said);
         EXPECT_NE(said.find(L"1\u00a0: " + gone), std::wstring::npos)
             << "the line is not named: " << Utf8(said);
         EXPECT_EQ(said.find(there), std::wstring::npos)

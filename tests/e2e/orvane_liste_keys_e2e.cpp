@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/spoken.hpp"
+#include "core/window/spoken.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
 #include "picture_fixtures.hpp"
@@ -124,20 +124,11 @@ TEST_F(OrvaneListeKeys, ThumbnailsScrollToTheEndByEndTheArrowsAndTheScrollBar) {
     }
 }
 
-INPUT Key(WORD virtual_key, bool up, bool extended) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtual_key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
-    return input;
-}
-
 // An Alt chord as a user often types it: Alt let go before the key. One call, so that the system queues the
 // four together.
 void AltLetGoFirst(WORD virtual_key, bool extended = false) {
-    INPUT chord[] = {Key(VK_MENU, false, false), Key(virtual_key, false, extended), Key(VK_MENU, true, false),
-                     Key(virtual_key, true, extended)};
+    INPUT chord[] = {KeyInput(VK_MENU, false, false), KeyInput(virtual_key, false, extended),
+                     KeyInput(VK_MENU, true, false), KeyInput(virtual_key, true, extended)};
     SendInput(static_cast<UINT>(std::size(chord)), chord, sizeof(INPUT));
     Sleep(20);
 }

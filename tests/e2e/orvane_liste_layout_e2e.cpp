@@ -47,22 +47,6 @@ protected:
         for (int i = 0; i < 4; ++i) sum += ColumnWidth(i);
         return sum;
     }
-    // Presses the left button on a row and moves past the drag threshold in steps towards a point.
-    testing::AssertionResult DragFromRowTowards(size_t row, POINT to) const {
-        Sleep(GetDoubleClickTime() + 100);
-        const POINT at = InRow(row, true);
-        if (!MoveToAndStay(at)) return testing::AssertionFailure() << "the pointer would not stay on the row";
-        SendButton(MOUSEEVENTF_LEFTDOWN);
-        if (!WaitUntil([&] {
-                return (SendMessageW(view_, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-            }))
-            return testing::AssertionFailure() << "the press selected no row: " << InputState(liste_);
-        for (int step = 1; step <= 8; ++step)
-            if (!MoveTo({at.x + (to.x - at.x) * step / 8, at.y + (to.y - at.y) * step / 8}))
-                return testing::AssertionFailure() << "the pointer did not move";
-        if (!MoveToAndStay(to)) return testing::AssertionFailure() << "the pointer would not stay";
-        return testing::AssertionSuccess();
-    }
 };
 
 TEST_F(OrvaneListeLayout, MadeAsSmallAsItGoesByItsFrameEveryButtonShowsWholeAndApart) {

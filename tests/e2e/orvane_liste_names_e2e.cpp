@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/slideshow_list.hpp"
+#include "core/list/slideshow_list.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/slideshow_list.hpp"
-#include "core/spoken.hpp"
+#include "core/list/slideshow_list.hpp"
+#include "core/window/spoken.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
 #include "orvane_open_dialog.hpp"
@@ -164,20 +164,24 @@ protected:
     UINT AnsweredBy(const Press& press) {
         const Question& question = *GetParam().question;
         const std::wstring edited_name = L"b.gif";
-        if (question.text == IDS_LISTE_UNWRITABLE) {
-            // A Greek name of a file that is not there: no short name writes it.
+        if (question.text == IDS_LISTE_UNWRITABLE || question.text == IDS_LISTE_UNWRITABLE_ONE) {
+            // Greek names of files that are not there: no short name writes them. One, or two.
+            const bool one = question.text == IDS_LISTE_UNWRITABLE_ONE;
             const std::wstring gone = folder_ / L"\u03a9\u03bc\u03ad\u03b3\u03b1.jpg";
-            const std::wstring text = gone + L"\r\n" + folder_ / L"b.gif\r\n";
+            const std::wstring other = folder_ / L"\u0394\u03ad\u03bb\u03c4\u03b1.jpg";
+            const std::wstring text = gone + L"\r\n" + (one ? L"" : other + L"\r\n") + folder_ / L"b.gif\r\n";
             std::string bytes = "\xff\xfe";
             for (const wchar_t unit : text)
                 bytes += {static_cast<char>(unit & 0xff), static_cast<char>(unit >> 8)};
             WriteList(bytes);
-            Open({std::wstring(orvane::FileNameOf(gone)), L"b.gif"});
+            std::vector<std::wstring> names = {std::wstring(orvane::FileNameOf(gone)), L"b.gif"};
+            if (!one) names.insert(names.begin() + 1, std::wstring(orvane::FileNameOf(other)));
+            Open(names);
             if (HasFailure()) return 0;
             PressAltKey('E');
             const HWND box = AskedNow(question.text);
             if (!Given(box, press)) return 0;
-            if (ListBytes() == b_) return IDS_LISTE_ANSWER_WITHOUT;
+            if (ListBytes() == b_) return one ? IDS_LISTE_ANSWER_WITHOUT_ONE : IDS_LISTE_ANSWER_WITHOUT;
             return ListBytes() == bytes ? IDS_LISTE_ANSWER_CANCEL : 0;
         }
         WriteList(a_ + b_,
@@ -221,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Questions, OrvaneListeAnswers,
                          testing::Values(Scene{"AtTheClose", &orvane::kAskSave},
                                          Scene{"ReadOnlyAtTheClose", &orvane::kAskReadOnly},
                                          Scene{"ChangedOnDisk", &orvane::kChangedOnDisk},
-                                         Scene{"Unwritable", &orvane::kUnwritable}),
+                                         Scene{"Unwritable", &orvane::kUnwritable},
+                                         Scene{"UnwritableOne", &orvane::kUnwritableOne}),
                          [](const testing::TestParamInfo<Scene>& info) { return info.param.name; });
 
 // "Enregistrer" at the close over a list that another program rewrote while the window was open: the window

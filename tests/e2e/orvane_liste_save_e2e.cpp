@@ -14,28 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "core/slideshow_list.hpp"
+#include "core/list/slideshow_list.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
 #include "orvane_open_dialog.hpp"
-#include "win/unique_handle.hpp"
+#include "win/base/unique_handle.hpp"
 
 namespace orvane_e2e {
 namespace {
-
-std::vector<std::string> LinesOf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", at);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(at) + "<no CR LF>");
-            break;
-        }
-        lines.push_back(bytes.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
 
 // The files beside the list that bear its name and more: a save's temporaries and what it left.
 std::vector<std::wstring> BesideTheList() {
@@ -157,7 +143,7 @@ TEST_F(OrvaneListeSave, TenSavesBesideAnAppenderThatIgnoresSharingLoseNoLine) {
 
     const std::string bytes = ListBytes();
     ASSERT_TRUE(bytes.starts_with(read)) << "the window's lines are not where they were";
-    const std::vector<std::string> lines = LinesOf(bytes);
+    const std::vector<std::string> lines = orvane::test::LinesOf(bytes);
     std::map<std::string, int> seen;
     for (const std::string& line : lines) ++seen[line];
     for (const std::string& line : lines_) EXPECT_EQ(seen[line], 1) << line;

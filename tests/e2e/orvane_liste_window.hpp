@@ -58,6 +58,9 @@ protected:
     void PressButton(UINT text) const;
     // A point of a row: its upper or lower quarter, in the name column.
     POINT InRow(size_t row, bool lower) const;
+    // Presses the left button on a row (or a thumbnail) and moves past the drag threshold in steps towards a
+    // point, the button still held.
+    testing::AssertionResult DragFromRowTowards(size_t row, POINT to) const;
 
     orvane::test::TempFolder folder_;
     HWND liste_ = nullptr;

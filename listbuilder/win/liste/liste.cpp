@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/liste_layout.hpp"
-#include "core/spoken.hpp"
-#include "core/twips.hpp"
+#include "core/window/liste_layout.hpp"
+#include "core/window/spoken.hpp"
+#include "core/window/twips.hpp"
 #include "res/resource.h"
-#include "win/accessible.hpp"
-#include "win/child_control.hpp"
+#include "win/base/child_control.hpp"
+#include "win/controls/accessible.hpp"
 #include "win/liste/liste_open.hpp"
 #include "win/liste/liste_pictures.hpp"
 #include "win/liste/liste_questions.hpp"
@@ -212,10 +212,10 @@ std::optional<Failure> Liste::CreateControls() {
                              LVS_SHOWSELALWAYS | LVS_AUTOARRANGE;
     if (auto failure = CreateControl(view_, hwnd(), IDC_LISTE_VIEW, 0, WC_LISTVIEWW, L"", view_style, RECT{}))
         return failure;
-    SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
-    // A column inserted first is always left-aligned: the numbers go right of one that comes after a
-    // placeholder, which then goes.
+    SendMessageW(view_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    CreateTip();
+    // A column inserted first is always left-aligned: the header's number goes right of one that comes after
+    // a placeholder, which then goes (the numbers themselves are drawn by DrawNumber).
     LVCOLUMNW placeholder{};
     placeholder.mask = LVCF_WIDTH;
     SendMessageW(view_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&placeholder));
@@ -469,11 +469,11 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case kStatesWanted:
             AskStates();
             return 0;
-        case kHandedOver:
+        case kHandedOverMessage:
             if (lparam != 0) {
                 handed_over_bytes_ += *reinterpret_cast<const std::string*>(lparam);
                 handed_over_pending_ = true;
-                PostMessageW(hwnd(), kHandedOver, 0, 0);
+                PostMessageW(hwnd(), kHandedOverMessage, 0, 0);
             } else {
                 TakeHandedOver();
             }
@@ -490,7 +490,7 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_ENABLE:
             // A box of the window closed: lines handed over meanwhile come in now.
-            if (wparam != FALSE && handed_over_pending_) PostMessageW(hwnd(), kHandedOver, 0, 0);
+            if (wparam != FALSE && handed_over_pending_) PostMessageW(hwnd(), kHandedOverMessage, 0, 0);
             return Default(message, wparam, lparam);
         case WM_CLOSE:
             // Sent while the check walks the list (the close box reached through another window's loop): the
@@ -576,14 +576,23 @@ LRESULT Liste::OnCommand(UINT id) {
 }
 
 LRESULT Liste::OnNotify(NMHDR& header) {
+    if (tip_ != nullptr && header.hwndFrom == tip_) {
+        if (header.code == TTN_GETDISPINFOW) OnTipText(reinterpret_cast<NMTTDISPINFOW&>(header));
+        return 0;
+    }
     if (header.hwndFrom != view_) return 0;
     if (header.code == LVN_GETDISPINFOW) OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));
-    if (header.code == LVN_GETINFOTIPW) OnGetInfoTip(reinterpret_cast<NMLVGETINFOTIPW&>(header));
     if (header.code == LVN_BEGINDRAG) BeginRowDrag();
     if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED) QueueSelectionChanged();
     if (header.code == NM_CUSTOMDRAW && pictures_) {
         auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
-        const LRESULT result = pictures_->CustomDraw(draw, thumbnails_);
+        if (draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
+            if (thumbnails_ || draw.iSubItem != 0) return CDRF_DODEFAULT;
+            DrawNumber(draw);
+            return CDRF_SKIPDEFAULT;
+        }
+        LRESULT result = pictures_->CustomDraw(draw, thumbnails_);
+        if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && !thumbnails_) result |= CDRF_NOTIFYSUBITEMDRAW;
         if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT) DrawInsertionLine(draw.nmcd.hdc);
         return result;
     }

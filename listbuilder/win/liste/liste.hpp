@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/picture_facts.hpp"
-#include "core/slideshow_list.hpp"
-#include "win/drop_target.hpp"
-#include "win/window.hpp"
+#include "core/list/slideshow_list.hpp"
+#include "core/pictures/picture_facts.hpp"
+#include "win/base/window.hpp"
+#include "win/explorer/drop_target.hpp"
 
 namespace orvane {
 
@@ -44,7 +44,7 @@ private:
     ListeMeasures Measures() const;
     // The columns fill the rows' width; the state's is never narrower than the widest state drawn so far.
     void FitColumns();
-    static constexpr UINT kColumnsWanted = WM_APP + 980;
+    static constexpr UINT kColumnsWanted = WM_APP + 0x204;
     // Moved to a screen of another DPI: the font and the columns at the new one, the size Windows suggests.
     void OnDpiChanged(int dpi, const RECT& suggested);
     void GiveFont(bool redraw);
@@ -53,8 +53,16 @@ private:
     [[nodiscard]] bool PressedByLetter(const MSG& message);
     LRESULT OnNotify(NMHDR& header);
     void OnGetDispInfo(NMLVDISPINFOW& info);
-    // The tip over a row: its full path, as the row shows it.
-    void OnGetInfoTip(NMLVGETINFOTIPW& tip);
+    // The number of a row, drawn by the window at the right of its cell: the list-view draws the text of its
+    // first column at the left whatever the column's format.
+    void DrawNumber(const NMLVCUSTOMDRAW& draw) const;
+    // The tip over a row: its full path, as the row shows it. The window's own tooltip, told of the pointer
+    // by the view's subclass, so that it follows the row under the pointer.
+    void CreateTip();
+    void PointerOverView(UINT message, WPARAM wparam, LPARAM lparam);
+    void OnTipText(NMTTDISPINFOW& info);
+    static LRESULT CALLBACK ViewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                         DWORD_PTR self);
     void OnClose();
     // A drag of rows in the view (liste_commands.cpp): from LVN_BEGINDRAG to the button's release, under the
     // window's capture.
@@ -88,9 +96,8 @@ private:
     void WantState(size_t row);
     void AskStates();
     [[nodiscard]] bool TakeStates();
-    // Lines handed over to Principale were appended to the file: the file's new end comes in as rows, once no
-    // box of this window is open and no check walks the list.
-    static constexpr UINT kHandedOver = kHandedOverMessage;
+    // On kHandedOverMessage the file's new end comes in as rows, once no box of this window is open and no check
+    // walks the list.
     void TakeHandedOver();
     bool Checking() const { return check_ != CheckState::kIdle; }
     // Esc, "Fermer", a close (then_close): the check stops at its next slice, and a close is then asked.
@@ -168,6 +175,9 @@ private:
     // The keys took a chord of the Alt held now: its release alone is no call for the window menu.
     bool alt_chord_taken_ = false;
     HWND view_ = nullptr;
+    HWND tip_ = nullptr;
+    std::optional<size_t> tip_row_;  // the row under the pointer, whose path the tip says
+    std::wstring tip_text_;          // alive while the tip shows it
     // The control that had the focus when the window was last deactivated.
     HWND saved_focus_ = nullptr;
     HWND progress_ = nullptr;

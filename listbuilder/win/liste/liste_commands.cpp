@@ -1,23 +1,24 @@
 // The list window's work: the rows the view asks for, the commands on the lines, the check of every line, and
-// the save. What the commands compute is SlideshowList's (core/slideshow_list.hpp); the file half is
-// win/liste/list_store.
+// the save. What the commands compute is SlideshowList's (core/list/slideshow_list.hpp); the file half is
+// win/files/list_store.
 #include <windows.h>
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <future>
 #include <system_error>
 
-#include "core/slideshow_list.hpp"
+#include "core/list/slideshow_list.hpp"
 #include "res/resource.h"
-#include "win/dropped_lines.hpp"
-#include "win/liste/list_store.hpp"
+#include "win/base/wait_cursor.hpp"
+#include "win/explorer/dropped_lines.hpp"
+#include "win/files/list_store.hpp"
 #include "win/liste/liste.hpp"
 #include "win/liste/liste_pictures.hpp"
 #include "win/liste/liste_questions.hpp"
 #include "win/liste/picture.hpp"
-#include "win/wait_cursor.hpp"
 
 namespace orvane {
 
@@ -134,6 +135,9 @@ void Liste::Refresh(const Selection& selection, std::wstring said) {
     EnableWindow(GetDlgItem(hwnd(), IDC_LISTE_UNDO), list_.CanUndo());
     EnableSave();
     if (pictures_) pictures_->ForgetShown();
+    // The row under the pointer may hold another line now: its tip is asked again.
+    tip_row_.reset();
+    if (tip_ != nullptr) SendMessageW(tip_, TTM_POP, 0, 0);
     InvalidateRect(view_, nullptr, FALSE);
     // The selected row may hold another line now.
     QueueSelectionChanged();
@@ -283,15 +287,104 @@ void Liste::KnowFirstLongPaths() {
     }
 }
 
-void Liste::OnGetInfoTip(NMLVGETINFOTIPW& tip) {
-    if (tip.iItem < 0 || static_cast<size_t>(tip.iItem) >= list_.size() || tip.pszText == nullptr ||
-        tip.cchTextMax <= 0)
-        return;
-    // In place of the cut text the view puts there: the whole path, cut only by the room given.
-    const std::wstring path = ShownPath(static_cast<size_t>(tip.iItem));
-    const size_t copied = std::min(path.size(), static_cast<size_t>(tip.cchTextMax - 1));
-    std::copy_n(path.data(), copied, tip.pszText);
-    tip.pszText[copied] = L'\0';
+namespace {
+
+// Beside the names the oleacc subclass gives the view.
+constexpr UINT_PTR kTipSubclass = 0x7105;
+
+}  // namespace
+
+void Liste::CreateTip() {
+    // The list-view's own info tips are not had everywhere (Wine's view adds no tool to its tooltip): the
+    // window keeps one tooltip of its own over the rows.
+    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+    if (tip_ == nullptr) return;  // no tip: the pane still says the selected row's path
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(view_);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SetWindowSubclass(view_, ViewSubclass, kTipSubclass, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK Liste::ViewSubclass(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                     DWORD_PTR self) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+            reinterpret_cast<Liste*>(self)->PointerOverView(message, wparam, lparam);
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(view, ViewSubclass, id);
+            break;
+    }
+    return DefSubclassProc(view, message, wparam, lparam);
+}
+
+void Liste::PointerOverView(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (tip_ == nullptr) return;
+    if (message == WM_MOUSEMOVE) {
+        LVHITTESTINFO hit{};
+        hit.pt = POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        const int row = static_cast<int>(SendMessageW(view_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        const std::optional<size_t> now =
+            row >= 0 && static_cast<size_t>(row) < list_.size() ? std::optional<size_t>(row) : std::nullopt;
+        // Onto another row: the tip of the last one goes, and the new one's comes after the usual wait.
+        if (now != tip_row_) {
+            tip_row_ = now;
+            SendMessageW(tip_, TTM_POP, 0, 0);
+        }
+    }
+    MSG relayed{view_, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
+    SendMessageW(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+void Liste::OnTipText(NMTTDISPINFOW& info) {
+    // Empty off the rows, which shows no tip.
+    tip_text_ = tip_row_ && *tip_row_ < list_.size() ? ShownPath(*tip_row_) : std::wstring();
+    info.lpszText = tip_text_.data();
+    info.hinst = nullptr;
+}
+
+void Liste::DrawNumber(const NMLVCUSTOMDRAW& draw) const {
+    const auto row = static_cast<WPARAM>(draw.nmcd.dwItemSpec);
+    RECT cell{LVIR_BOUNDS, 0, 0, 0};
+    if (SendMessageW(view_, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&cell)) == FALSE) return;
+    cell.right = cell.left + static_cast<LONG>(SendMessageW(view_, LVM_GETCOLUMNWIDTH, 0, 0));
+    // The colours the view gives the rest of the row: the selection's, brighter where the rows have the
+    // focus, or the rows' own.
+    const bool selected = (SendMessageW(view_, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    const bool focused = GetFocus() == view_;
+    COLORREF back = static_cast<COLORREF>(SendMessageW(view_, LVM_GETTEXTBKCOLOR, 0, 0));
+    COLORREF ink = static_cast<COLORREF>(SendMessageW(view_, LVM_GETTEXTCOLOR, 0, 0));
+    if (back == CLR_NONE || back == CLR_DEFAULT) back = GetSysColor(COLOR_WINDOW);
+    if (ink == CLR_DEFAULT) ink = GetSysColor(COLOR_WINDOWTEXT);
+    if (selected) {
+        back = GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+        ink = GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    }
+    HDC dc = draw.nmcd.hdc;
+    const int saved = SaveDC(dc);
+    SetDCBrushColor(dc, back);
+    FillRect(dc, &cell, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(view_, WM_GETFONT, 0, 0)));
+    SetTextColor(dc, ink);
+    SetBkMode(dc, TRANSPARENT);
+    // The room the view keeps on either side of a cell's text.
+    InflateRect(&cell, -MulDiv(6, dpi_, 96), 0);
+    const std::wstring number = std::to_wstring(row + 1);
+    DrawTextW(dc, number.c_str(), static_cast<int>(number.size()), &cell,
+              DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    RestoreDC(dc, saved);
 }
 
 void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
@@ -343,6 +436,7 @@ void Liste::OnGetDispInfo(NMLVDISPINFOW& info) {
 
 void Liste::BeginRowDrag() {
     if (Checking() || Selected().empty()) return;
+    if (tip_ != nullptr) SendMessageW(tip_, TTM_POP, 0, 0);
     dragging_ = true;
     SetCapture(hwnd());
     SetTimer(hwnd(), kDragScrollTimer, 60, nullptr);
@@ -351,33 +445,30 @@ void Liste::BeginRowDrag() {
 void Liste::ShowInsertion(std::optional<size_t> row) {
     if (row == insertion_) return;
     insertion_ = row;
-    if (thumbnails_) {
-        LVINSERTMARK mark{sizeof mark, 0, -1, 0};
-        if (row && list_.size() > 0) {
-            // Past the last thumbnail, the mark goes after it.
-            const bool past = *row >= list_.size();
-            mark.dwFlags = past ? LVIM_AFTER : 0;
-            mark.iItem = static_cast<int>(past ? list_.size() - 1 : *row);
-        }
-        SendMessageW(view_, LVM_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
-        return;
-    }
     InvalidateRect(view_, nullptr, FALSE);
 }
 
 void Liste::DrawInsertionLine(HDC dc) const {
-    if (!dragging_ || thumbnails_ || !insertion_ || list_.size() == 0) return;
-    // Along the top of the row the rows go before, or the bottom of the last.
+    if (!dragging_ || !insertion_ || list_.size() == 0) return;
     const bool past = *insertion_ >= list_.size();
     RECT bounds{LVIR_BOUNDS, 0, 0, 0};
     if (SendMessageW(view_, LVM_GETITEMRECT, past ? list_.size() - 1 : *insertion_,
                      reinterpret_cast<LPARAM>(&bounds)) == FALSE)
         return;
-    RECT client{};
-    GetClientRect(view_, &client);
-    const int y = past ? bounds.bottom : bounds.top;
     const int thickness = std::max(2, MulDiv(2, dpi_, 96));
-    const RECT line{client.left, y - thickness / 2, client.right, y - thickness / 2 + thickness};
+    RECT line{};
+    if (thumbnails_) {
+        // Drawn by the window, as the rows' line is: the list-view's own insertion mark is not had everywhere
+        // (Wine's shows none). Up the left of the thumbnail the rows go before, or the right of the last.
+        const int x = past ? bounds.right : bounds.left;
+        line = RECT{x - thickness / 2, bounds.top, x - thickness / 2 + thickness, bounds.bottom};
+    } else {
+        // Along the top of the row the rows go before, or the bottom of the last.
+        RECT client{};
+        GetClientRect(view_, &client);
+        const int y = past ? bounds.bottom : bounds.top;
+        line = RECT{client.left, y - thickness / 2, client.right, y - thickness / 2 + thickness};
+    }
     FillRect(dc, &line, GetSysColorBrush(COLOR_WINDOWTEXT));
 }
 
@@ -672,7 +763,7 @@ void Liste::Check_Click() {
     for (const MSG& message : held)
         PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
     if (!drops_.empty()) PostMessageW(hwnd(), kDropPending, 0, 0);
-    if (handed_over_pending_) PostMessageW(hwnd(), kHandedOver, 0, 0);
+    if (handed_over_pending_) PostMessageW(hwnd(), kHandedOverMessage, 0, 0);
 }
 
 Liste::SaveEnd Liste::Save_Click() {
@@ -705,7 +796,8 @@ Liste::SaveEnd Liste::Save_Click() {
                 std::wstring lines = L"\n";
                 for (size_t line : result.unwritable)
                     lines += L"\n" + std::to_wstring(line + 1) + L"\u00a0: " + list_.Text(line);
-                if (Ask(kUnwritable, {}, lines) != IDOK) return SaveEnd::kKept;
+                if (Ask(result.unwritable.size() == 1 ? kUnwritableOne : kUnwritable, {}, lines) != IDOK)
+                    return SaveEnd::kKept;
                 settings.without_unwritable = true;
                 break;
             }

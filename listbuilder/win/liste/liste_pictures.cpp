@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/preview_text.hpp"
+#include "core/pictures/preview_text.hpp"
 #include "res/resource.h"
-#include "win/accessible.hpp"
-#include "win/gdi.hpp"
+#include "win/base/gdi.hpp"
+#include "win/base/window.hpp"
+#include "win/controls/accessible.hpp"
 #include "win/liste/picture.hpp"
-#include "win/window.hpp"
 
 namespace orvane {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "win/failure.hpp"
+#include "win/base/failure.hpp"
 
 namespace orvane {
 

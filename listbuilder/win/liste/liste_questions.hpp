@@ -62,8 +62,12 @@ inline constexpr Answer kUnwritableAnswers[] = {{IDOK, IDS_LISTE_ANSWER_WITHOUT}
                                                 {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}};
 // A save that met lines the code page cannot hold, named after the text: saving without them loses them.
 inline constexpr Question kUnwritable{IDS_LISTE_UNWRITABLE, kUnwritableAnswers, IDCANCEL};
+inline constexpr Answer kUnwritableOneAnswers[] = {{IDOK, IDS_LISTE_ANSWER_WITHOUT_ONE},
+                                                   {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}};
+// The same of one line, said in the singular.
+inline constexpr Question kUnwritableOne{IDS_LISTE_UNWRITABLE_ONE, kUnwritableOneAnswers, IDCANCEL};
 
-inline constexpr const Question* kListeQuestions[] = {&kAskSave, &kAskReadOnly, &kChangedOnDisk,
-                                                      &kUnwritable};
+inline constexpr const Question* kListeQuestions[] = {&kAskSave, &kAskReadOnly, &kChangedOnDisk, &kUnwritable,
+                                                      &kUnwritableOne};
 
 }  // namespace orvane

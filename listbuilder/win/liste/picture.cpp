@@ -15,9 +15,9 @@
 #include <utility>
 
 #include "res/resource.h"
-#include "win/com_ptr.hpp"
+#include "win/base/com_ptr.hpp"
+#include "win/base/texts.hpp"
 #include "win/liste/picture_wic.hpp"
-#include "win/texts.hpp"
 
 namespace orvane {
 namespace {

@@ -22,10 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/picture_facts.hpp"
-#include "core/slideshow_list.hpp"
-#include "win/failure.hpp"
-#include "win/gdi.hpp"
+#include "core/list/slideshow_list.hpp"
+#include "core/pictures/picture_facts.hpp"
+#include "win/base/failure.hpp"
+#include "win/base/gdi.hpp"
 
 struct IWICImagingFactory;
 

@@ -7,7 +7,7 @@
 // After windows.h.
 #include <wincodec.h>
 
-#include "core/picture_facts.hpp"
+#include "core/pictures/picture_facts.hpp"
 #include "win/liste/picture.hpp"
 
 namespace orvane {

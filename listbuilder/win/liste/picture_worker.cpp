@@ -3,10 +3,10 @@
 #include <system_error>
 
 #include "res/resource.h"
-#include "win/apartment.hpp"
-#include "win/liste/list_store.hpp"
+#include "win/base/apartment.hpp"
+#include "win/base/texts.hpp"
+#include "win/files/list_store.hpp"
 #include "win/liste/picture.hpp"
-#include "win/texts.hpp"
 
 namespace orvane {
 

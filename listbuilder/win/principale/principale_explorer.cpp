@@ -1,0 +1,271 @@
+// Pictures added straight from Explorer: files and folders dropped on the window, or given to Orvane on its
+// command line ("Envoyer vers") or by another Orvane. Each batch is chosen and ordered by PlanDrop, a folder
+// listed whole by the reading folder mode uses, and all its lines written in one append operation.
+#include <algorithm>
+#include <cstdint>
+
+#include "core/paths/dropped.hpp"
+#include "core/paths/folder_listing.hpp"
+#include "core/paths/patterns.hpp"
+#include "res/resource.h"
+#include "win/base/texts.hpp"
+#include "win/explorer/drop_target.hpp"
+#include "win/explorer/dropped_lines.hpp"
+#include "win/explorer/hand_over.hpp"
+#include "win/files/folder_read.hpp"
+#include "win/files/list_file.hpp"
+#include "win/liste/liste_open.hpp"
+#include "win/principale/principale.hpp"
+
+namespace orvane {
+
+// A batch, read and written on the window's thread, which takes its messages between two steps of it: a
+// thread of its own would cost its whole stack where a system commits stacks whole (Wine does, and a
+// mebibyte more), more than a drop's data. The window reads the counts and sets stop while it breathes.
+struct Principale::Lot {
+    std::vector<std::wstring> paths;
+    std::wstring list_file;
+    bool promised = false;
+
+    bool stop = false;
+    std::size_t read = 0;     // lines found so far, folders read whole
+    std::size_t checked = 0;  // names checked against their folder's listing
+    std::size_t of = 0;       // names that need it; 0 while the folders are read
+
+    // What the batch leaves for the window.
+    SkipReport skipped;
+    std::vector<RefusedPath> refused;
+    std::optional<AppendResult> result;  // none when there was nothing to add
+    std::size_t written = 0;
+    // The bytes written, kept only while the list window is open, which shows them.
+    std::string written_bytes;
+    bool stopped = false;
+    bool shown = false;  // whether the window showed its progress
+
+    // The window's side, while the batch runs.
+    Principale* window = nullptr;
+    ULONGLONG start = 0;
+    ULONGLONG breathed = 0;
+    bool quit = false;
+    int quit_code = 0;
+
+    void Run();
+    // Takes the window's messages and shows the progress, when a moment has passed since it last did;
+    // false once the batch is to stop.
+    bool Breathe();
+};
+
+namespace {
+
+// Longer than this, a batch says how far it has come: a quick one looks as it always did.
+constexpr DWORD kProgressDelayMs = 200;
+// How long the window may go without taking its messages while a batch runs: painting and Esc stay prompt.
+constexpr ULONGLONG kBreathMs = 10;
+
+bool IsKeyboard(UINT message) {
+    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
+}
+
+// A press in the client area, or on the menu bar or the system menu, which could start a command.
+bool IsCommandingMouse(const MSG& message) {
+    if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) return true;
+    if (message.message < WM_NCMOUSEMOVE || message.message > WM_NCMBUTTONDBLCLK) return false;
+    return message.wParam == HTMENU || message.wParam == HTSYSMENU || message.wParam == HTCLIENT;
+}
+
+}  // namespace
+
+void Principale::Lot::Run() {
+    // The folders are read whole before anything is written; a stop meanwhile leaves the list untouched.
+    DroppedLines dropped = LinesOfDrop(std::move(paths), [this](std::size_t lines) {
+        read = lines;
+        return Breathe();
+    });
+    if (dropped.stopped) {
+        stopped = true;
+        return;
+    }
+    refused = std::move(dropped.refused);
+    skipped = std::move(dropped.skipped);
+    // Nothing to add leaves the list file as it was.
+    if (dropped.lines.empty()) return;
+
+    AppendSettings settings;
+    settings.progress = [this](std::size_t done, std::size_t total) {
+        of = total;
+        checked = done;
+        return Breathe();
+    };
+    const size_t count = dropped.lines.size();
+    if (ListeOver(window->hwnd()) != nullptr) settings.written = &written_bytes;
+    // The lines of a folder name it from its step, which dropped keeps until the append is made.
+    result = AppendEntries(list_file, std::move(dropped.lines), settings);
+    stopped = result->stopped;
+    written = count - result->refused.size();
+}
+
+bool Principale::Lot::Breathe() {
+    const ULONGLONG now = GetTickCount64();
+    if (now - breathed < kBreathMs) return !stop;
+    breathed = now;
+    const HWND hwnd = window->hwnd();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quit = true;
+            quit_code = static_cast<int>(message.wParam);
+            continue;
+        }
+        const bool ours =
+            message.hwnd != nullptr && (message.hwnd == hwnd || IsChild(hwnd, message.hwnd) != FALSE);
+        if (ours && IsKeyboard(message.message)) {
+            if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) stop = true;
+            // Alt+F4 closes, as the close box does.
+            if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4)
+                PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            continue;
+        }
+        if (ours && IsCommandingMouse(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    const HWND status = window->status_;
+    if (now - start >= kProgressDelayMs && status != nullptr) {
+        const std::wstring text =
+            stop      ? ResourceString(IDS_BATCH_STOPPING)
+            : of == 0 ? ResourceString(IDS_BATCH_READING, {std::to_wstring(read)})
+                      : ResourceString(IDS_BATCH_CHECKING, {std::to_wstring(checked), std::to_wstring(of)});
+        wchar_t shown_text[256] = L"";
+        GetWindowTextW(status, shown_text, 256);
+        if (text != shown_text) SetWindowTextW(status, text.c_str());
+        ShowWindow(status, SW_SHOWNA);
+        shown = true;
+    }
+    return !stop;
+}
+
+void Principale::AjouteChemins(std::vector<std::wstring> paths, bool promised) {
+    a_ajouter_.push_back({std::move(paths), promised});
+    PostMessageW(hwnd(), kAddPending, 0, 0);
+}
+
+void Principale::AjouteEnAttente() {
+    // A batch is running: this one waits for it, and the running one's end brings the queue back here.
+    if (lot_ != nullptr) return;
+    // A box or a dialog of the window is open (file-by-file mode's, a report): no other handler runs until it
+    // closes, and WM_ENABLE then brings the batches back here. The list window is no such box: what the user
+    // does there is with the list file too, and the lines are written at once, as the list window then shows.
+    while (!a_ajouter_.empty() && (IsWindowEnabled(hwnd()) || ListeOver(hwnd()) != nullptr) &&
+           ControlsMade()) {
+        Attente batch = std::move(a_ajouter_.front());
+        a_ajouter_.pop_front();
+        AjouteLot(std::move(batch));
+    }
+    // A close that came meanwhile waited for these; a box a batch showed is closed by now.
+    if (fermeture_ && a_ajouter_.empty() && hwnd() != nullptr && IsWindowEnabled(hwnd()))
+        DestroyWindow(hwnd());
+}
+
+void Principale::Ferme() {
+    fermeture_ = true;
+    // Paths the window answered it took are added before it goes; with a box or a dialog open, once that has
+    // closed. The window stays until then, as the user could not tell which were written otherwise. Drops
+    // are the user's own, which a close stops as Esc does.
+    std::erase_if(a_ajouter_, [](const Attente& batch) { return !batch.promised; });
+    if (lot_ != nullptr) {
+        if (!lot_->promised) lot_->stop = true;
+        return;
+    }
+    if (a_ajouter_.empty()) {
+        DestroyWindow(hwnd());
+        return;
+    }
+    AjouteEnAttente();
+}
+
+void Principale::SuisLot(Lot& lot) {
+    lot_ = &lot;
+    lot.window = this;
+    lot.start = lot.breathed = GetTickCount64();
+    lot.Run();
+    lot_ = nullptr;
+    if (lot.quit) PostQuitMessage(lot.quit_code);
+}
+
+void Principale::AjouteLot(Attente batch) {
+    Lot lot;
+    lot.paths = std::move(batch.paths);
+    lot.list_file = paths_.list_file;
+    lot.promised = batch.promised;
+    SuisLot(lot);
+    if (lot.stopped) {
+        SetWindowTextW(status_, ResourceString(IDS_BATCH_STOPPED).c_str());
+        ShowWindow(status_, SW_SHOWNA);
+        return;
+    }
+
+    // Only the append refuses for the code page, and names the one it wrote in.
+    UINT code_page = GetACP();
+    if (lot.result) {
+        if (lot.result->failure) {
+            ReportFailure(hwnd(), *lot.result->failure);
+            return;
+        }
+        // The status bar says at once what was added: not hidden for the new mode in between.
+        Apply(kDropConfirmed, true);
+        TellAdded(lot.written);
+        UpdateWindow(hwnd());
+        if (lot.written > 0) ListeHandedOver(hwnd(), std::move(lot.written_bytes));
+        lot.refused.insert(lot.refused.end(), lot.result->refused.begin(), lot.result->refused.end());
+        code_page = lot.result->code_page;
+    } else if ((lot.skipped.Count() > 0 || !lot.refused.empty()) && !IsWindowVisible(text1_)) {
+        // Not over file-by-file mode's Text1, whose bottom edge it would cover on the smallest screens: the
+        // box below says that nothing was added.
+        TellAdded(0);
+    } else if (lot.shown) {
+        // The progress it showed is over, and nothing was added.
+        TellAdded(0);
+    }
+    if (!lot.refused.empty()) ReportFailure(hwnd(), RefusedReport(lot.refused, code_page));
+    if (lot.skipped.Count() > 0)
+        MessageBoxW(hwnd(), SkippedText(lot.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
+                    MB_OK | MB_ICONWARNING);
+}
+
+bool Principale::BusyRefuses(UINT message, WPARAM wparam, LPARAM) {
+    if (message == WM_COMMAND) return true;
+    const WPARAM command = wparam & 0xFFF0;
+    return message == WM_SYSCOMMAND && (command == SC_KEYMENU || command == SC_MOUSEMENU);
+}
+
+void Principale::TellAdded(size_t written) {
+    const std::wstring text = written == 0   ? ResourceString(IDS_ADDED_NONE)
+                              : written == 1 ? ResourceString(IDS_ADDED_ONE)
+                                             : ResourceString(IDS_ADDED_MANY, {std::to_wstring(written)});
+    // A status bar with no parts set has one: the window text sets it, and WM_GETTEXT reads it back.
+    SetWindowTextW(status_, text.c_str());
+    ShowWindow(status_, SW_SHOWNA);
+}
+
+LRESULT Principale::OnDropFiles(HDROP drop) {
+    // A program that drops files the older way, without OLE: the same paths, the same rules.
+    std::vector<std::wstring> paths = DroppedPaths(drop);
+    FinishDrop(drop);
+    if (!paths.empty()) AjouteChemins(std::move(paths));
+    return 0;
+}
+
+LRESULT Principale::OnCopyData(const COPYDATASTRUCT* data) {
+    // A window that has begun to close might go before a batch queued now is added: the sender adds it.
+    if (fermeture_) return FALSE;
+    std::optional<std::vector<std::wstring>> paths = ReceiveHandOver(data);
+    if (!paths) return FALSE;
+    // Queued, not added here: the sender waits for the answer, and the adding may show a box.
+    AjouteChemins(std::move(*paths));
+    if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
+    // Under a box or a dialog of its own the window takes no input: that one is what the user can answer.
+    SetForegroundWindow(GetLastActivePopup(hwnd()));
+    return kHandOverTaken;
+}
+
+}  // namespace orvane
