@@ -1,6 +1,8 @@
 // Orvane's entry point: create the window Principale, run its start sequence, then its message loop.
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "res/resource.h"
 #include "win/base/apartment.hpp"
 #include "win/base/failure.hpp"
@@ -9,6 +11,15 @@
 #include "win/explorer/hand_over.hpp"
 #include "win/files/paths.hpp"
 #include "win/principale/principale.hpp"
+
+// The C++ runtime's default for an exception that no handler takes prints its demangled type on stderr, which
+// a window program has not, and brings the demangler (some 45 KB) into the program: here it only ends it, as
+// the default then does.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    std::abort();
+}
+}  // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // A drive with no disk in it (a card reader, an empty DVD drive) fails the call and gets Orvane's own

@@ -319,6 +319,20 @@ struct CountCase {
 
 class Counted : public testing::TestWithParam<CountCase> {};
 
+// Enough lines for the first count to be shared out in parts, whose ends fall amid each kind of line: two in
+// five images (one of them a Latin-1 name), the rest no full path, not of the types, or a name with a '|'.
+std::string ManyKindsOfLines(int count) {
+    std::string file;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string lines[] = {"c:\\d\\\xE9t\xE9 " + n + ".jpg", "notes " + n + ".txt",
+                                     "c:\\d\\" + n + ".gif", "c:\\d\\" + n + ".txt",
+                                     "c:\\d\\a|" + n + ".jpg"};
+        file += lines[i % 5] + "\r\n";
+    }
+    return file;
+}
+
 TEST_P(Counted, ImagesAndOtherLines) {
     SlideshowList list = Ansi(GetParam().file);
     EXPECT_EQ(list.Counts(), GetParam().counts);
@@ -336,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "c:\\a.jpg\r\n\r\nphotos\\b.jpg\r\nc:\\notes.txt\r\nc:\\con.jpg\r\nc:\\" +
                                   std::string(300, 'x') + ".jpg\r\n",
                               {1, 5}},
-                    CountCase{"OneOther", "\r\n", {0, 1}}),
+                    CountCase{"OneOther", "\r\n", {0, 1}},
+                    CountCase{"ManyCountedInParts", ManyKindsOfLines(70001), {28001, 42000}}),
     [](const testing::TestParamInfo<CountCase>& info) { return info.param.name; });
 
 TEST(FileStates, MissingAndSameFileAsTheOracleSaysOfTheLinesAsked) {

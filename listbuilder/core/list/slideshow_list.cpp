@@ -7,6 +7,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/list/appended_lines.hpp"
 #include "core/paths/name_case.hpp"
@@ -583,19 +587,64 @@ std::size_t SlideshowList::RemoveNotShown() {
 
 LineCounts SlideshowList::Counts() const {
     if (!counts_) {
-        // Once for the list read; then each change counts only the lines it takes out and puts in.
+        // Once for the list read; then each change counts only the lines it takes out and puts in. A big
+        // list's first count is shared between threads: the list window waits for it before it shows.
+        constexpr std::size_t kLinesPerPart = 16384;
+        constexpr std::size_t kMostParts = 4;
+        const std::size_t size = lines_.size();
+        const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t parts =
+            std::clamp<std::size_t>(size / kLinesPerPart, 1, std::min(kMostParts, threads));
+        std::vector<LineCounts> partial(parts);
+        std::vector<std::exception_ptr> failed(parts);
+        const auto count_part = [&](std::size_t part) {
+            try {
+                for (std::size_t i = size * part / parts; i < size * (part + 1) / parts; ++i)
+                    Count(partial[part], lines_[i], 1);
+            } catch (...) {
+                failed[part] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> helpers;
+        std::size_t part = 1;
+        try {
+            for (; part < parts; ++part) helpers.emplace_back(count_part, part);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the rest is counted here.
+        }
+        for (std::size_t rest = part; rest < parts; ++rest) count_part(rest);
+        count_part(0);
+        for (std::thread& helper : helpers) helper.join();
         LineCounts counts;
-        for (const Line& line : lines_) Count(counts, line, 1);
+        for (std::size_t k = 0; k < parts; ++k) {
+            if (failed[k]) std::rethrow_exception(failed[k]);
+            counts.images += partial[k].images;
+            counts.others += partial[k].others;
+        }
         counts_ = counts;
     }
     return *counts_;
 }
 
 void SlideshowList::Count(LineCounts& counts, const Line& line, int sign) const {
-    const std::wstring text = line.text != kNoText
-                                  ? texts_[line.text]
-                                  : decode_(std::string_view(file_bytes_).substr(line.offset, line.length));
-    std::size_t& count = OwnState(text) == LineState::kOk ? counts.images : counts.others;
+    LineState state = LineState::kOk;
+    if (line.text != kNoText) {
+        state = OwnState(texts_[line.text]);
+    } else {
+        // Every line is counted as the list opens. Every ANSI code page, as Latin-1, reads ASCII as ASCII: a
+        // line of it is checked as it is, not decoded into a string of its own.
+        const std::string_view bytes = std::string_view(file_bytes_).substr(line.offset, line.length);
+        wchar_t ascii[kMaxLineChars + 1];
+        if (bytes.size() <= std::size(ascii) && std::all_of(bytes.begin(), bytes.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80;
+            })) {
+            std::copy(bytes.begin(), bytes.end(), ascii);
+            state = OwnState(std::wstring_view(ascii, bytes.size()));
+        } else {
+            state = OwnState(decode_(bytes));
+        }
+    }
+    std::size_t& count = state == LineState::kOk ? counts.images : counts.others;
     count = sign > 0 ? count + 1 : count - 1;
 }
 

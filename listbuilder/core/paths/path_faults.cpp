@@ -12,9 +12,24 @@ bool FitsOnOneLine(std::wstring_view path) {
 }
 
 PathFault NameFault(std::wstring_view name) {
+    // Every line of a list is checked as it opens: a switch, not a search of the set for each character
+    // (wmemchr, which under Wine is a call a character).
     for (wchar_t c : name) {
-        if (c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos)
-            return PathFault::kCharacter;
+        if (c < 0x20) return PathFault::kCharacter;
+        switch (c) {
+            case L'<':
+            case L'>':
+            case L':':
+            case L'"':
+            case L'/':
+            case L'\\':
+            case L'|':
+            case L'?':
+            case L'*':
+                return PathFault::kCharacter;
+            default:
+                break;
+        }
     }
     if (name == L"." || name == L"..") return PathFault::kNone;
     if (!name.empty() && (name.back() == L'.' || name.back() == L' ')) return PathFault::kTrailingDotOrSpace;

@@ -552,6 +552,13 @@ AnsiDecoder AnsiDecoderFor(UINT code_page) {
     return [actual](std::string_view bytes) {
         std::wstring text;
         if (bytes.empty()) return text;
+        // Every ANSI code page reads ASCII as ASCII: most lines are, and the list counts them all as it
+        // opens.
+        if (std::all_of(bytes.begin(), bytes.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            text.assign(bytes.begin(), bytes.end());
+            return text;
+        }
         const int size = static_cast<int>(bytes.size());
         const int length = MultiByteToWideChar(actual, 0, bytes.data(), size, nullptr, 0);
         if (length <= 0) return text;

@@ -144,9 +144,9 @@ void Liste::RunModal(HWND owner) {
             ScreenToClient(hwnd(), &screen);
             QueueDrop(std::move(paths), screen);
         }));
-    Load();
+    // Laid out before the rows come: the view is then sized while it holds none.
     LayOut();
-    KnowFirstLongPaths();
+    Load(true);
     SetTimer(hwnd(), kLookAgainTimer, 1000, nullptr);
     EnableWindow(owner, FALSE);
     ShowWindow(hwnd(), SW_SHOW);
@@ -351,6 +351,14 @@ void Liste::LayOut() {
     GetClientRect(hwnd(), &client);
     const ListeMeasures measures = Measures();
     const ListePlaces places = ListeLayout(client.right, client.bottom, measures);
+    // The window shown sends the size it was laid out at before it showed.
+    std::vector<int> flat;
+    for (const Box& box : {places.note, places.rows, places.pane, places.progress})
+        flat.insert(flat.end(), {box.left, box.top, box.width, box.height});
+    for (const Box& box : places.buttons) flat.insert(flat.end(), {box.left, box.top, box.width, box.height});
+    flat.insert(flat.end(), {measures.note_height, measures.progress_height});
+    if (flat == laid_out_) return;
+    laid_out_ = std::move(flat);
     // All in one step, each drawn afresh: moved one by one with their old bits, a control would carry along
     // what a sibling not yet moved had drawn where it lands (strips of the picture on the buttons).
     HDWP batch = BeginDeferWindowPos(static_cast<int>(buttons_.size()) + 4);

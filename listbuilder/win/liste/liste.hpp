@@ -127,7 +127,8 @@ private:
     // alike.
     void Thumbnails_Click();
 
-    void Load();
+    // opening: the first screen's long paths are looked up too, while the lines are counted.
+    void Load(bool opening = false);
     // "Enregistrer" is off for a list read-only as read: the note says why.
     void EnableSave();
     // What the window says of the list as read: read-only, saved as Unicode, line ends to repair.
@@ -167,8 +168,9 @@ private:
     bool thumbnails_ = false;
     bool selection_queued_ = false;
     int dpi_ = 96;
-    int buttons_width_ = 0;  // at 96 DPI, from the longest caption: GiveFont
-    HFONT font_ = nullptr;   // the system's message font at the window's DPI, the window's own
+    int buttons_width_ = 0;      // at 96 DPI, from the longest caption: GiveFont
+    std::vector<int> laid_out_;  // the places LayOut last gave, flat: the same again moves nothing
+    HFONT font_ = nullptr;       // the system's message font at the window's DPI, the window's own
     HACCEL keys_ = nullptr;
     // The keys took a chord of the Alt held now: its release alone is no call for the window menu.
     bool alt_chord_taken_ = false;

@@ -7,6 +7,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 #include "core/list/slideshow_list.hpp"
 #include "res/resource.h"
@@ -20,7 +22,7 @@
 
 namespace orvane {
 
-void Liste::Load() {
+void Liste::Load(bool opening) {
     // What was handed over is in the file read.
     handed_over_bytes_.clear();
     handed_over_pending_ = false;
@@ -28,6 +30,18 @@ void Liste::Load() {
     if (loaded.failure) ReportFailure(hwnd(), *loaded.failure);
     list_ = std::move(loaded.list);
     read_only_ = loaded.read_only;
+    if (opening) {
+        // The caption counts every line (Refresh): other threads count them while this one asks the file
+        // system for the long paths. Both only read the list.
+        std::future<LineCounts> counted;
+        try {
+            counted = std::async(std::launch::async, [this] { return list_.Counts(); });
+        } catch (const std::system_error&) {
+            // Counted by Refresh, then.
+        }
+        KnowFirstLongPaths();
+        if (counted.valid()) counted.get();
+    }
     Refresh({});
 }
 
@@ -99,7 +113,11 @@ void Liste::Refresh(const Selection& selection, std::wstring said) {
 
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(view_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    // Asked of every row, the view (Wine's) walks them all: a view with no row selected or focused, as it
+    // opens, has nothing to clear.
+    if (SendMessageW(view_, LVM_GETSELECTEDCOUNT, 0, 0) != 0 ||
+        SendMessageW(view_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) != -1)
+        SendMessageW(view_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
     for (size_t row : selection) {
         if (row >= count) continue;
         item.state = LVIS_SELECTED | (row == selection.front() ? LVIS_FOCUSED : 0);
