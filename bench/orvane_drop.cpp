@@ -225,7 +225,7 @@ double Drop(orvane::Principale& principale, const std::wstring& folder, DWORD ex
     ShowWindow(GetDlgItem(principale.hwnd(), IDC_TEXT2), SW_HIDE);
     watcher->Arm(expected_bytes);
     const auto start = Clock::now();
-    principale.AjouteChemins({folder});
+    principale.OfferPaths({folder});
     Pump();
     Clock::time_point end = Clock::now();
     if (expected_bytes != 0) {

@@ -50,7 +50,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     principale.Load();
     mark.WindowReady();
-    if (!paths.empty()) principale.AjouteChemins(std::move(paths));
+    if (!paths.empty()) principale.OfferPaths(std::move(paths));
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // The dialog manager gives the window Tab navigation and the access key of "&Confirmer".

@@ -250,6 +250,8 @@
 #define IDS_LISTE_CHECKED_ONE 930
 #define IDS_LISTE_CHECKED_MANY 931
 #define IDS_LISTE_CHECK_STOPPED 932
+// A drop on the list window stopped by Esc while its folders were read.
+#define IDS_LISTE_DROP_STOPPED 1020
 #define IDS_LISTE_LINES_ONE 933
 #define IDS_LISTE_LINES_MANY 934
 #define IDS_LISTE_SAVED_LINES 935

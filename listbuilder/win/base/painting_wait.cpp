@@ -1,5 +1,7 @@
-// The wait that keeps painting: WM_PAINT taken from the queue alone, between waits on the queue itself.
+// The wait that keeps painting: the busy loop with paint alone, between waits on the queue itself.
 #include "win/base/painting_wait.hpp"
+
+#include "win/base/busy_loop.hpp"
 
 namespace orvane {
 namespace {
@@ -11,18 +13,8 @@ constexpr int kPaintsPerRound = 64;
 }  // namespace
 
 void WaitPainting(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    for (;;) {
-        MSG message;
-        for (int paints = 0;
-             paints < kPaintsPerRound && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
-             ++paints)
-            DispatchMessageW(&message);
-        const ULONGLONG now = GetTickCount64();
-        if (now >= end) return;
-        // Woken by a window made invalid, or by the end of the wait.
-        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_PAINT, 0);
-    }
+    BusyLoop loop(PaintOnly());
+    loop.Wait(ms, QS_PAINT, kPaintsPerRound);
 }
 
 }  // namespace orvane

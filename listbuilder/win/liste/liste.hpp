@@ -19,6 +19,7 @@
 
 #include "core/list/slideshow_list.hpp"
 #include "core/pictures/stamped_cache.hpp"
+#include "win/base/busy_loop.hpp"
 #include "win/base/window.hpp"
 #include "win/explorer/drop_target.hpp"
 
@@ -99,9 +100,21 @@ private:
     // On kHandedOverMessage the file's new end comes in as rows, once no box of this window is open and no check
     // walks the list.
     void TakeHandedOver();
+    // The list is walked: checked, or a drop's folders read before their rows go in.
     bool Checking() const { return check_ != CheckState::kIdle; }
-    // Esc, "Fermer", a close (then_close): the check stops at its next slice, and a close is then asked.
+    // Esc, "Fermer", a close (then_close): the walk stops at its next slice, and a close is then asked.
     void StopCheck(bool then_close);
+    // How long a walk goes without taking the window's messages, and how long a drop's read goes before
+    // it shows its progress.
+    static constexpr DWORD kWalkBreathMs = 50;
+    static constexpr DWORD kDropProgressDelayMs = 200;
+    // Takes the messages a walk lets pass (win/base/busy_loop.hpp), and the stops they ask.
+    void Breathe(BusyLoop& loop);
+    // The walk is over (check_ idle again; close: a close was asked meanwhile): what it held is posted
+    // again, the close asked; true when the window goes.
+    bool EndWalk(std::optional<BusyLoop>& loop, bool close);
+    // The progress bar of a drop's read, whose end no one knows: shown moving, or hidden.
+    void ShowProgress(bool marquee);
     // The rows shown are drawn again now and then, so their states follow files made or deleted meanwhile.
     static constexpr UINT_PTR kLookAgainTimer = 1;
 
@@ -156,10 +169,11 @@ private:
     bool dragging_ = false;
     std::optional<size_t> insertion_;
     int state_width_ = 0;
-    // The check's life: idle, walking the list, asked to stop, or asked to stop and then close.
+    // A walk's life (a check, a drop's read): idle, walking the list, asked to stop, or asked to stop and
+    // then close.
     enum class CheckState { kIdle, kRunning, kStopping, kClosing };
     CheckState check_ = CheckState::kIdle;
-    // Messages that would change the list, taken while the check walked it: posted again once it ends.
+    // Messages that would change the list, taken while a walk went on: posted again once it ends.
     std::vector<MSG> held_;
     bool handed_over_pending_ = false;
     // The bytes of the hand-overs not taken in yet: shown as rows even where the file changed in another way,

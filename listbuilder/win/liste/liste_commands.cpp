@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 #include <system_error>
 
 #include "core/list/slideshow_list.hpp"
 #include "res/resource.h"
+#include "win/base/busy_loop.hpp"
 #include "win/base/wait_cursor.hpp"
 #include "win/explorer/dropped_lines.hpp"
 #include "win/files/list_store.hpp"
@@ -541,19 +543,74 @@ void Liste::QueueDrop(std::vector<std::wstring> paths, POINT client) {
     PostMessageW(hwnd(), kDropPending, 0, 0);
 }
 
+namespace {
+
+// What passes while the list window walks its list (a check, a drop read): nothing that could change the list
+// may run meanwhile. Input waits for nothing, since the work is short and a key is not typed ahead; a drop or
+// a command is posted again once the work is over; the close box, Alt+F4 or a close posted stop it, then the
+// close is asked.
+WhileBusy DuringListWork(const MSG& message, HWND window, UINT drop_pending) {
+    const bool ours = message.hwnd == window || IsChild(window, message.hwnd) != FALSE;
+    if (!ours) return WhileBusy::kDispatch;
+    const UINT kind = message.message;
+    if (kind == WM_KEYDOWN && message.wParam == VK_ESCAPE) return WhileBusy::kStop;
+    if (kind == WM_SYSKEYDOWN && message.wParam == VK_F4) return WhileBusy::kClose;
+    if ((kind == WM_NCLBUTTONDOWN || kind == WM_NCLBUTTONDBLCLK) && message.wParam == HTCLOSE)
+        return WhileBusy::kClose;
+    if (kind == WM_CLOSE) return WhileBusy::kClose;
+    if (kind == WM_DROPFILES || kind == WM_COMMAND || kind == WM_SYSCOMMAND || kind == drop_pending)
+        return WhileBusy::kHold;
+    // A click on the caption's buttons, its menu or its edges would start a loop of the system's own.
+    if ((kind >= WM_KEYFIRST && kind <= WM_KEYLAST) || (kind >= WM_MOUSEFIRST && kind <= WM_MOUSELAST) ||
+        (kind >= WM_NCLBUTTONDOWN && kind <= WM_NCMBUTTONDBLCLK) ||
+        (kind >= WM_NCXBUTTONDOWN && kind <= WM_NCXBUTTONDBLCLK))
+        return WhileBusy::kDrop;
+    return WhileBusy::kDispatch;
+}
+
+}  // namespace
+
 void Liste::InsertDropped() {
-    while (!drops_.empty()) {
+    while (!drops_.empty() && !done_) {
         PendingDrop drop = std::move(drops_.front());
         drops_.erase(drops_.begin());
-        DroppedLines dropped;
-        {
-            WaitCursor wait;
-            dropped = LinesOfDrop(std::move(drop.paths));
+        // Read as the main window reads a batch: its folders whole, with progress and Esc, nothing inserted
+        // before the end, since a folder read in part is no line of the drop's order yet.
+        check_ = CheckState::kRunning;
+        std::optional<BusyLoop> loop;
+        loop.emplace(BusyPolicy{
+            0, 0, [this](const MSG& message) { return DuringListWork(message, hwnd(), kDropPending); }});
+        const DWORD start = GetTickCount();
+        DWORD last = start;
+        bool shown = false;
+        DroppedLines dropped = LinesOfDrop(std::move(drop.paths), [&](size_t lines) {
+            const DWORD now = GetTickCount();
+            if (now - last < kWalkBreathMs) return check_ == CheckState::kRunning;
+            last = now;
+            // A quick drop looks as it always did.
+            if (now - start >= kDropProgressDelayMs) {
+                if (!shown) ShowProgress(true);
+                shown = true;
+                SetWindowTextW(hwnd(), ResourceString(IDS_BATCH_READING, {std::to_wstring(lines)}).c_str());
+            }
+            Breathe(*loop);
+            return check_ == CheckState::kRunning;
+        });
+        if (shown) ShowProgress(false);
+        const bool close = check_ == CheckState::kClosing;
+        check_ = CheckState::kIdle;
+        if (dropped.stopped) {
+            Refresh(Selected(), ResourceString(IDS_LISTE_DROP_STOPPED));
+        } else {
+            if (!dropped.lines.empty()) {
+                const std::vector<std::wstring> texts = FullPaths(dropped.lines);
+                Refresh(list_.Insert(std::min(drop.at, list_.size()), texts));
+            } else if (shown) {
+                Refresh(Selected());
+            }
         }
-        if (!dropped.lines.empty()) {
-            const std::vector<std::wstring> texts = FullPaths(dropped.lines);
-            Refresh(list_.Insert(std::min(drop.at, list_.size()), texts));
-        }
+        if (EndWalk(loop, close)) return;
+        if (dropped.stopped) continue;
         if (!dropped.refused.empty()) ReportFailure(hwnd(), RefusedReport(dropped.refused, GetACP()));
         if (dropped.skipped.Count() > 0)
             MessageBoxW(hwnd(), SkippedText(dropped.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
@@ -653,38 +710,40 @@ void Liste::Undo_Click() {
     Refresh(list_.Undo());
 }
 
-namespace {
-
-// What the check's own loop does with a message it takes from the queue: it walks the list, so nothing that
-// could change the list may run meanwhile.
-enum class WhileChecking {
-    kDispatch,      // painting, the worker's results, timers, other windows' work
-    kDrop,          // input that waits for nothing: the check is short, and a key is not typed ahead
-    kHold,          // a drop or a command: posted again once the check is over
-    kStop,          // Esc
-    kStopAndClose,  // the close box, Alt+F4, a close posted: the check stops, then the close is asked
-};
-
-WhileChecking DuringCheck(const MSG& message, HWND window, UINT drop_pending) {
-    const bool ours = message.hwnd == window || IsChild(window, message.hwnd) != FALSE;
-    if (!ours) return WhileChecking::kDispatch;
-    const UINT kind = message.message;
-    if (kind == WM_KEYDOWN && message.wParam == VK_ESCAPE) return WhileChecking::kStop;
-    if (kind == WM_SYSKEYDOWN && message.wParam == VK_F4) return WhileChecking::kStopAndClose;
-    if ((kind == WM_NCLBUTTONDOWN || kind == WM_NCLBUTTONDBLCLK) && message.wParam == HTCLOSE)
-        return WhileChecking::kStopAndClose;
-    if (kind == WM_CLOSE) return WhileChecking::kStopAndClose;
-    if (kind == WM_DROPFILES || kind == WM_COMMAND || kind == WM_SYSCOMMAND || kind == drop_pending)
-        return WhileChecking::kHold;
-    // A click on the caption's buttons, its menu or its edges would start a loop of the system's own.
-    if ((kind >= WM_KEYFIRST && kind <= WM_KEYLAST) || (kind >= WM_MOUSEFIRST && kind <= WM_MOUSELAST) ||
-        (kind >= WM_NCLBUTTONDOWN && kind <= WM_NCMBUTTONDBLCLK) ||
-        (kind >= WM_NCXBUTTONDOWN && kind <= WM_NCXBUTTONDBLCLK))
-        return WhileChecking::kDrop;
-    return WhileChecking::kDispatch;
+void Liste::Breathe(BusyLoop& loop) {
+    loop.Take();
+    if (loop.CloseAsked()) StopCheck(true);
+    if (loop.StopAsked() || loop.QuitTaken()) StopCheck(false);
 }
 
-}  // namespace
+bool Liste::EndWalk(std::optional<BusyLoop>& loop, bool close) {
+    std::vector<MSG> held = std::exchange(held_, {});
+    for (const MSG& message : loop->TakeHeld()) held.push_back(message);
+    loop.reset();
+    if (close) {
+        OnClose();
+        if (done_) {
+            // The window goes: what was dropped on it goes with it, as a close stops a drop.
+            for (const MSG& message : held)
+                if (message.message == WM_DROPFILES) FinishDrop(reinterpret_cast<HDROP>(message.wParam));
+            drops_.clear();
+            return true;
+        }
+    }
+    for (const MSG& message : held)
+        PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+    if (!drops_.empty()) PostMessageW(hwnd(), kDropPending, 0, 0);
+    if (handed_over_pending_) PostMessageW(hwnd(), kHandedOverMessage, 0, 0);
+    return false;
+}
+
+void Liste::ShowProgress(bool marquee) {
+    const LONG_PTR style = GetWindowLongPtrW(progress_, GWL_STYLE);
+    SetWindowLongPtrW(progress_, GWL_STYLE, marquee ? style | PBS_MARQUEE : style & ~LONG_PTR{PBS_MARQUEE});
+    SendMessageW(progress_, PBM_SETMARQUEE, marquee ? TRUE : FALSE, 0);
+    ShowWindow(progress_, marquee ? SW_SHOW : SW_HIDE);
+    LayOut();
+}
 
 void Liste::StopCheck(bool then_close) {
     if (!Checking()) return;
@@ -702,36 +761,16 @@ void Liste::Check_Click() {
     SetWindowTextW(hwnd(), ResourceString(IDS_LISTE_CHECKING).c_str());
     DWORD last = GetTickCount();
     size_t checked = 0;
+    // For the check's whole life: a quit taken is posted again once it is over.
+    std::optional<BusyLoop> loop;
+    loop.emplace(BusyPolicy{
+        0, 0, [this](const MSG& message) { return DuringListWork(message, hwnd(), kDropPending); }});
     const bool whole = list_.CheckAllFiles(FileFactsOf, [&](size_t done, size_t total) {
         checked = done;
-        if (GetTickCount() - last < 50) return check_ == CheckState::kRunning;
+        if (GetTickCount() - last < kWalkBreathMs) return check_ == CheckState::kRunning;
         last = GetTickCount();
         SendMessageW(progress_, PBM_SETPOS, total == 0 ? 0 : static_cast<WPARAM>(done * 1000 / total), 0);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                StopCheck(false);
-                break;
-            }
-            switch (DuringCheck(message, hwnd(), kDropPending)) {
-                case WhileChecking::kDispatch:
-                    TranslateMessage(&message);
-                    DispatchMessageW(&message);
-                    break;
-                case WhileChecking::kDrop:
-                    break;
-                case WhileChecking::kHold:
-                    held_.push_back(message);
-                    break;
-                case WhileChecking::kStopAndClose:
-                    StopCheck(true);
-                    break;
-                case WhileChecking::kStop:
-                    StopCheck(false);
-                    break;
-            }
-        }
+        Breathe(*loop);
         return check_ == CheckState::kRunning;
     });
     ShowWindow(progress_, SW_HIDE);
@@ -750,20 +789,7 @@ void Liste::Check_Click() {
         said = ResourceString(IDS_LISTE_CHECK_STOPPED, {std::to_wstring(checked), LinesText(list_.size())});
     }
     Refresh(Selected(), said);
-    std::vector<MSG> held = std::exchange(held_, {});
-    if (close) {
-        OnClose();
-        if (done_) {
-            // The window goes: what was dropped on it goes with it, as a close stops a drop.
-            for (const MSG& message : held)
-                if (message.message == WM_DROPFILES) FinishDrop(reinterpret_cast<HDROP>(message.wParam));
-            return;
-        }
-    }
-    for (const MSG& message : held)
-        PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
-    if (!drops_.empty()) PostMessageW(hwnd(), kDropPending, 0, 0);
-    if (handed_over_pending_) PostMessageW(hwnd(), kHandedOverMessage, 0, 0);
+    static_cast<void>(EndWalk(loop, close));
 }
 
 Liste::SaveEnd Liste::Save_Click() {

@@ -108,11 +108,11 @@ void Principale::Load() {
     hc = ScreenTwips(GetSystemMetrics(SM_CYSCREEN), dpi_);
     wc = ScreenTwips(GetSystemMetrics(SM_CXSCREEN), dpi_);
     // Before the window is shown: a window that can be seen takes a drag. What comes before its controls
-    // waits in a_ajouter_. A thread not in OLE takes no OLE drop: then only the older WM_DROPFILES brings
+    // waits in batches_. A thread not in OLE takes no OLE drop: then only the older WM_DROPFILES brings
     // dropped paths, and there is nothing more to do or say.
     static_cast<void>(drop_target_.Register(
         hwnd(), [this] { return IsWindowEnabled(hwnd()) != FALSE; },
-        [this](std::vector<std::wstring> paths, POINT) { AjouteChemins(std::move(paths), false); }));
+        [this](std::vector<std::wstring> paths, POINT) { OfferPaths(std::move(paths), false); }));
     // Sizes the controls, then gives the window its size and place and shows it.
     LayOutWindow();
     // Blank mode shows none of the working controls, so the window is ready without them: they are made,
@@ -136,7 +136,7 @@ bool Principale::ControlsMade() {
     Apply(kLoadHides);
     controls_ = Controls::kMade;
     // A drop taken before the controls existed is added now.
-    if (!a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
+    Do(batches_.Freed());
     return true;
 }
 
@@ -293,7 +293,7 @@ void Principale::Apply(std::span<const VisibilityStep> steps, bool keep_status) 
 }
 
 LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
-    if (lot_ != nullptr && BusyRefuses(message, wparam, lparam)) return 0;
+    if (batch_ != nullptr && BusyRefuses(message, wparam, lparam)) return 0;
     switch (message) {
         case WM_ERASEBKGND:
             return OnEraseBackground(reinterpret_cast<HDC>(wparam));
@@ -343,14 +343,14 @@ LRESULT Principale::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_COPYDATA:
             return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lparam));
         case kAddPending:
-            AjouteEnAttente();
+            RunQueue();
             return 0;
         case WM_ENABLE:
             // A box or dialog closed: paths that came meanwhile are added now.
-            if (wparam != FALSE && !a_ajouter_.empty()) PostMessageW(hwnd(), kAddPending, 0, 0);
+            if (wparam != FALSE) Do(batches_.Freed());
             return 0;
         case WM_CLOSE:
-            Ferme();
+            AskClose();
             return 0;
         case WM_DESTROY:
             return OnDestroy();
@@ -602,11 +602,11 @@ void Principale::supr_Click() {
 }
 
 void Principale::Quitter_Click() {
-    Ferme();
+    AskClose();
 }
 
 void Principale::Text2_Click() {
-    Ferme();
+    AskClose();
 }
 
 }  // namespace orvane

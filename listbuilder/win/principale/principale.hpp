@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "core/paths/folder_listing.hpp"
 #include "core/paths/image_types.hpp"
+#include "core/window/batches.hpp"
 #include "core/window/layout.hpp"
 #include "core/window/modes.hpp"
 #include "win/base/failure.hpp"
@@ -40,8 +40,8 @@ namespace orvane {
 //   status_        the status bar: a long batch's progress, then how many lines it wrote
 //   nombre, liste  how many names the listing holds, and they; chemin its folder; nom its last path
 //   filtre         the chosen type's pattern list (core/paths/image_types.hpp); h, w, hc, wc the screens, in
-//   twips a_ajouter_     paths from Explorer waiting until no box or dialog of the window is open and no
-//   batch runs
+//                  twips
+//   batches_       paths from Explorer, queued until no box or dialog of the window is open and no batch runs
 class Principale final : public Window {
 public:
     // The slideshow list file and Notepad; tests may point them elsewhere.
@@ -76,7 +76,7 @@ public:
     // handed over by another Orvane. Each batch becomes one append, made once no box or dialog of the window
     // is open and the batch before it is done. promised: the giver was told they would be added, so a close
     // does not stop them (a drop is the user's own, which the close stops).
-    void AjouteChemins(std::vector<std::wstring> paths, bool promised = true);
+    void OfferPaths(std::vector<std::wstring> paths, bool promised = true);
 
 private:
     struct Command {
@@ -157,22 +157,22 @@ private:
     // Explorer's paths (principale_explorer.cpp). Well above the messages principale.cpp numbers from WM_APP
     // + 1.
     static constexpr UINT kAddPending = WM_APP + 0x100;
-    struct Lot;
-    struct Attente {
-        std::vector<std::wstring> paths;
-        bool promised;
-    };
-    void AjouteEnAttente();
-    void AjouteLot(Attente batch);
+    struct Batch;
+    // Does what the batches' machine says.
+    void Do(BatchAction action);
+    // Runs the queued batches one after another while the window is free, then goes if a close waited.
+    void RunQueue();
+    // One batch from its paths to the lines written and what the window says of them.
+    void AddBatch(PathBatch offered);
     // Runs the batch, painting between its steps, showing its progress and taking Esc to stop it.
-    void SuisLot(Lot& lot);
+    void RunBatch(Batch& batch);
     // While a batch runs: whether the message is one the window must not act on (a command could start
     // another append, or end the program under it).
     static bool BusyRefuses(UINT message, WPARAM wparam, LPARAM lparam);
     // Says in the status bar how many lines a batch wrote; any later mode change hides it again.
     void TellAdded(size_t written);
     // Every way the window closes: the batches already taken are added first.
-    void Ferme();
+    void AskClose();
     LRESULT OnCopyData(const COPYDATASTRUCT* data);
     LRESULT OnDropFiles(HDROP drop);
 
@@ -217,11 +217,10 @@ private:
     PictureBox picture3_;
     PictureBox picture4_;
     CommonDialog common_dialog1_;
-    std::deque<Attente> a_ajouter_;
+    // Idle, running a batch, or closing once what was promised is added; it takes no more hand-overs then.
+    BatchMachine batches_;
     // The batch being read and written; meanwhile the window takes no input that appends.
-    Lot* lot_ = nullptr;
-    // Set once the window has begun to close: it takes no more hand-overs, and goes once a_ajouter_ is added.
-    bool fermeture_ = false;
+    Batch* batch_ = nullptr;
     enum class Controls { kNone, kMaking, kMade } controls_ = Controls::kNone;
     DropTarget drop_target_;
 };

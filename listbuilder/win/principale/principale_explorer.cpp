@@ -8,6 +8,7 @@
 #include "core/paths/folder_listing.hpp"
 #include "core/paths/patterns.hpp"
 #include "res/resource.h"
+#include "win/base/busy_loop.hpp"
 #include "win/base/texts.hpp"
 #include "win/explorer/drop_target.hpp"
 #include "win/explorer/dropped_lines.hpp"
@@ -22,10 +23,9 @@ namespace orvane {
 // A batch, read and written on the window's thread, which takes its messages between two steps of it: a
 // thread of its own would cost its whole stack where a system commits stacks whole (Wine does, and a
 // mebibyte more), more than a drop's data. The window reads the counts and sets stop while it breathes.
-struct Principale::Lot {
+struct Principale::Batch {
     std::vector<std::wstring> paths;
     std::wstring list_file;
-    bool promised = false;
 
     bool stop = false;
     std::size_t read = 0;     // lines found so far, folders read whole
@@ -46,8 +46,8 @@ struct Principale::Lot {
     Principale* window = nullptr;
     ULONGLONG start = 0;
     ULONGLONG breathed = 0;
-    bool quit = false;
-    int quit_code = 0;
+    // Takes the window's messages for the batch's whole life: a quit taken is posted again at its end.
+    BusyLoop* loop = nullptr;
 
     void Run();
     // Takes the window's messages and shows the progress, when a moment has passed since it last did;
@@ -73,9 +73,22 @@ bool IsCommandingMouse(const MSG& message) {
     return message.wParam == HTMENU || message.wParam == HTSYSMENU || message.wParam == HTCLIENT;
 }
 
+// What passes while a batch runs: the window's keys and commanding presses are its own, Esc stops it, Alt+F4
+// closes as the close box does; the close box, a close posted and a drop go to the window, whose batches'
+// machine only queues or stops, and a command is refused there (BusyRefuses).
+WhileBusy DuringBatch(const MSG& message, HWND window) {
+    if (!IsFor(message, window)) return WhileBusy::kDispatch;
+    if (IsKeyboard(message.message)) {
+        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) return WhileBusy::kStop;
+        if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4) return WhileBusy::kClose;
+        return WhileBusy::kDrop;
+    }
+    return IsCommandingMouse(message) ? WhileBusy::kDrop : WhileBusy::kDispatch;
+}
+
 }  // namespace
 
-void Principale::Lot::Run() {
+void Principale::Batch::Run() {
     // The folders are read whole before anything is written; a stop meanwhile leaves the list untouched.
     DroppedLines dropped = LinesOfDrop(std::move(paths), [this](std::size_t lines) {
         read = lines;
@@ -104,31 +117,15 @@ void Principale::Lot::Run() {
     written = count - result->refused.size();
 }
 
-bool Principale::Lot::Breathe() {
+bool Principale::Batch::Breathe() {
     const ULONGLONG now = GetTickCount64();
     if (now - breathed < kBreathMs) return !stop;
     breathed = now;
     const HWND hwnd = window->hwnd();
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            quit = true;
-            quit_code = static_cast<int>(message.wParam);
-            continue;
-        }
-        const bool ours =
-            message.hwnd != nullptr && (message.hwnd == hwnd || IsChild(hwnd, message.hwnd) != FALSE);
-        if (ours && IsKeyboard(message.message)) {
-            if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) stop = true;
-            // Alt+F4 closes, as the close box does.
-            if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4)
-                PostMessageW(hwnd, WM_CLOSE, 0, 0);
-            continue;
-        }
-        if (ours && IsCommandingMouse(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    loop->Take();
+    if (loop->StopAsked()) stop = true;
+    // Once for all the Alt+F4 of a round.
+    if (loop->CloseAsked()) PostMessageW(hwnd, WM_CLOSE, 0, 0);
     const HWND status = window->status_;
     if (now - start >= kProgressDelayMs && status != nullptr) {
         const std::wstring text =
@@ -144,61 +141,76 @@ bool Principale::Lot::Breathe() {
     return !stop;
 }
 
-void Principale::AjouteChemins(std::vector<std::wstring> paths, bool promised) {
-    a_ajouter_.push_back({std::move(paths), promised});
-    PostMessageW(hwnd(), kAddPending, 0, 0);
+void Principale::OfferPaths(std::vector<std::wstring> paths, bool promised) {
+    Do(batches_.OfferPaths(std::move(paths), promised));
 }
 
-void Principale::AjouteEnAttente() {
-    // A batch is running: this one waits for it, and the running one's end brings the queue back here.
-    if (lot_ != nullptr) return;
-    // A box or a dialog of the window is open (file-by-file mode's, a report): no other handler runs until it
-    // closes, and WM_ENABLE then brings the batches back here. The list window is no such box: what the user
-    // does there is with the list file too, and the lines are written at once, as the list window then shows.
-    while (!a_ajouter_.empty() && (IsWindowEnabled(hwnd()) || ListeOver(hwnd()) != nullptr) &&
-           ControlsMade()) {
-        Attente batch = std::move(a_ajouter_.front());
-        a_ajouter_.pop_front();
-        AjouteLot(std::move(batch));
+void Principale::Do(BatchAction action) {
+    switch (action) {
+        case BatchAction::kWake:
+        case BatchAction::kTake:
+            PostMessageW(hwnd(), kAddPending, 0, 0);
+            break;
+        case BatchAction::kRunQueue:
+            RunQueue();
+            break;
+        case BatchAction::kStop:
+            if (batch_ != nullptr) batch_->stop = true;
+            break;
+        case BatchAction::kDestroy:
+            DestroyWindow(hwnd());
+            break;
+        case BatchAction::kNone:
+        case BatchAction::kRun:
+        case BatchAction::kRefuse:
+            break;
     }
-    // A close that came meanwhile waited for these; a box a batch showed is closed by now.
-    if (fermeture_ && a_ajouter_.empty() && hwnd() != nullptr && IsWindowEnabled(hwnd()))
-        DestroyWindow(hwnd());
 }
 
-void Principale::Ferme() {
-    fermeture_ = true;
-    // Paths the window answered it took are added before it goes; with a box or a dialog open, once that has
-    // closed. The window stays until then, as the user could not tell which were written otherwise. Drops
-    // are the user's own, which a close stops as Esc does.
-    std::erase_if(a_ajouter_, [](const Attente& batch) { return !batch.promised; });
-    if (lot_ != nullptr) {
-        if (!lot_->promised) lot_->stop = true;
-        return;
+void Principale::RunQueue() {
+    for (;;) {
+        // A box or a dialog of the window is open (file-by-file mode's, a report): no other handler runs
+        // until it closes, and WM_ENABLE then brings the batches back here. The list window is no such box:
+        // what the user does there is with the list file too, and the lines are written at once, as the list
+        // window then shows.
+        const bool may_run = batches_.Queued() > 0 && hwnd() != nullptr &&
+                             (IsWindowEnabled(hwnd()) != FALSE || ListeOver(hwnd()) != nullptr) &&
+                             ControlsMade();
+        const bool enabled = hwnd() != nullptr && IsWindowEnabled(hwnd()) != FALSE;
+        BatchStep step = batches_.Wake({may_run, enabled});
+        if (step.action != BatchAction::kRun) {
+            Do(step.action);
+            return;
+        }
+        AddBatch(std::move(step.batch));
+        batches_.Ended();
     }
-    if (a_ajouter_.empty()) {
-        DestroyWindow(hwnd());
-        return;
+}
+
+void Principale::AskClose() {
+    Do(batches_.CloseAsked());
+}
+
+void Principale::RunBatch(Batch& batch) {
+    batch_ = &batch;
+    batch.window = this;
+    batch.start = batch.breathed = GetTickCount64();
+    {
+        const HWND window = hwnd();
+        BusyLoop loop({0, 0, [window](const MSG& message) { return DuringBatch(message, window); }});
+        batch.loop = &loop;
+        batch.Run();
+        batch.loop = nullptr;
     }
-    AjouteEnAttente();
+    batch_ = nullptr;
 }
 
-void Principale::SuisLot(Lot& lot) {
-    lot_ = &lot;
-    lot.window = this;
-    lot.start = lot.breathed = GetTickCount64();
-    lot.Run();
-    lot_ = nullptr;
-    if (lot.quit) PostQuitMessage(lot.quit_code);
-}
-
-void Principale::AjouteLot(Attente batch) {
-    Lot lot;
-    lot.paths = std::move(batch.paths);
-    lot.list_file = paths_.list_file;
-    lot.promised = batch.promised;
-    SuisLot(lot);
-    if (lot.stopped) {
+void Principale::AddBatch(PathBatch offered) {
+    Batch batch;
+    batch.paths = std::move(offered.paths);
+    batch.list_file = paths_.list_file;
+    RunBatch(batch);
+    if (batch.stopped) {
         SetWindowTextW(status_, ResourceString(IDS_BATCH_STOPPED).c_str());
         ShowWindow(status_, SW_SHOWNA);
         return;
@@ -206,29 +218,29 @@ void Principale::AjouteLot(Attente batch) {
 
     // Only the append refuses for the code page, and names the one it wrote in.
     UINT code_page = GetACP();
-    if (lot.result) {
-        if (lot.result->failure) {
-            ReportFailure(hwnd(), *lot.result->failure);
+    if (batch.result) {
+        if (batch.result->failure) {
+            ReportFailure(hwnd(), *batch.result->failure);
             return;
         }
         // The status bar says at once what was added: not hidden for the new mode in between.
         Apply(kDropConfirmed, true);
-        TellAdded(lot.written);
+        TellAdded(batch.written);
         UpdateWindow(hwnd());
-        if (lot.written > 0) ListeHandedOver(hwnd(), std::move(lot.written_bytes));
-        lot.refused.insert(lot.refused.end(), lot.result->refused.begin(), lot.result->refused.end());
-        code_page = lot.result->code_page;
-    } else if ((lot.skipped.Count() > 0 || !lot.refused.empty()) && !IsWindowVisible(text1_)) {
+        if (batch.written > 0) ListeHandedOver(hwnd(), std::move(batch.written_bytes));
+        batch.refused.insert(batch.refused.end(), batch.result->refused.begin(), batch.result->refused.end());
+        code_page = batch.result->code_page;
+    } else if ((batch.skipped.Count() > 0 || !batch.refused.empty()) && !IsWindowVisible(text1_)) {
         // Not over file-by-file mode's Text1, whose bottom edge it would cover on the smallest screens: the
         // box below says that nothing was added.
         TellAdded(0);
-    } else if (lot.shown) {
+    } else if (batch.shown) {
         // The progress it showed is over, and nothing was added.
         TellAdded(0);
     }
-    if (!lot.refused.empty()) ReportFailure(hwnd(), RefusedReport(lot.refused, code_page));
-    if (lot.skipped.Count() > 0)
-        MessageBoxW(hwnd(), SkippedText(lot.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
+    if (!batch.refused.empty()) ReportFailure(hwnd(), RefusedReport(batch.refused, code_page));
+    if (batch.skipped.Count() > 0)
+        MessageBoxW(hwnd(), SkippedText(batch.skipped).c_str(), ResourceString(IDS_TITLE).c_str(),
                     MB_OK | MB_ICONWARNING);
 }
 
@@ -251,17 +263,18 @@ LRESULT Principale::OnDropFiles(HDROP drop) {
     // A program that drops files the older way, without OLE: the same paths, the same rules.
     std::vector<std::wstring> paths = DroppedPaths(drop);
     FinishDrop(drop);
-    if (!paths.empty()) AjouteChemins(std::move(paths));
+    if (!paths.empty()) OfferPaths(std::move(paths), true);
     return 0;
 }
 
 LRESULT Principale::OnCopyData(const COPYDATASTRUCT* data) {
-    // A window that has begun to close might go before a batch queued now is added: the sender adds it.
-    if (fermeture_) return FALSE;
     std::optional<std::vector<std::wstring>> paths = ReceiveHandOver(data);
     if (!paths) return FALSE;
-    // Queued, not added here: the sender waits for the answer, and the adding may show a box.
-    AjouteChemins(std::move(*paths));
+    // Queued, not added here: the sender waits for the answer, and the adding may show a box. A window that
+    // has begun to close might go before a batch queued now is added: it refuses, and the sender adds it.
+    const BatchAction answer = batches_.HandOver(std::move(*paths));
+    if (answer == BatchAction::kRefuse) return FALSE;
+    Do(answer);
     if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
     // Under a box or a dialog of its own the window takes no input: that one is what the user can answer.
     SetForegroundWindow(GetLastActivePopup(hwnd()));
