@@ -97,8 +97,8 @@ private:
     void WantState(size_t row);
     void AskStates();
     [[nodiscard]] bool TakeStates();
-    // On kHandedOverMessage the file's new end comes in as rows, once no box of this window is open and no check
-    // walks the list.
+    // On kHandedOverMessage the file's new end comes in as rows, once no box of this window is open and no
+    // check walks the list.
     void TakeHandedOver();
     // The list is walked: checked, or a drop's folders read before their rows go in.
     bool Checking() const { return check_ != CheckState::kIdle; }
