@@ -125,6 +125,19 @@ void CloseBoxes(DWORD pid) {
     }
 }
 
+// After a route: the report of the refused names, which comes once the lines are written, closed, and the
+// window taking input again, so that the next round finds it as a user would.
+void Settle(DWORD pid, HWND window) {
+    const auto start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(5)) {
+        if (e2e::FindWindowOf(pid, L"#32770") != nullptr) {
+            CloseBoxes(pid);
+            if (IsWindowEnabled(window)) return;
+        }
+        Sleep(5);
+    }
+}
+
 // Until the list holds expected bytes (one append writes them at once), closing pid's boxes meanwhile (a box
 // left from the round before keeps what is handed over waiting); the moment it did, or nothing after two
 // minutes.
@@ -198,7 +211,8 @@ double StartWithFolder(const std::wstring& exe, const std::wstring& folder, DWOR
 }
 
 // The folder handed over by a second Orvane to the one running, from the second's start.
-double HandOver(const std::wstring& exe, const std::wstring& folder, DWORD expected, DWORD running) {
+double HandOver(const std::wstring& exe, const std::wstring& folder, DWORD expected, HWND window,
+                DWORD running) {
     CloseBoxes(running);
     DeleteFileW(kListFile.c_str());
     const auto start = Clock::now();
@@ -206,7 +220,7 @@ double HandOver(const std::wstring& exe, const std::wstring& folder, DWORD expec
     if (info.hProcess == nullptr) return -1;
     const std::optional<Clock::time_point> done = WaitForList(expected, running);
     EndOrvane(info, nullptr);
-    CloseBoxes(running);
+    if (done) Settle(running, window);
     return done ? std::chrono::duration<double>(*done - start).count() : -1;
 }
 
@@ -226,7 +240,7 @@ double Dragged(const std::wstring& folder, DWORD expected, HWND window, DWORD ru
         return -1;
     }
     const std::optional<Clock::time_point> done = WaitForList(expected, running);
-    CloseBoxes(running);
+    if (done) Settle(running, window);
     return done ? std::chrono::duration<double>(*done - dropped).count() : -1;
 }
 
@@ -288,7 +302,7 @@ bool Routes(const std::wstring& exe, int rounds) {
             {"started with it, from the window shown",
              [&] { return StartWithFolder(exe, folder.path, expected); }},
             {"handed over, from the second's start",
-             [&] { return HandOver(exe, folder.path, expected, running.dwProcessId); }},
+             [&] { return HandOver(exe, folder.path, expected, window, running.dwProcessId); }},
             {"dragged from another process, from the drop",
              [&] { return Dragged(folder.path, expected, window, running.dwProcessId); }},
         };

@@ -112,7 +112,6 @@ void Principale::Lot::Run() {
 bool Principale::Lot::Breathe() {
     const ULONGLONG now = GetTickCount64();
     if (now - breathed < kBreathMs) return !stop;
-    breathed = now;
     const HWND hwnd = window->hwnd();
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -149,6 +148,8 @@ bool Principale::Lot::Breathe() {
         if (!IsWindowVisible(status)) ShowWindow(status, SW_SHOWNA);
         shown = true;
     }
+    // Counted from the breath's end: a breath that took long, painting, still leaves the batch its turn.
+    breathed = GetTickCount64();
     return !stop;
 }
 
