@@ -17,7 +17,7 @@
 #include "list_test_files.hpp"
 #include "resource.h"
 #include "said.hpp"
-#include "win/principale_class.hpp"
+#include "win/explorer/principale_class.hpp"
 
 namespace {
 
