@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "driver.hpp"
+#include "greek_floor.hpp"
 #include "median.hpp"
 #include "private_bytes.hpp"
 #include "res/resource.h"
@@ -34,6 +35,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::SortedLines;
 
 const std::wstring kBase = L"c:\\windows\\temp\\orvane-drop-bench";
 const std::wstring kList = kBase + L"\\diaporama.ima";
@@ -41,23 +43,6 @@ const std::wstring kBareList = kBase + L"\\bare.ima";
 
 int RoundsFor(int files) {
     return files <= 1000 ? 21 : (files <= 10000 ? 5 : 1);
-}
-
-void WriteFlushed(const std::string& bytes) {
-    HANDLE file = CreateFileW(kBareList.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    FlushFileBuffers(file);
-    CloseHandle(file);
-}
-
-void AddLine(std::string& bytes, const std::wstring& path) {
-    char line[MAX_PATH * 2];
-    const int size = WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), line,
-                                         sizeof line, nullptr, nullptr);
-    bytes.append(line, static_cast<std::size_t>(std::max(size, 0)));
-    bytes += "\r\n";
 }
 
 double BareAscii(const std::wstring& folder) {
@@ -73,83 +58,13 @@ double BareAscii(const std::wstring& folder) {
         FindClose(search);
     }
     std::string bytes;
-    for (const std::wstring& name : names) AddLine(bytes, folder + L"\\" + name);
-    WriteFlushed(bytes);
+    for (const std::wstring& name : names) bench::AddLine(bytes, folder + L"\\" + name);
+    bench::WriteFlushed(kBareList, bytes);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-struct Entry {
-    std::wstring name;
-    std::wstring alias;
-    std::uint64_t id;
-};
-
-std::uint64_t IdOf(const std::wstring& path, DWORD* volume) {
-    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (file == INVALID_HANDLE_VALUE) return 0;
-    GetFileInformationByHandle(file, &info);
-    CloseHandle(file);
-    if (volume != nullptr) *volume = info.dwVolumeSerialNumber;
-    return (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-}
-
-std::wstring Upper(std::wstring text) {
-    CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
-// only: the names whose lines are written (folder mode's listing); all of the folder's when null.
 double BareGreek(const std::wstring& folder, const std::set<std::wstring>* only = nullptr) {
-    const auto start = Clock::now();
-    wchar_t short_folder[MAX_PATH];
-    const DWORD length = GetShortPathNameW(folder.c_str(), short_folder, MAX_PATH);
-    const std::wstring prefix = std::wstring(short_folder, length) + L"\\";
-    HANDLE handle = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    std::vector<Entry> entries;
-    std::vector<std::uint64_t> buffer(64 * 1024 / 8);
-    FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
-    while (GetFileInformationByHandleEx(handle, kind, buffer.data(), static_cast<DWORD>(buffer.size() * 8))) {
-        kind = FileIdBothDirectoryInfo;
-        for (auto* at = reinterpret_cast<const unsigned char*>(buffer.data());;) {
-            const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
-            if ((info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                entries.push_back(
-                    {std::wstring(info->FileName, info->FileNameLength / 2),
-                     std::wstring(info->ShortName, static_cast<std::size_t>(info->ShortNameLength) / 2),
-                     static_cast<std::uint64_t>(info->FileId.QuadPart)});
-            if (info->NextEntryOffset == 0) break;
-            at += info->NextEntryOffset;
-        }
-    }
-    BY_HANDLE_FILE_INFORMATION folder_info{};
-    GetFileInformationByHandle(handle, &folder_info);
-    CloseHandle(handle);
-    std::map<std::wstring, int> bearers;
-    for (const Entry& entry : entries) {
-        ++bearers[Upper(entry.name)];
-        if (!entry.alias.empty()) ++bearers[Upper(entry.alias)];
-    }
-    std::map<std::wstring, std::uint64_t> opened;
-    std::string bytes;
-    for (const Entry& entry : entries) {
-        if (entry.alias.empty() || (only != nullptr && only->count(entry.name) == 0)) continue;
-        const std::wstring key = Upper(entry.alias);
-        if (bearers[key] > 1) {
-            auto it = opened.find(key);
-            if (it == opened.end()) {
-                DWORD volume = 0;
-                const std::uint64_t id = IdOf(prefix + entry.alias, &volume);
-                it = opened.emplace(key, volume == folder_info.dwVolumeSerialNumber ? id : 0).first;
-            }
-            if (it->second != entry.id) continue;
-        }
-        AddLine(bytes, prefix + entry.alias);
-    }
-    WriteFlushed(bytes);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return bench::BareGreek(folder, kBareList, only);
 }
 
 void Pump() {
@@ -269,21 +184,6 @@ std::size_t NamesBytes(const std::wstring& folder) {
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return bytes;
-}
-
-std::vector<std::string> SortedLines(const std::wstring& path) {
-    std::vector<std::string> lines;
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return lines;
-    std::string bytes(GetFileSize(file, nullptr), '\0');
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
-        lines.push_back(bytes.substr(at, end - at));
-    std::sort(lines.begin(), lines.end());
-    return lines;
 }
 
 // Folder mode's "&Confirmer" on a folder of 100,000 Greek names, as the user gets there: the folder opened

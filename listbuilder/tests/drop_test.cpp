@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -311,6 +313,87 @@ TEST_F(OrvaneDrop, FilesDroppedTheOlderWayAreAddedTheSame) {
     EXPECT_EQ(ReadBytes(list_), Lines({a, b}));
     EXPECT_TRUE(Confirmed());
     EXPECT_NE(boxes.Texts().front().find(notes), std::wstring::npos);
+}
+
+// Each text the status bar is given while it is watched, with the moment it was.
+class StatusWatch {
+public:
+    explicit StatusWatch(HWND status) : status_(status) {
+        watch_ = this;
+        old_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(status, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+    }
+    ~StatusWatch() {
+        SetWindowLongPtrW(status_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old_));
+        watch_ = nullptr;
+    }
+    StatusWatch(const StatusWatch&) = delete;
+    StatusWatch& operator=(const StatusWatch&) = delete;
+    struct Text {
+        ULONGLONG at;
+        std::wstring text;
+    };
+    std::vector<Text> texts;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_SETTEXT && lparam != 0)
+            watch_->texts.push_back({GetTickCount64(), reinterpret_cast<const wchar_t*>(lparam)});
+        return CallWindowProcW(watch_->old_, window, message, wparam, lparam);
+    }
+    static StatusWatch* watch_;
+    HWND status_;
+    WNDPROC old_ = nullptr;
+};
+StatusWatch* StatusWatch::watch_ = nullptr;
+
+// A long batch says how far it has come in numbers that stay long enough to be read, however fast its lines
+// go: each change repaints the status bar, and under Wine repainting it at every breath took most of a
+// batch's time. Its end is said all the same.
+TEST_F(OrvaneDrop, ALongBatchsProgressChangesNoFasterThanItCanBeRead) {
+    // Numbered names the code page cannot hold, made from the Unix side: each is checked against its
+    // folder's listing, and under Wine many share their aliases.
+    MakeOnUnix(
+        L"mkdir grec && seq -f '%05g' 1 5000 | while read n; do : > "
+        L"'grec/\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 '$n.jpg; done");
+    BoxCloser boxes;
+    StatusWatch watch(Control(IDC_STATUS));
+    // The folder several times over in one batch, so that it runs a good while.
+    principale_->OfferPaths(std::vector<std::wstring>(6, folder_ / L"grec"));
+    Pump();
+
+    const std::wstring reading = Said(IDS_BATCH_READING, {L"\x01"});
+    const std::wstring checking = Said(IDS_BATCH_CHECKING, {L"\x01", L"\x02"});
+    const auto progress = [&](const std::wstring& text) {
+        for (const std::wstring& of : {reading, checking}) {
+            if (text.rfind(of.substr(0, of.find(L'\x01')), 0) == 0) return true;
+        }
+        return false;
+    };
+    std::vector<StatusWatch::Text> told;
+    for (const StatusWatch::Text& text : watch.texts) {
+        if (progress(text.text)) told.push_back(text);
+    }
+    ASSERT_GE(told.size(), 3u) << "the batch showed too little of its progress to judge: "
+                               << watch.texts.size() << " texts in "
+                               << (watch.texts.empty() ? 0 : watch.texts.back().at - watch.texts.front().at)
+                               << " ms";
+    // The stop's words would come at once; there is none here.
+    std::size_t quick = 0;
+    std::string first_quick;
+    for (std::size_t k = 1; k < told.size(); ++k) {
+        if (told[k].at - told[k - 1].at >= 200) continue;
+        if (quick++ == 0)
+            first_quick = e2e::Utf8(told[k - 1].text) + " then, " +
+                          std::to_string(told[k].at - told[k - 1].at) + " ms later, " +
+                          e2e::Utf8(told[k].text);
+    }
+    EXPECT_EQ(quick, 0u) << "of " << told.size() << " texts, the first so quick: " << first_quick;
+    const std::optional<std::string> list = ReadBytes(list_);
+    ASSERT_TRUE(list.has_value());
+    const auto lines = static_cast<std::size_t>(std::count(list->begin(), list->end(), '\n'));
+    ASSERT_GT(lines, 0u);
+    EXPECT_EQ(watch.texts.back().text, Said(IDS_ADDED_MANY, {std::to_wstring(lines)}));
 }
 
 // The window answers a hand-over from another Orvane only when it is one: tagged, whole UTF-16, each path

@@ -14,6 +14,7 @@ add_executable(orvane_e2e orvane_app.cpp orvane_e2e.cpp orvane_faults_e2e.cpp or
                           orvane_files_e2e.cpp orvane_folder_e2e.cpp orvane_keys_e2e.cpp orvane_liste_e2e.cpp orvane_liste_window.cpp
                           orvane_liste_disk_e2e.cpp orvane_liste_questions_e2e.cpp orvane_liste_save_e2e.cpp
                           orvane_liste_layout_e2e.cpp
+                          orvane_start_folder_e2e.cpp
                           orvane_names_e2e.cpp
                           orvane_liste_keys_e2e.cpp
                           orvane_liste_names_e2e.cpp

@@ -46,6 +46,8 @@ struct Principale::Batch {
     Principale* window = nullptr;
     ULONGLONG start = 0;
     ULONGLONG breathed = 0;
+    ULONGLONG told = 0;  // when the progress was last written in the status bar
+    bool told_stop = false;
     // Takes the window's messages for the batch's whole life: a quit taken is posted again at its end.
     BusyLoop* loop = nullptr;
 
@@ -61,6 +63,9 @@ namespace {
 constexpr DWORD kProgressDelayMs = 200;
 // How long the window may go without taking its messages while a batch runs: painting and Esc stay prompt.
 constexpr ULONGLONG kBreathMs = 10;
+// How often the progress's numbers change: each change repaints the status bar, which costs a few
+// milliseconds under Wine, and at every breath that took most of a batch's time. A stop is told at once.
+constexpr ULONGLONG kProgressTextMs = 250;
 
 bool IsKeyboard(UINT message) {
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
@@ -120,14 +125,16 @@ void Principale::Batch::Run() {
 bool Principale::Batch::Breathe() {
     const ULONGLONG now = GetTickCount64();
     if (now - breathed < kBreathMs) return !stop;
-    breathed = now;
     const HWND hwnd = window->hwnd();
     loop->Take();
     if (loop->StopAsked()) stop = true;
     // Once for all the Alt+F4 of a round.
     if (loop->CloseAsked()) PostMessageW(hwnd, WM_CLOSE, 0, 0);
     const HWND status = window->status_;
-    if (now - start >= kProgressDelayMs && status != nullptr) {
+    if (now - start >= kProgressDelayMs && status != nullptr &&
+        (!shown || stop != told_stop || now - told >= kProgressTextMs)) {
+        told = now;
+        told_stop = stop;
         const std::wstring text =
             stop      ? ResourceString(IDS_BATCH_STOPPING)
             : of == 0 ? ResourceString(IDS_BATCH_READING, {std::to_wstring(read)})
@@ -135,9 +142,11 @@ bool Principale::Batch::Breathe() {
         wchar_t shown_text[256] = L"";
         GetWindowTextW(status, shown_text, 256);
         if (text != shown_text) SetWindowTextW(status, text.c_str());
-        ShowWindow(status, SW_SHOWNA);
+        if (!IsWindowVisible(status)) ShowWindow(status, SW_SHOWNA);
         shown = true;
     }
+    // Counted from the breath's end: a breath that took long, painting, still leaves the batch its turn.
+    breathed = GetTickCount64();
     return !stop;
 }
 
