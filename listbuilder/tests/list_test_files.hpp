@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,22 @@ inline std::vector<std::string> LinesOf(const std::string& bytes) {
         start = end + 2;
     }
     return lines;
+}
+
+// The long name of the file path opens, as the file system knows it from the open itself: which of the files
+// that share a short name that name opens.
+inline std::wstring NameOpened(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return L"(opens nothing)";
+    std::vector<std::uint64_t> buffer(4096);
+    auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
+    const bool named = GetFileInformationByHandleEx(
+        file, FileNameInfo, info, static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t)));
+    CloseHandle(file);
+    if (!named) return L"(no name)";
+    const std::wstring full(info->FileName, info->FileNameLength / sizeof(WCHAR));
+    return full.substr(full.rfind(L'\\') + 1);
 }
 
 }  // namespace orvane::test

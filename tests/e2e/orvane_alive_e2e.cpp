@@ -89,20 +89,6 @@ protected:
         const DWORD length = GetShortPathNameW(Grec().c_str(), short_path, MAX_PATH);
         return length > 0 && length < MAX_PATH ? std::wstring(short_path, length) : Grec();
     }
-    // The long name of the file path opens, as the file system knows it from the open itself.
-    static std::wstring NameOpened(const std::wstring& path) {
-        HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return L"(opens nothing)";
-        std::vector<std::uint64_t> buffer(4096);
-        auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
-        const bool named = GetFileInformationByHandleEx(
-            file, FileNameInfo, info, static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t)));
-        CloseHandle(file);
-        if (!named) return L"(no name)";
-        const std::wstring full(info->FileName, info->FileNameLength / sizeof(WCHAR));
-        return full.substr(full.rfind(L'\\') + 1);
-    }
     // Hands paths over as another Orvane does; true when the window took them.
     bool HandOver(const std::vector<std::wstring>& paths) const {
         const std::wstring text = orvane::JoinHandOver(paths);
@@ -242,7 +228,7 @@ TEST_F(OrvaneAlive, ALongBatchKeepsTheWindowAliveAndWritesEveryLineWholeAndInOrd
         const auto names = long_names_of.find(alias);
         ASSERT_NE(names, long_names_of.end()) << "a line that names no entry";
         // Each open of a shared alias scans the folder under Wine: once an alias.
-        if (names->second.size() > 1) names->second = {NameOpened(path)};
+        if (names->second.size() > 1) names->second = {orvane::test::NameOpened(path)};
         const std::wstring name = names->second.front();
         ASSERT_EQ(name.rfind(kGreek, 0), 0u) << Utf8(name);
         // Each pass over the folder in Explorer's order: a smaller index begins the next.

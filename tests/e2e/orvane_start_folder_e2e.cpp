@@ -30,21 +30,6 @@ const std::wstring kListFile = L"c:\\windows\\temp\\diaporama.ima";
 constexpr int kImages = 2000;
 const std::wstring kGreek = L"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 ";
 
-// The long name of the file path opens, as the file system knows it from the open itself.
-std::wstring NameOpened(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return L"(opens nothing)";
-    std::vector<std::uint64_t> buffer(4096);
-    auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
-    const bool named = GetFileInformationByHandleEx(
-        file, FileNameInfo, info, static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t)));
-    CloseHandle(file);
-    if (!named) return L"(no name)";
-    const std::wstring full(info->FileName, info->FileNameLength / sizeof(WCHAR));
-    return full.substr(full.rfind(L'\\') + 1);
-}
-
 std::wstring Upper(std::wstring text) {
     CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
     return text;
@@ -95,7 +80,7 @@ TEST(OrvaneStartWithFolder, WritesEachNameByTheShortNameThatOpensItAndRefusesThe
     std::size_t written = 0;
     for (const auto& [name, alias] : alias_of) {
         if (alias.empty()) continue;
-        if (bearers[Upper(alias)] > 1 && NameOpened(prefix + alias) != name) continue;
+        if (bearers[Upper(alias)] > 1 && orvane::test::NameOpened(prefix + alias) != name) continue;
         expected += InCodePage(prefix + alias, CP_ACP) + "\r\n";
         ++written;
     }
