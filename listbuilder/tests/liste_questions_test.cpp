@@ -240,6 +240,21 @@ protected:
     static HWND Box(std::chrono::milliseconds limit = 10s) {
         return e2e::WaitForWindow(GetCurrentProcessId(), L"#32770", nullptr, limit);
     }
+    // Every box of this process that shows, newest or not.
+    static std::vector<HWND> Boxes() {
+        std::vector<HWND> boxes;
+        EnumWindows(AddBox, reinterpret_cast<LPARAM>(&boxes));
+        return boxes;
+    }
+    static BOOL CALLBACK AddBox(HWND window, LPARAM boxes) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        wchar_t name[16] = L"";
+        GetClassNameW(window, name, static_cast<int>(std::size(name)));
+        if (pid == GetCurrentProcessId() && IsWindowVisible(window) && std::wstring(name) == L"#32770")
+            reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(window);
+        return TRUE;
+    }
     static std::wstring Told(HWND box) { return e2e::ChildTexts(box, L"Static"); }
     static std::vector<std::wstring> Buttons(HWND box) {
         std::vector<std::wstring> buttons;
@@ -272,6 +287,18 @@ protected:
         return testing::AssertionSuccess();
     }
     std::string Bytes() const { return test::ReadBytes(list_).value_or("<none>"); }
+
+    // Every box answered without saving, however deep they lie, until the window goes.
+    void DiscardEvery() const {
+        e2e::WaitUntil(
+            [&] {
+                for (const HWND box : Boxes())
+                    if (const HWND discard = ButtonOf(box, test::Said(IDS_LISTE_ANSWER_DISCARD)))
+                        PostMessageW(discard, BM_CLICK, 0, 0);
+                return !IsWindow(liste_);
+            },
+            30s);
+    }
 
     // Boxes given up, the attribute taken off, then a close whose question is answered without saving.
     void CloseAnyway() const {
@@ -422,6 +449,42 @@ TEST_F(OrvaneListeDriven, AReadOnlyListSaysSoOnceAndItsCloseOffersNoSave) {
             }
             EXPECT_EQ(Bytes(), c.bytes);
         });
+    }
+}
+
+// A close that comes while the close's question is open (posted again, the caption's close box, "Fermer")
+// asks nothing more: the one answer decides, and the window goes.
+TEST_F(OrvaneListeDriven, ACloseWhileTheCloseIsAskedAsksNothingMore) {
+    struct Route {
+        const char* name;
+        UINT message;
+        WPARAM wparam;
+    };
+    for (const Route& route : {Route{"WM_CLOSE", WM_CLOSE, 0}, Route{"SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE},
+                               Route{"Fermer", WM_COMMAND, IDC_LISTE_CLOSE}}) {
+        SCOPED_TRACE(route.name);
+        ASSERT_TRUE(test::WriteBytes(list_, kRead));
+        Run([&] {
+            RemoveFirstRow();
+            PostMessageW(liste_, WM_CLOSE, 0, 0);
+            const HWND box = Box();
+            ASSERT_NE(box, nullptr) << "no question at the close";
+            // Sent, so that it has been handled once the call returns: a question of its own would hold it.
+            DWORD_PTR ignored = 0;
+            EXPECT_NE(
+                SendMessageTimeoutW(liste_, route.message, route.wparam, 0, SMTO_NORMAL, 3000, &ignored), 0)
+                << "the second close asked again";
+            const std::vector<HWND> boxes = Boxes();
+            EXPECT_EQ(boxes.size(), 1u) << "boxes over one another";
+            if (boxes.size() != 1) {
+                DiscardEvery();
+                return;
+            }
+            ASSERT_TRUE(Choose(box, IDS_LISTE_ANSWER_DISCARD));
+            EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(liste_); }, 10s))
+                << "one answer did not close it";
+        });
+        EXPECT_EQ(Bytes(), kRead);
     }
 }
 

@@ -624,23 +624,25 @@ int Liste::Ask(const Question& question, std::initializer_list<std::wstring_view
 }
 
 void Liste::OnClose() {
-    if (list_.modified()) {
-        // The window goes only once what the user chose is done: a save that did not write keeps it open.
-        if (read_only_) {
-            if (Ask(kAskReadOnly) != IDNO) return;
-        } else {
-            switch (Ask(kAskSave)) {
-                case IDNO:
-                    break;
-                case IDYES:
-                    if (Save_Click() != SaveEnd::kSaved) return;
-                    break;
-                default:
-                    return;
-            }
+    // Another close while one is asked (posted, from the taskbar, dispatched by the box's own loop) would put
+    // a second question over the first, and each answer would only uncover the one beneath.
+    if (done_ || closing_) return;
+    closing_ = true;
+    // The window goes only once what the user chose is done: a save that did not write keeps it open.
+    const bool go = [&] {
+        if (!list_.modified()) return true;
+        if (read_only_) return Ask(kAskReadOnly) == IDNO;
+        switch (Ask(kAskSave)) {
+            case IDNO:
+                return true;
+            case IDYES:
+                return Save_Click() == SaveEnd::kSaved;
+            default:
+                return false;
         }
-    }
-    done_ = true;
+    }();
+    closing_ = false;
+    if (go) done_ = true;
 }
 
 }  // namespace orvane

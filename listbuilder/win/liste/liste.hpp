@@ -166,6 +166,8 @@ private:
     bool read_only_ = false;
     std::wstring said_;
     bool done_ = false;
+    // A close under way: its question, or the save it led to, is open.
+    bool closing_ = false;
     bool dragging_ = false;
     std::optional<size_t> insertion_;
     int state_width_ = 0;
