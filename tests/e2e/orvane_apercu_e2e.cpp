@@ -133,12 +133,41 @@ class OrvaneApercu : public OrvaneListeWindow {
 protected:
     OrvaneApercu() : OrvaneListeWindow(true) {}
 
-    // Opened as every case of the window is, and its preview pane found.
+    // Opened as every case of the window is, and its preview pane found; the pointer then off the window, so
+    // that the pixels read are the window's own, not the tip of a row under where an earlier case left it.
     void Open() {
         OrvaneListeWindow::Open();
         if (HasFatalFailure()) return;
         pane_ = Control(liste_, IDC_LISTE_PREVIEW);
         ASSERT_NE(pane_, nullptr) << "no preview pane";
+        ASSERT_TRUE(PointerOffTheWindow());
+    }
+    // Below the window, or at its right: a tip that comes shows below the pointer, or above it at the
+    // screen's foot, either way outside. Then until no tip of the program lies over the window.
+    testing::AssertionResult PointerOffTheWindow() const {
+        RECT window{};
+        GetWindowRect(liste_, &window);
+        const LONG width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+        const POINT off = height - window.bottom >= 40
+                              ? POINT{(window.left + window.right) / 2, (window.bottom + height) / 2}
+                              : POINT{(window.right + width) / 2, (window.top + window.bottom) / 2};
+        if (off.x >= width || !MoveToAndStay(off))
+            return testing::AssertionFailure() << "the pointer could not be put off the window";
+        const auto tip_over_window = [&] {
+            for (HWND tip = nullptr;
+                 (tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) != nullptr;) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(tip, &owner);
+                RECT place{}, common{};
+                if (owner == process_->id() && IsWindowVisible(tip) && GetWindowRect(tip, &place) &&
+                    IntersectRect(&common, &place, &window))
+                    return true;
+            }
+            return false;
+        };
+        if (!WaitUntil([&] { return !tip_over_window(); }))
+            return testing::AssertionFailure() << "a tip stays over the window with the pointer off it";
+        return testing::AssertionSuccess();
     }
     // The toggle's access key, until the view shows the thumbnails (or the rows): an Alt sent as the window
     // settles can be lost under Wine, and a toggle that did arrive is seen long before the next try.
