@@ -208,7 +208,9 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
             return true;
         };
         take_front_back();
-        SendButton(MOUSEEVENTF_LEFTUP);
+        // The drag drops where the release's message says the pointer was: a late move that took the pointer
+        // back towards the start just before it (seen under Wine) would drop the files there, on no target.
+        SendButtonAt(MOUSEEVENTF_LEFTUP, to);
         // A release can be lost while Wine is busy, as a move can, and the drag's loop reads the buttons only
         // from input it takes: every half second, the release is sent again while the system still shows the
         // button down, and the pointer is nudged. Both are harmless once the drag has ended.
@@ -219,7 +221,7 @@ DragOutcome DragFiles(const std::vector<std::wstring>& paths, POINT from, POINT 
                 if (++polls % 50 == 0) {
                     if (take_front_back() || (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) {
                         mover_log += "the release sent again; ";
-                        SendButton(MOUSEEVENTF_LEFTUP);
+                        SendButtonAt(MOUSEEVENTF_LEFTUP, to);
                     }
                     nudge_up = !nudge_up;
                     MoveTo(POINT{to.x, to.y + (nudge_up ? 1 : 0)});

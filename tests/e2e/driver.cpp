@@ -391,6 +391,14 @@ INPUT MouseInput(DWORD flags, LONG x = 0, LONG y = 0) {
     return input;
 }
 
+// A point of the primary screen in absolute input coordinates, which run from 0 to 65535 across it.
+POINT Absolute(POINT screen) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    return POINT{static_cast<LONG>((screen.x * 65535 + width / 2) / (width - 1)),
+                 static_cast<LONG>((screen.y * 65535 + height / 2) / (height - 1))};
+}
+
 // A press that follows the pointer's arrival at once is sometimes lost (on a title bar's close button
 // about one time in four): give the window a moment to see the pointer arrive.
 constexpr auto kSettle = 100ms;
@@ -423,14 +431,10 @@ void PressWith(WORD modifier, WORD virtual_key, bool extended) {
 }
 
 bool MoveTo(POINT screen) {
-    // Absolute coordinates run from 0 to 65535 across the primary screen.
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    const LONG x = static_cast<LONG>((screen.x * 65535 + width / 2) / (width - 1));
-    const LONG y = static_cast<LONG>((screen.y * 65535 + height / 2) / (height - 1));
+    const POINT absolute = Absolute(screen);
     // A move can be lost while Wine is busy elsewhere; sent again it is harmless, being absolute.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        Send(MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y));
+        Send(MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, absolute.x, absolute.y));
         // Wine moves only its own pointer on input; the display's pointer stays where it was, and Wine can
         // take its pointer back there, so that a press lands on a window the test never pointed at. Moved
         // here too, both agree.
@@ -492,6 +496,11 @@ bool ClickAt(POINT screen, bool double_click) {
 
 void SendButton(DWORD flag) {
     Send(MouseInput(flag));
+}
+
+void SendButtonAt(DWORD flag, POINT screen) {
+    const POINT absolute = Absolute(screen);
+    Send(MouseInput(flag | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, absolute.x, absolute.y));
 }
 
 bool ButtonDown() {

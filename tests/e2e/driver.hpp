@@ -126,6 +126,9 @@ bool MakeDpiAware();
 bool ClickAt(POINT screen, bool double_click = false);
 // One event of a mouse button where the pointer is (MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP ...), sent once.
 void SendButton(DWORD flag);
+// The same with a move to screen in one event: the button's message carries that point, whatever moved the
+// pointer just before (under Wine, a late move of its own, as from where the pointer was some time ago).
+void SendButtonAt(DWORD flag, POINT screen);
 // Whether the system holds the left button down.
 bool ButtonDown();
 // The centre of a window, in screen coordinates.

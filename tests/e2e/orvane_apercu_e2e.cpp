@@ -455,7 +455,7 @@ TEST_F(OrvaneApercu, FilesDroppedOnTheThumbnailsGoInWhereTheyAreLetGo) {
     EXPECT_TRUE(WaitUntil([&] {
         return (seen = ListViewTexts(view_, 1)) == std::vector<std::wstring>{L"a.jpg", L"c.jpg", L"b.jpg"};
     })) << "the thumbnails show "
-        << seen.size() << " pictures";
+        << seen.size() << " pictures; " << outcome.log;
     EXPECT_EQ(SendMessageW(view_, LVM_GETVIEW, 0, 0), LV_VIEW_ICON);
 }
 
