@@ -448,6 +448,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 3}}},
                                {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 1}}},
                                {LineState::kOk, LineState::kOk, LineState::kDuplicateOf}},
+                    // The twin of an earlier row, told after that row was drawn, and again the same.
+                    RetoldCase{"TwinOfARowToldBefore",
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {LineState::kOk, LineState::kOk, LineState::kDuplicateOf}},
                     RetoldCase{"FirstTwinGone",
                                {{L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
                                {{L"c:\\B~1.JPG", {1, 2}}},
