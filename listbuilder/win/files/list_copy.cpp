@@ -63,6 +63,11 @@ std::wstring Spelt(const std::wstring& path) {
 }  // namespace
 
 std::optional<Failure> WriteListCopy(const std::wstring& path, std::string_view bytes) {
+    // Checked here rather than left to the rename: Wine replaces a read-only file where Windows refuses to.
+    if (const DWORD attributes = GetFileAttributesW(path.c_str());
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return Failure{ResourceString(IDS_LISTE_COPY_FAILED), path, 0,
+                       ResourceString(IDS_LIST_READ_ONLY_WHY)};
     static std::atomic<unsigned> counter{0};
     std::wstring temporary;
     UniqueHandle file;
