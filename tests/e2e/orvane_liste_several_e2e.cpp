@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/list/slideshow_list.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
 #include "orvane_open_dialog.hpp"
@@ -282,6 +283,60 @@ TEST_F(OrvaneListeSeveral, TheWindowOpensAgainAtItsSizePlaceAndView) {
         << now.left << "," << now.top << ": off every screen";
     EXPECT_EQ(SendMessageW(view_, LVM_GETVIEW, 0, 0), LV_VIEW_DETAILS);
     ASSERT_TRUE(ShowsNames({L"alpha.jpg", L"Bravo.jpg", L"album.jpg", L"beta.jpg", L"Charlie.jpg"}));
+
+    // Closed maximised: it opens maximised, and restored it takes the size it had before.
+    GetWindowRect(liste_, &kept);
+    PostMessageW(liste_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(liste_) != FALSE; }));
+    ASSERT_TRUE(BackInFront());
+    CloseUnchanged();
+    if (HasFatalFailure()) return;
+    OpenByMenu();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(liste_) && IsZoomed(liste_); })) << "not maximised";
+    PostMessageW(liste_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(liste_) == FALSE; }));
+    EXPECT_TRUE(WaitUntil([&] { return GetWindowRect(liste_, &now) && EqualRect(&now, &kept); }))
+        << now.left << "," << now.top << " " << now.right - now.left << "x" << now.bottom - now.top;
+}
+
+// Lines the code page cannot hold: the copy asks what the save asks, and writes nothing unless told to go
+// without them.
+TEST_F(OrvaneListeSeveral, ACopyAsksOfLinesTheCodePageCannotHoldAsTheSaveDoes) {
+    // A Greek name of a file that is not there: no short name writes it.
+    const std::wstring gone = folder_ / L"\u03a9\u03bc\u03ad\u03b3\u03b1.jpg";
+    const std::wstring text = gone + L"\r\n" + (folder_ / L"alpha.jpg") + L"\r\n";
+    std::string bytes = "\xff\xfe";
+    for (const wchar_t unit : text) bytes += {static_cast<char>(unit & 0xff), static_cast<char>(unit >> 8)};
+    WriteList(bytes);
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ShowsNames({std::wstring(orvane::FileNameOf(gone)), L"alpha.jpg"}));
+    struct Case {
+        const wchar_t* name;
+        bool without;  // the answer "Enregistrer sans cette ligne", else Enter, which cancels
+    };
+    for (const Case c : {Case{L"annulee.ima", false}, Case{L"sans.ima", true}}) {
+        SCOPED_TRACE(Utf8(c.name));
+        ASSERT_TRUE(PickThrough(IDS_LISTE_SAVE_COPY, folder_ / c.name));
+        const HWND box = WaitForBoxOwnedBy(process_->id(), liste_);
+        ASSERT_NE(box, nullptr) << "no question";
+        Sleep(300);
+        if (c.without)
+            PressAltKey(AccessKeyOf(IDS_LISTE_ANSWER_WITHOUT_ONE));
+        else
+            PressKey(VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the question stayed";
+        if (c.without) {
+            EXPECT_TRUE(WaitUntil([&] {
+                return orvane::test::ReadBytes(folder_ / c.name) == Line(L"alpha.jpg");
+            })) << orvane::test::ReadBytes(folder_ / c.name).value_or("<none>");
+        } else {
+            Sleep(500);
+            EXPECT_FALSE(orvane::test::Exists(folder_ / c.name)) << "a copy was written";
+        }
+        EXPECT_EQ(ListBytes(), bytes);
+    }
 }
 
 }  // namespace
