@@ -15,6 +15,7 @@
 #include "core/window/spoken.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
+#include "orvane_open_dialog.hpp"
 #include "picture_fixtures.hpp"
 #include "win/liste/liste_questions.hpp"
 
@@ -64,6 +65,13 @@ protected:
         return "row " + std::to_string(row) + " at y " + std::to_string(bounds.top) + ".." +
                std::to_string(bounds.bottom) + ", the view's client y " + std::to_string(client.top) + ".." +
                std::to_string(client.bottom);
+    }
+    // A command that asks for a file shows its dialog: given up by Esc, which gives the window back.
+    testing::AssertionResult GiveUpItsDialog(int id) const {
+        if (id != IDC_LISTE_SAVE_COPY && id != IDC_LISTE_OPEN_OTHER) return testing::AssertionSuccess();
+        const HWND dialog = WaitForOpenDialog(process_->id(), liste_);
+        if (dialog == nullptr) return testing::AssertionFailure() << "its dialog did not show";
+        return CancelDialog(dialog);
     }
     // The thumbnails by the toggle's access key: a single stroke, which must arrive.
     testing::AssertionResult ShowThumbnails() const {
@@ -119,6 +127,10 @@ TEST_F(OrvaneListeKeys, ThumbnailsScrollToTheEndByEndTheArrowsAndTheScrollBar) {
         EXPECT_TRUE(WaitUntil([&] { return RowInView(last); }, 5s)) << "the scroll bar: " << Where(last);
         ASSERT_TRUE(MoveTo(CentreOf(view_)));
 
+        // The view is kept for the window's next opening: the rows again, so that the next case opens on
+        // them.
+        PressAltKey('G');
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETVIEW, 0, 0) == LV_VIEW_DETAILS; }, 5s));
         Close();
         if (HasFatalFailure()) return;
     }
@@ -209,6 +221,7 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
         AltLetGoFirst(static_cast<WORD>(LOBYTE(VkKeyScanW(letter))));
         // A button pressed by its key would take the focus at once; give it the time to.
         Sleep(300);
+        ASSERT_TRUE(GiveUpItsDialog(button.id));
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; }, 3s)) << InputState(liste_);
         if (button.id == IDC_LISTE_THUMBNAILS) {
             EXPECT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETVIEW, 0, 0) == LV_VIEW_ICON; }, 3s))
@@ -235,6 +248,7 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
         const LRESULT view = SendMessageW(view_, LVM_GETVIEW, 0, 0);
         PressKey(static_cast<WORD>(LOBYTE(VkKeyScanW(letter))));
         Sleep(300);
+        ASSERT_TRUE(GiveUpItsDialog(button.id));
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(liste_) == pane; }, 3s)) << InputState(liste_);
         if (button.id == IDC_LISTE_THUMBNAILS) {
             EXPECT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETVIEW, 0, 0) != view; }, 3s))
