@@ -422,12 +422,18 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_GETMINMAXINFO: {
             if (buttons_.empty() || IsIconic(hwnd())) break;
-            const Extent least = ListeLeastClient(Measures());
             // The frame as it is at the window's DPI: the window's rectangle less its client area.
             RECT outer{};
             RECT client{};
             GetWindowRect(hwnd(), &outer);
             GetClientRect(hwnd(), &client);
+            ListeMeasures measures = Measures();
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            if (GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST), &monitor))
+                measures.most_height = (monitor.rcWork.bottom - monitor.rcWork.top) -
+                                       ((outer.bottom - outer.top) - client.bottom);
+            const Extent least = ListeLeastClient(measures);
             auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
             limits.ptMinTrackSize.x = least.width + (outer.right - outer.left) - client.right;
             limits.ptMinTrackSize.y = least.height + (outer.bottom - outer.top) - client.bottom;
