@@ -643,6 +643,42 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    L"abcdef",
                    {2, 3}},
+        ChangeCase{"ReorderAll",
+                   [](SlideshowList& l) {
+                       const std::size_t order[] = {5, 0, 4, 1, 3, 2};
+                       return l.Reorder({0, 1, 2, 3, 4, 5}, order);
+                   },
+                   L"faebdc",
+                   {0, 1, 2, 3, 4, 5}},
+        ChangeCase{"ReorderAmongPlaces",
+                   [](SlideshowList& l) {
+                       const std::size_t order[] = {4, 1, 0};
+                       return l.Reorder({0, 1, 4}, order);
+                   },
+                   L"ebcdaf",
+                   {0, 1, 4}},
+        ChangeCase{"ReorderAsTheyAre",
+                   [](SlideshowList& l) {
+                       const std::size_t order[] = {1, 3};
+                       return l.Reorder({1, 3}, order);
+                   },
+                   L"abcdef",
+                   {1, 3}},
+        // Anything but a permutation of the places would lose a line or copy one: nothing is done.
+        ChangeCase{"ReorderNotAPermutation",
+                   [](SlideshowList& l) {
+                       const std::size_t order[] = {1, 1, 3};
+                       return l.Reorder({1, 2, 3}, order);
+                   },
+                   L"abcdef",
+                   {1, 2, 3}},
+        ChangeCase{"ReorderOutsideThePlaces",
+                   [](SlideshowList& l) {
+                       const std::size_t order[] = {5, 1};
+                       return l.Reorder({1, 2}, order);
+                   },
+                   L"abcdef",
+                   {1, 2}},
         ChangeCase{"Insert",
                    [](SlideshowList& l) {
                        const std::wstring texts[] = {L"x", L"y"};

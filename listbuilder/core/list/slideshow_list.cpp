@@ -529,6 +529,22 @@ Selection SlideshowList::MoveTo(const Selection& selection, std::size_t at) {
     return moved ? Do(std::move(record)) : rows;
 }
 
+Selection SlideshowList::Reorder(const Selection& places, std::span<const std::size_t> order) {
+    const Selection rows = Clean(places, lines_.size());
+    // Anything but a permutation of the places would lose or copy lines.
+    std::vector<std::size_t> sorted(order.begin(), order.end());
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted != rows) return rows;
+    Record record;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (order[k] == rows[k]) continue;
+        record.out.emplace_back(rows[k], lines_[rows[k]]);
+        record.in.emplace_back(rows[k], lines_[order[k]]);
+    }
+    if (!record.out.empty()) Do(std::move(record));
+    return rows;
+}
+
 Selection SlideshowList::Insert(std::size_t at, std::span<const std::wstring> texts) {
     at = std::min(at, lines_.size());
     Record record;
