@@ -695,6 +695,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {6}}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
+// A sort taken back selects the places it worked among, moved or not, so that the next sort works among
+// them again: a whole list's undone sort leaves the whole list selected.
+TEST(Undo, OfAReorderGivesBackEveryPlace) {
+    SlideshowList list = Ansi("a\r\nb\r\nc\r\nd\r\n");
+    const std::size_t swap_first[] = {1, 0, 2, 3};
+    EXPECT_EQ(list.Reorder({0, 1, 2, 3}, swap_first), (Selection{0, 1, 2, 3}));
+    EXPECT_EQ(list.Undo(), (Selection{0, 1, 2, 3}));
+    const std::size_t among[] = {3, 2, 0};
+    EXPECT_EQ(list.Reorder({0, 2, 3}, among), (Selection{0, 2, 3}));
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"d", L"b", L"c", L"a"}));
+    EXPECT_EQ(list.Undo(), (Selection{0, 2, 3}));
+    EXPECT_FALSE(list.CanUndo());
+}
+
 TEST(Undo, StepsBackInOrderAndKnowsTheSavedState) {
     SlideshowList list = Ansi("a\r\nb\r\nc\r\n");
     EXPECT_EQ(list.MoveDown({0}), Selection{1});

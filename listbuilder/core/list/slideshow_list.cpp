@@ -535,14 +535,15 @@ Selection SlideshowList::Reorder(const Selection& places, std::span<const std::s
     std::vector<std::size_t> sorted(order.begin(), order.end());
     std::sort(sorted.begin(), sorted.end());
     if (sorted != rows) return rows;
+    if (std::equal(rows.begin(), rows.end(), order.begin())) return rows;
+    // Every place, moved or not: its undo then selects them all again, and a sort after it works among the
+    // same places as the one taken back.
     Record record;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        if (order[k] == rows[k]) continue;
         record.out.emplace_back(rows[k], lines_[rows[k]]);
         record.in.emplace_back(rows[k], lines_[order[k]]);
     }
-    if (!record.out.empty()) Do(std::move(record));
-    return rows;
+    return Do(std::move(record));
 }
 
 Selection SlideshowList::Insert(std::size_t at, std::span<const std::wstring> texts) {
