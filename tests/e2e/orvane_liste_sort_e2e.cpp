@@ -6,6 +6,7 @@
 // After windows.h, which they need.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -336,6 +337,33 @@ TEST_F(OrvaneListeSort, ASelectionIsSortedAmongThePlacesItHolds) {
     ASSERT_TRUE(ShowsNames(sorted));
     PressButton(IDS_LISTE_SAVE);
     EXPECT_TRUE(WaitUntil([&] { return ListBytes() == LinesOf(sorted); })) << ListBytes();
+}
+
+// The dates taken that the rows' decodes found in the bytes they read are the sort's while the files keep
+// their stamps: with every file held by another program, so that none can be read again, the rows decoded are
+// sorted by their Exif, and only the one without Exif, whose date is its file's, goes after with the missing
+// one.
+TEST_F(OrvaneListeSort, TheDatesTheDecodesFoundAreTakenWithoutReadingTheFilesAgain) {
+    Open();
+    if (HasFatalFailure()) return;
+    // Each picture decoded (none is one, so each says so), the missing one aside.
+    const std::wstring unreadable = Said(IDS_PICTURE_UNREADABLE);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::wstring> states = ListViewTexts(view_, 3);
+        return states.size() == kAsListed.size() &&
+               std::count(states.begin(), states.end(), unreadable) == LRESULT(kAsListed.size() - 1);
+    })) << "the rows were not all decoded";
+    std::vector<HANDLE> held;
+    for (const Photo& photo : kPhotos) {
+        if (photo.written == 0) continue;
+        held.push_back(
+            CreateFileW(PathOf(photo).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(held.back(), INVALID_HANDLE_VALUE);
+    }
+    ASSERT_TRUE(SortByKeys(IDS_LISTE_SORT_TAKEN));
+    EXPECT_TRUE(ShowsNames(
+        {L"photo 100.jpg", L"photo 30.jpg", L"photo 10.jpg", L"photo 2.jpg", L"perdue.jpg", L"photo 7.jpg"}));
+    for (HANDLE file : held) CloseHandle(file);
 }
 
 // Enough files that their dates take a while to read, in folders of their own (Wine makes each file only

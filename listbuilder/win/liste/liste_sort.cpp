@@ -14,6 +14,8 @@
 #include "win/base/busy_loop.hpp"
 #include "win/base/texts.hpp"
 #include "win/liste/liste.hpp"
+#include "win/liste/liste_pictures.hpp"
+#include "win/liste/picture.hpp"
 #include "win/liste/sort_dates.hpp"
 
 namespace orvane {
@@ -145,6 +147,8 @@ bool Liste::ReadDates(SortKey key, std::vector<SortItem>& items, std::optional<B
     struct Reading {
         std::vector<std::wstring> paths;
         std::vector<FileDate> dates;
+        // What a decode already found of a file's date taken: good while the file keeps its stamp.
+        std::vector<std::optional<ListePictures::TakenDate>> known;
         std::atomic<std::size_t> done{0};
         std::atomic<bool> stop{false};
         HANDLE finished = nullptr;
@@ -156,12 +160,22 @@ bool Liste::ReadDates(SortKey key, std::vector<SortItem>& items, std::optional<B
     for (const SortItem& item : items)
         reading->paths.emplace_back(item.readable ? item.path : std::wstring_view());
     reading->dates.resize(items.size());
+    reading->known.resize(items.size());
+    if (key == SortKey::kTaken && pictures_)
+        for (std::size_t k = 0; k < items.size(); ++k)
+            if (items[k].readable) reading->known[k] = pictures_->KnownTaken(reading->paths[k]);
     reading->finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     const auto read = [reading, key, window = hwnd()] {
         for (std::size_t i = 0; i < reading->paths.size() && !reading->stop; ++i) {
             const std::wstring& path = reading->paths[i];
-            if (!path.empty())
+            const std::optional<ListePictures::TakenDate>& known = reading->known[i];
+            if (path.empty()) {
+                // No file: unreadable.
+            } else if (known && StampOf(path) == known->stamp) {
+                reading->dates[i] = {known->taken, true};
+            } else {
                 reading->dates[i] = key == SortKey::kTaken ? TakenDateOf(path) : WrittenDateOf(path);
+            }
             reading->done = i + 1;
         }
         if (reading->finished != nullptr) SetEvent(reading->finished);
