@@ -1,6 +1,7 @@
 // The list window's "Trier…" driven from another process with real keys and clicks: each sort of its menu on
 // JPEGs whose Exif dates run against their names and their files' dates, taken back by Ctrl+Z and saved; the
-// "Nom" and "Dossier" headers clicked, twice; a sort of a selection; Esc during a long read of dates.
+// "Nom" and "Dossier" headers clicked, twice; a sort of a selection; the dates the decodes found taken while
+// the files cannot be read; Esc during a long read of dates.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h, which they need.
