@@ -209,12 +209,13 @@ void CALLBACK MoveListeToAnotherDpi(HWND, UINT, UINT_PTR timer, DWORD) {
     seen.font_before = FontHeightOf(button);
     // The number's column, of one width at a DPI: the others share the rows' width, whatever it is.
     seen.column_before = static_cast<int>(SendMessageW(view, LVM_GETCOLUMNWIDTH, 0, 0));
-    RECT current{};
-    GetWindowRect(liste, &current);
-    // Smaller than the screen, which bounds a window's size, and taller than the window's least height at the
-    // new DPI, which bounds it too.
-    seen.suggested =
-        RECT{current.left + 10, current.top + 20, current.left + 10 + 900, current.top + 20 + 740};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(liste, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    // No larger than the screen, which bounds a window's size, and as tall as it, never under the window's
+    // least height at the new DPI, which bounds it too: that least is made to fit the screen.
+    seen.suggested = RECT{work.left + 10, work.top, work.left + 10 + 900, work.bottom};
     SendMessageW(liste, WM_DPICHANGED, MAKEWPARAM(seen.dpi * 3 / 2, seen.dpi * 3 / 2),
                  reinterpret_cast<LPARAM>(&seen.suggested));
     seen.sent = true;
