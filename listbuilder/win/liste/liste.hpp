@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/list/slideshow_list.hpp"
+#include "core/list/state_questions.hpp"
 #include "core/pictures/stamped_cache.hpp"
 #include "win/base/busy_loop.hpp"
 #include "win/base/window.hpp"
@@ -95,6 +96,8 @@ private:
     // message; what it finds is told to the list, and the rows drawn again when a state changed.
     static constexpr UINT kStatesWanted = WM_APP + 0x202;
     void WantState(size_t row);
+    // Whether any of the row is on screen, where its state is drawn.
+    bool RowShown(size_t row) const;
     void AskStates();
     [[nodiscard]] bool TakeStates();
     // On kHandedOverMessage the file's new end comes in as rows, once no box of this window is open and no
@@ -205,9 +208,10 @@ private:
     };
     std::vector<PendingDrop> drops_;
     bool states_queued_ = false;
-    std::vector<std::pair<size_t, std::wstring>>
-        states_wanted_;                                          // rows drawn since the last ask, their paths
-    std::vector<std::pair<size_t, std::wstring>> states_asked_;  // those of the last ask
+    // The icon view asks for a row's label to say where the row is: no draw, and no question, while the
+    // rows asked are looked at.
+    bool asking_states_ = false;
+    StateQuestions states_;
     // The stamp each file had when its facts were last told to the list.
     std::unordered_map<std::wstring, FileStamp> state_stamps_;
     // The long path found for each line text that may hold a short name whose file is there (empty: the
