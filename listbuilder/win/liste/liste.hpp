@@ -100,6 +100,9 @@ private:
     bool RowShown(size_t row) const;
     void AskStates();
     [[nodiscard]] bool TakeStates();
+    // On ListePictures::kReady (liste_states.cpp): what the worker found, the rows whose text it changed
+    // drawn again, and only those.
+    void TakeFound();
     // On kHandedOverMessage the file's new end comes in as rows, once no box of this window is open and no
     // check walks the list.
     void TakeHandedOver();
