@@ -16,7 +16,7 @@ public:
     struct Question {
         std::size_t row;
         std::wstring path;
-        bool fresh;  // drawn since the last batch: to be looked at again, even if it was already
+        bool fresh;  // drawn since the last batch: looked at again, even if it was looked at already
         bool operator==(const Question&) const = default;
     };
     // A row drawn, holding path: asked in the next batch.
