@@ -20,6 +20,7 @@
 #include "said.hpp"
 #include "win/liste/liste_open.hpp"
 #include "win/liste/liste_questions.hpp"
+#include "win/liste/picture.hpp"
 
 namespace orvane {
 namespace {
@@ -166,6 +167,46 @@ TEST_F(ListeWhileChecking, ACloseStopsTheCheckThenAsks) {
         EXPECT_TRUE(seen.closed);
         EXPECT_EQ(ReadBytes(list_), bytes_) << "\"Ne pas enregistrer\" wrote";
     }
+}
+
+// The worker's reports taken by the window, counted while g_counting_reports.
+std::atomic<bool> g_counting_reports{false};
+std::atomic<int> g_reports{0};
+
+LRESULT CALLBACK CountReports(int code, WPARAM wparam, LPARAM lparam) {
+    const auto& taken = *reinterpret_cast<const MSG*>(lparam);
+    if (code == HC_ACTION && wparam == PM_REMOVE && taken.message == kPicturesReady && g_counting_reports)
+        ++g_reports;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// Rows scrolled to while the check walks the list are asked about, and what the worker finds is kept for the
+// check's end: the rows drawn after it are not looked at again, so the worker has nothing more to report.
+TEST_F(ListeWhileChecking, WhatTheWorkerFoundDuringTheCheckSparesTheRowsALookAfterIt) {
+    g_reports = 0;
+    g_counting_reports = false;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, CountReports, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    bool scrolled_while_checking = false;
+    bool ended = false;
+    RunWith([&](HWND liste) {
+        // The first screen's answers in.
+        Sleep(1500);
+        if (!StartCheck(liste)) return;
+        SendMessageW(GetDlgItem(liste, IDC_LISTE_VIEW), LVM_ENSUREVISIBLE, kLines / 2, FALSE);
+        Sleep(300);
+        scrolled_while_checking = Checking(liste);
+        ended = e2e::WaitUntil([&] { return !Checking(liste); }, 30s);
+        Sleep(200);
+        // Past the window's next look at its rows, each second.
+        g_counting_reports = true;
+        Sleep(1500);
+        g_counting_reports = false;
+    });
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(scrolled_while_checking) << "the check was over before the rows were scrolled";
+    ASSERT_TRUE(ended) << "the check never ended";
+    EXPECT_EQ(g_reports.load(), 0) << "rows asked during the check were looked at again after it";
 }
 
 // The window opened on a list in this process, modal on the test's thread; look runs on another thread once

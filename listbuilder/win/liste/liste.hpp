@@ -215,6 +215,9 @@ private:
     // rows asked are looked at.
     bool asking_states_ = false;
     StateQuestions states_;
+    // What the worker found while a walk had the list waits in it, and is taken as the walk ends, its stamps
+    // kept where it agrees with what the walk found: the rows drawn after it are not looked at again.
+    bool walk_ending_ = false;
     // The stamp each file had when its facts were last told to the list.
     std::unordered_map<std::wstring, FileStamp> state_stamps_;
     // The long path found for each line text that may hold a short name whose file is there (empty: the

@@ -195,9 +195,9 @@ void Liste::AskStates() {
 
 bool Liste::TakeStates() {
     if (!pictures_) return false;
-    std::vector<FactsResult> found = pictures_->TakeFacts();
-    // The check asks every line afresh itself, and nothing else may change the list while it walks it.
+    // Nothing may change the list while a walk has it: what the worker found waits in it.
     if (Checking()) return false;
+    std::vector<FactsResult> found = pictures_->TakeFacts();
     bool changed = false;
     bool renamed = false;
     for (const FactsResult& result : found) {
@@ -217,8 +217,11 @@ bool Liste::TakeStates() {
         bool told = false;
         for (const size_t row : states_.Answer(result.path)) {
             if (row >= list_.size() || list_.Text(row) != result.path) continue;
-            changed |= list_.Tell(row, result.facts);
-            told = true;
+            const bool news = list_.Tell(row, result.facts);
+            changed |= news;
+            // Found while a check walked the list, and not what the check found: one of the two is older, so
+            // the row is asked again.
+            told |= !walk_ending_ || !news;
         }
         // A stamp kept for a row not told would keep it from ever being told.
         if (told) state_stamps_.insert_or_assign(result.path, result.stamp);
@@ -736,6 +739,9 @@ bool Liste::EndWalk(std::optional<BusyLoop>& loop, bool close) {
         PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
     if (!drops_.empty()) PostMessageW(hwnd(), kDropPending, 0, 0);
     if (handed_over_pending_) PostMessageW(hwnd(), kHandedOverMessage, 0, 0);
+    walk_ending_ = true;
+    TakeFound();
+    walk_ending_ = false;
     return false;
 }
 
