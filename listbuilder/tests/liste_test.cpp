@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "said.hpp"
 #include "win/liste/liste_open.hpp"
 #include "win/liste/liste_questions.hpp"
+#include "win/liste/picture.hpp"
 
 namespace orvane {
 namespace {
@@ -167,6 +169,46 @@ TEST_F(ListeWhileChecking, ACloseStopsTheCheckThenAsks) {
     }
 }
 
+// The worker's reports taken by the window, counted while g_counting_reports.
+std::atomic<bool> g_counting_reports{false};
+std::atomic<int> g_reports{0};
+
+LRESULT CALLBACK CountReports(int code, WPARAM wparam, LPARAM lparam) {
+    const auto& taken = *reinterpret_cast<const MSG*>(lparam);
+    if (code == HC_ACTION && wparam == PM_REMOVE && taken.message == kPicturesReady && g_counting_reports)
+        ++g_reports;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// Rows scrolled to while the check walks the list are asked about, and what the worker finds is kept for the
+// check's end: the rows drawn after it are not looked at again, so the worker has nothing more to report.
+TEST_F(ListeWhileChecking, WhatTheWorkerFoundDuringTheCheckSparesTheRowsALookAfterIt) {
+    g_reports = 0;
+    g_counting_reports = false;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, CountReports, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    bool scrolled_while_checking = false;
+    bool ended = false;
+    RunWith([&](HWND liste) {
+        // The first screen's answers in.
+        Sleep(1500);
+        if (!StartCheck(liste)) return;
+        SendMessageW(GetDlgItem(liste, IDC_LISTE_VIEW), LVM_ENSUREVISIBLE, kLines / 2, FALSE);
+        Sleep(300);
+        scrolled_while_checking = Checking(liste);
+        ended = e2e::WaitUntil([&] { return !Checking(liste); }, 30s);
+        Sleep(200);
+        // Past the window's next look at its rows, each second.
+        g_counting_reports = true;
+        Sleep(1500);
+        g_counting_reports = false;
+    });
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(scrolled_while_checking) << "the check was over before the rows were scrolled";
+    ASSERT_TRUE(ended) << "the check never ended";
+    EXPECT_EQ(g_reports.load(), 0) << "rows asked during the check were looked at again after it";
+}
+
 // The window opened on a list in this process, modal on the test's thread; look runs on another thread once
 // it shows, then the window is closed (look changes nothing, so no question is asked).
 void LookAtListe(const std::wstring& list, const std::function<void(HWND liste)>& look) {
@@ -288,6 +330,85 @@ TEST(ListeButtons, EachCaptionFitsItsButtonInTheButtonsFont) {
         EXPECT_GT(measured[i].text, 0);
         EXPECT_LE(measured[i].text + edges, measured[i].room)
             << "a caption of " << measured[i].text << " px in a button of " << measured[i].room;
+    }
+}
+
+// The rows' states as the worker reports them, counted by the view's asks for each row's state before the
+// window's first look again at its rows (its timer): an answer that changes nothing draws no row again, and
+// one that changes a row draws that row.
+std::atomic<bool> g_looked_again{false};
+std::vector<int> g_state_asks;
+
+LRESULT CALLBACK CountStateAsks(int code, WPARAM wparam, LPARAM lparam) {
+    const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && sent.message == WM_NOTIFY && !g_looked_again) {
+        const auto& info = *reinterpret_cast<const NMLVDISPINFOW*>(sent.lParam);
+        if (info.hdr.code == LVN_GETDISPINFOW && info.item.iSubItem == 3 && info.item.iItem >= 0 &&
+            static_cast<size_t>(info.item.iItem) < g_state_asks.size())
+            ++g_state_asks[static_cast<size_t>(info.item.iItem)];
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK SeeLookAgain(int code, WPARAM wparam, LPARAM lparam) {
+    const auto& taken = *reinterpret_cast<const MSG*>(lparam);
+    wchar_t kind[32] = L"";
+    if (code == HC_ACTION && wparam == PM_REMOVE && taken.message == WM_TIMER && taken.wParam == 1 &&
+        GetClassNameW(taken.hwnd, kind, static_cast<int>(std::size(kind))) > 0 &&
+        std::wstring_view(kind) == L"OrvaneListe")
+        g_looked_again = true;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+TEST(ListeStates, AReportOfStatesDrawsAgainOnlyTheRowsItChanged) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.ok());
+    // A 1 x 1 picture each, which decodes: its row says nothing, before its answers and after.
+    const std::string bmp(
+        "BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0"
+        "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x20\x40\x60\0",
+        58);
+    constexpr size_t kRows = 12;
+    constexpr size_t kMissing = 5;
+    std::string lines;
+    for (size_t row = 0; row < kRows; ++row) {
+        const std::wstring path = folder / (L"image " + std::to_wstring(row) + L".bmp");
+        if (row != kMissing) {
+            ASSERT_TRUE(WriteBytes(path, bmp));
+        }
+        lines += e2e::InCodePage(path, CP_ACP) + "\r\n";
+    }
+    const std::wstring list = folder / L"diaporama.ima";
+    ASSERT_TRUE(WriteBytes(list, lines));
+    g_looked_again = false;
+    g_state_asks.assign(kRows, 0);
+    HHOOK sent = SetWindowsHookExW(WH_CALLWNDPROC, CountStateAsks, nullptr, GetCurrentThreadId());
+    HHOOK taken = SetWindowsHookExW(WH_GETMESSAGE, SeeLookAgain, nullptr, GetCurrentThreadId());
+    ASSERT_NE(sent, nullptr);
+    ASSERT_NE(taken, nullptr);
+    std::wstring missing_state;
+    bool looked_again = false;
+    LookAtListe(list, [&](HWND liste) {
+        looked_again = e2e::WaitUntil([] { return g_looked_again.load(); }, 10s);
+        wchar_t text[128] = L"";
+        LVITEMW item{};
+        item.iSubItem = 3;
+        item.pszText = text;
+        item.cchTextMax = static_cast<int>(std::size(text));
+        SendMessageW(GetDlgItem(liste, IDC_LISTE_VIEW), LVM_GETITEMTEXTW, kMissing,
+                     reinterpret_cast<LPARAM>(&item));
+        missing_state = text;
+    });
+    UnhookWindowsHookEx(sent);
+    UnhookWindowsHookEx(taken);
+    ASSERT_TRUE(looked_again) << "the window never looked at its rows again";
+    EXPECT_EQ(e2e::Utf8(missing_state), e2e::Utf8(Said(IDS_STATE_MISSING)));
+    for (size_t row = 0; row < kRows; ++row) {
+        if (row == kMissing)
+            EXPECT_GE(g_state_asks[row], 2) << "the missing file's row was not drawn again with its state";
+        else
+            EXPECT_EQ(g_state_asks[row], 1)
+                << "row " << row << " drawn again for answers that changed nothing";
     }
 }
 

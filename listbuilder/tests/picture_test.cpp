@@ -1128,6 +1128,62 @@ TEST_F(PictureWorking, ALongPathAskedWithTheFactsIsToldWhateverTheStamp) {
     }
 }
 
+// The window sends the questions of every row shown with each paint: a row still shown keeps its question,
+// looked at once whether it waits, is under way or was answered and not taken yet; a row gone is not looked
+// at; only a fresh one (a row drawn again) is looked at anew.
+TEST_F(PictureWorking, EachQuestionOfARowStillShownIsLookedAtOnce) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::wstring> looked;
+    bool open = false;
+    PictureWorker worker(window_, kThumbnailCacheBytes, {}, [&](const std::wstring& path) {
+        std::unique_lock lock(mutex);
+        looked.push_back(path);
+        changed.notify_all();
+        // The first look is held until the test has asked the second batch.
+        changed.wait(lock, [&] { return open || looked.size() > 1; });
+        return FileFacts{true, std::nullopt};
+    });
+    ASSERT_FALSE(worker.Start().has_value());
+    const auto ask = [](const std::wstring& path, bool fresh) {
+        return FactsAsk{path, std::nullopt, false, fresh};
+    };
+    const auto taken = [&](std::size_t count) {
+        std::vector<std::wstring> paths;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (paths.size() < count && std::chrono::steady_clock::now() < until) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_POSTMESSAGE);
+            MSG message;
+            while (PeekMessageW(&message, window_, kPicturesReady, kPicturesReady, PM_REMOVE))
+                for (FactsResult& result : worker.TakeFacts()) paths.push_back(result.path);
+        }
+        return paths;
+    };
+    const std::wstring a = folder_ / L"a.jpg", b = folder_ / L"b.jpg", c = folder_ / L"c.jpg",
+                       d = folder_ / L"d.jpg", e = folder_ / L"e.jpg";
+    worker.AskFacts({ask(a, true), ask(b, true), ask(c, true), ask(d, true)});
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return !looked.empty(); }));
+    }
+    // a under way; scrolled: d's row gone, e's drawn.
+    worker.AskFacts({ask(a, false), ask(b, false), ask(c, false), ask(e, true)});
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    EXPECT_EQ(taken(4), (std::vector<std::wstring>{a, b, c, e}));
+    // Answered and not yet taken, b is asked again as it stays shown, and c drawn again: only c is looked at.
+    worker.AskFacts({ask(b, false), ask(c, true)});
+    EXPECT_EQ(taken(1), (std::vector<std::wstring>{c}));
+    // The worker is idle: a last fresh question shows that nothing else was left to look at.
+    worker.AskFacts({ask(e, true)});
+    EXPECT_EQ(taken(1), (std::vector<std::wstring>{e}));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(looked, (std::vector<std::wstring>{a, b, c, e, c, e}));
+}
+
 TEST_F(PictureWorking, AFailedDecodeIsAResultAndTheWorkerGoesOn) {
     PictureWorker worker(window_);
     ASSERT_FALSE(worker.Start().has_value());

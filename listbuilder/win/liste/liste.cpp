@@ -406,10 +406,7 @@ void Liste::FitColumns() {
 
 LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == ListePictures::kReady) {
-        if (!pictures_) return 0;
-        const bool drawn = pictures_->TakeResults(thumbnails_);
-        const bool told = TakeStates();
-        if (drawn || told) InvalidateRect(view_, nullptr, FALSE);
+        TakeFound();
         return 0;
     }
     switch (message) {

@@ -19,6 +19,7 @@
 
 #include "core/list/slideshow_list.hpp"
 #include "core/list/sort_order.hpp"
+#include "core/list/state_questions.hpp"
 #include "core/pictures/stamped_cache.hpp"
 #include "win/base/busy_loop.hpp"
 #include "win/base/window.hpp"
@@ -100,8 +101,13 @@ private:
     // message; what it finds is told to the list, and the rows drawn again when a state changed.
     static constexpr UINT kStatesWanted = WM_APP + 0x202;
     void WantState(size_t row);
+    // Whether any of the row is on screen, where its state is drawn.
+    bool RowShown(size_t row) const;
     void AskStates();
     [[nodiscard]] bool TakeStates();
+    // On ListePictures::kReady (liste_states.cpp): what the worker found, the rows whose text it changed
+    // drawn again, and only those.
+    void TakeFound();
     // On kHandedOverMessage the file's new end comes in as rows, once no box of this window is open and no
     // check walks the list.
     void TakeHandedOver();
@@ -239,9 +245,13 @@ private:
     };
     std::vector<PendingDrop> drops_;
     bool states_queued_ = false;
-    std::vector<std::pair<size_t, std::wstring>>
-        states_wanted_;                                          // rows drawn since the last ask, their paths
-    std::vector<std::pair<size_t, std::wstring>> states_asked_;  // those of the last ask
+    // The icon view asks for a row's label to say where the row is: no draw, and no question, while the
+    // rows asked are looked at.
+    bool asking_states_ = false;
+    StateQuestions states_;
+    // What the worker found while a walk had the list waits in it, and is taken as the walk ends, its stamps
+    // kept where it agrees with what the walk found: the rows drawn after it are not looked at again.
+    bool walk_ending_ = false;
     // The stamp each file had when its facts were last told to the list.
     std::unordered_map<std::wstring, FileStamp> state_stamps_;
     // The long path found for each line text that may hold a short name whose file is there (empty: the

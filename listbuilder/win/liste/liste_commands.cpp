@@ -156,46 +156,48 @@ bool NamesAFile(LineState state) {
 }  // namespace
 
 void Liste::WantState(size_t row) {
-    if (!pictures_ || row >= list_.size() || !NamesAFile(list_.StateOf(row).state)) return;
+    if (asking_states_ || !pictures_ || row >= list_.size() || !NamesAFile(list_.StateOf(row).state)) return;
     // Drawn, not read by another program or a screen reader: only the rows on screen are asked about.
+    if (!RowShown(row)) return;
+    states_.Want(row, list_.Text(row));
+    if (!states_queued_) states_queued_ = PostMessageW(hwnd(), kStatesWanted, 0, 0) != FALSE;
+}
+
+bool Liste::RowShown(size_t row) const {
     RECT bounds{LVIR_BOUNDS, 0, 0, 0};
     RECT client{};
     RECT common{};
     GetClientRect(view_, &client);
-    if (SendMessageW(view_, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds)) == FALSE ||
-        IntersectRect(&common, &bounds, &client) == FALSE)
-        return;
-    std::wstring path = list_.Text(row);
-    if (std::find_if(states_wanted_.begin(), states_wanted_.end(),
-                     [&](const auto& wanted) { return wanted.first == row; }) != states_wanted_.end())
-        return;
-    states_wanted_.emplace_back(row, std::move(path));
-    if (!states_queued_) states_queued_ = PostMessageW(hwnd(), kStatesWanted, 0, 0) != FALSE;
+    return row < list_.size() &&
+           SendMessageW(view_, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds)) != FALSE &&
+           IntersectRect(&common, &bounds, &client) != FALSE;
 }
 
 void Liste::AskStates() {
     states_queued_ = false;
     if (!pictures_) return;
     std::vector<FactsAsk> asks;
-    for (const auto& [row, path] : states_wanted_) {
+    asking_states_ = true;
+    // The rows asked before and still shown stay asked, so that the answers on their way reach them.
+    std::vector<StateQuestions::Question> batch = states_.Ask([this](size_t row) { return RowShown(row); });
+    asking_states_ = false;
+    for (const auto& [row, path, fresh] : batch) {
         // The stamp only where the list knows what the file system said of this line: a line the list has
         // forgotten (read again, saved) is told again whatever the file's stamp.
         const auto stamp = state_stamps_.find(path);
-        const bool known =
-            stamp != state_stamps_.end() && row < list_.size() && list_.StateOf(row).file_checked;
+        const bool known = stamp != state_stamps_.end() && list_.StateOf(row).file_checked;
         const bool long_name = MayHoldShortName(path) && !long_paths_.contains(path);
-        asks.push_back({path, known ? std::optional<FileStamp>(stamp->second) : std::nullopt, long_name});
+        asks.push_back(
+            {path, known ? std::optional<FileStamp>(stamp->second) : std::nullopt, long_name, fresh});
     }
     pictures_->AskFacts(std::move(asks));
-    states_asked_ = std::move(states_wanted_);
-    states_wanted_.clear();
 }
 
 bool Liste::TakeStates() {
     if (!pictures_) return false;
-    std::vector<FactsResult> found = pictures_->TakeFacts();
-    // The check asks every line afresh itself, and nothing else may change the list while it walks it.
+    // Nothing may change the list while a walk has it: what the worker found waits in it.
     if (Checking()) return false;
+    std::vector<FactsResult> found = pictures_->TakeFacts();
     bool changed = false;
     bool renamed = false;
     for (const FactsResult& result : found) {
@@ -213,10 +215,13 @@ bool Liste::TakeStates() {
             kept->second = std::move(spelt);
         }
         bool told = false;
-        for (const auto& [row, path] : states_asked_) {
-            if (path != result.path || row >= list_.size() || list_.Text(row) != path) continue;
-            changed |= list_.Tell(row, result.facts);
-            told = true;
+        for (const size_t row : states_.Answer(result.path)) {
+            if (row >= list_.size() || list_.Text(row) != result.path) continue;
+            const bool news = list_.Tell(row, result.facts);
+            changed |= news;
+            // Found while a check walked the list, and not what the check found: one of the two is older, so
+            // the row is asked again.
+            told |= !walk_ending_ || !news;
         }
         // A stamp kept for a row not told would keep it from ever being told.
         if (told) state_stamps_.insert_or_assign(result.path, result.stamp);
@@ -730,6 +735,9 @@ bool Liste::EndWalk(std::optional<BusyLoop>& loop, bool close) {
         PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
     if (!drops_.empty()) PostMessageW(hwnd(), kDropPending, 0, 0);
     if (handed_over_pending_) PostMessageW(hwnd(), kHandedOverMessage, 0, 0);
+    walk_ending_ = true;
+    TakeFound();
+    walk_ending_ = false;
     return false;
 }
 

@@ -116,6 +116,8 @@ struct FactsAsk {
     std::wstring path;
     std::optional<FileStamp> kept;
     bool long_name = false;
+    // Asked anew: looked at even if it was asked before. One not fresh is only kept waiting if it waits.
+    bool fresh = true;
 };
 
 struct FactsResult {
@@ -159,8 +161,9 @@ public:
     // The same, each with what the window knows of it already (ThumbnailAsk::kept).
     void AskThumbnails(std::vector<ThumbnailAsk> asks, PixelSize box);
 
-    // The files of the rows drawn, for their states: they replace those asked before and not yet looked at,
-    // and come before any thumbnail, a look at a file costing little beside a decode.
+    // The files of the rows shown, for their states, before any thumbnail (a look at a file costs little
+    // beside a decode): those asked before and not looked at yet that are not among them are dropped, the
+    // others keep their place, and each fresh one not waiting already is looked at after them.
     void AskFacts(std::vector<FactsAsk> asks);
     // What was found of them since the last call, oldest first: only for a file whose stamp is not the one
     // kept.

@@ -1,5 +1,6 @@
 // The decoding thread of the list window: one preview at a time and the thumbnails of the rows shown, the
 // newest request winning, and the thumbnails kept in a cache bounded in bytes.
+#include <algorithm>
 #include <system_error>
 
 #include "res/resource.h"
@@ -142,14 +143,25 @@ void PictureWorker::AskThumbnails(std::vector<ThumbnailAsk> asks, PixelSize box)
 void PictureWorker::AskFacts(std::vector<FactsAsk> asks) {
     {
         std::lock_guard lock(core_->mutex_);
-        core_->facts_asked_.clear();
-        for (FactsAsk& ask : asks)
-            core_->facts_asked_.push_back(Core::Request{PictureUse::kFacts,
-                                                        std::move(ask.path),
-                                                        {},
-                                                        0,
-                                                        ask.long_name ? std::nullopt : ask.kept,
-                                                        ask.long_name});
+        Core& c = *core_;
+        const auto asked = [&asks](const std::wstring& path) {
+            return std::any_of(asks.begin(), asks.end(),
+                               [&](const FactsAsk& ask) { return ask.path == path; });
+        };
+        // Those waiting that are still asked keep their place; the others are no longer shown.
+        std::erase_if(c.facts_asked_, [&](const Core::Request& request) { return !asked(request.path); });
+        for (FactsAsk& ask : asks) {
+            // One not fresh was looked at already, or is under way, or waits: its answer, if any, comes once.
+            if (!ask.fresh) continue;
+            const auto same = [&](const Core::Request& request) { return request.path == ask.path; };
+            if (std::any_of(c.facts_asked_.begin(), c.facts_asked_.end(), same)) continue;
+            c.facts_asked_.push_back(Core::Request{PictureUse::kFacts,
+                                                   std::move(ask.path),
+                                                   {},
+                                                   0,
+                                                   ask.long_name ? std::nullopt : ask.kept,
+                                                   ask.long_name});
+        }
     }
     core_->wake_.notify_one();
 }
