@@ -68,8 +68,8 @@ std::optional<std::wstring> Liste::PickFolder() {
     BROWSEINFOW info{};
     info.hwndOwner = hwnd();
     info.lpszTitle = title.c_str();
-    // The edit box lets a path be typed, as in the open-file dialog.
-    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+    // No edit box: Wine's picker returns its tree's selection whatever is typed there.
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     info.lpfn = StartIn;
     info.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
     PIDLIST_ABSOLUTE picked = browse(&info);
