@@ -15,6 +15,7 @@
 #include "core/window/spoken.hpp"
 #include "list_test_files.hpp"
 #include "orvane_liste_window.hpp"
+#include "orvane_open_dialog.hpp"
 #include "picture_fixtures.hpp"
 #include "win/liste/liste_questions.hpp"
 
@@ -193,6 +194,20 @@ TEST_F(OrvaneListeKeys, AKeyRightAfterAnAltShortcutIsNotLostToTheWindowMenu) {
 
 // Each access key runs its command with the focus left in the rows; a menu, a question and a box closed give
 // it back to the rows.
+// A button whose command shows a dialog first: the dialog is left by Esc, and the focus comes back to where
+// it was.
+testing::AssertionResult CancelledItsDialog(DWORD pid, HWND liste, int id) {
+    if (id != IDC_LISTE_ADD_PICTURES && id != IDC_LISTE_ADD_FOLDER) return testing::AssertionSuccess();
+    HWND dialog = nullptr;
+    if (!WaitUntil([&] {
+            dialog = FindOpenDialog(pid, liste);
+            if (dialog == nullptr) dialog = WaitForBoxOwnedBy(pid, liste, std::chrono::milliseconds(0));
+            return dialog != nullptr;
+        }))
+        return testing::AssertionFailure() << "its dialog did not show";
+    return CancelDialog(dialog);
+}
+
 TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions) {
     ListPictures(4);
     if (HasFatalFailure()) return;
@@ -207,6 +222,7 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
         const HWND control = Control(liste_, button.id);
         ASSERT_NE(control, nullptr);
         AltLetGoFirst(static_cast<WORD>(LOBYTE(VkKeyScanW(letter))));
+        ASSERT_TRUE(CancelledItsDialog(process_->id(), liste_, button.id));
         // A button pressed by its key would take the focus at once; give it the time to.
         Sleep(300);
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; }, 3s)) << InputState(liste_);
@@ -234,6 +250,7 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
         SCOPED_TRACE(Utf8(std::wstring(1, letter)) + " alone");
         const LRESULT view = SendMessageW(view_, LVM_GETVIEW, 0, 0);
         PressKey(static_cast<WORD>(LOBYTE(VkKeyScanW(letter))));
+        ASSERT_TRUE(CancelledItsDialog(process_->id(), liste_, button.id));
         Sleep(300);
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(liste_) == pane; }, 3s)) << InputState(liste_);
         if (button.id == IDC_LISTE_THUMBNAILS) {
