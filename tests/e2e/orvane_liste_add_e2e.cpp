@@ -123,38 +123,64 @@ protected:
     std::wstring album_;
 };
 
-// Two names with spaces typed at once, as the dialog takes several: both go in after the selected row in the
-// order typed; the next show opens in their folder, so a bare name picks a file there.
+// Two names with spaces typed at once, as the dialog takes several, in the folder the dialog opens in: that
+// of the last pick. Each pick goes in after the selected row, the two in the order typed.
 TEST_F(OrvaneListeAdd, TwoPicturesPickedAtOnceGoInAfterTheSelectedRowAndTheNextDialogOpensInTheirFolder) {
     Open();
     if (HasFatalFailure()) return;
+    // A whole path first: Wine's dialog does not always open a folder whose path is typed and Enter.
     HWND dialog = OpenDialog(IDS_LISTE_ADD_PICTURES);
     ASSERT_NE(dialog, nullptr) << "no open-file dialog: " << InputState(liste_);
-    // The folder first, which the dialog opens, then the two names.
-    ASSERT_TRUE(TypeFileName(dialog, photos_));
-    PressKey(VK_RETURN);
-    ASSERT_TRUE(WaitUntil([&] { return TextOf(FileNameEdit(dialog)).empty(); }))
-        << "the dialog did not open the folder: " << Utf8(TextOf(FileNameEdit(dialog)));
-    ASSERT_TRUE(PickFile(dialog, L"\"c d.jpg\" \"a b.jpg\""));
-    EXPECT_TRUE(ShowsNames({L"r1.jpg", L"c d.jpg", L"a b.jpg", L"r2.jpg", L"r3.jpg"}));
+    ASSERT_TRUE(PickFile(dialog, photos_ + L"\\e.jpg"));
+    ASSERT_TRUE(ShowsNames({L"r1.jpg", L"e.jpg", L"r2.jpg", L"r3.jpg"}));
     EXPECT_EQ(Folders()[1], photos_);
 
-    SelectRow(3);
+    SelectRow(2);
     if (HasFatalFailure()) return;
     dialog = OpenDialog(IDS_LISTE_ADD_PICTURES);
     ASSERT_NE(dialog, nullptr) << "no open-file dialog the second time";
+    ASSERT_TRUE(PickFile(dialog, L"\"c d.jpg\" \"a b.jpg\""));
+    const std::vector<std::wstring> two = {L"r1.jpg", L"e.jpg", L"r2.jpg", L"c d.jpg", L"a b.jpg", L"r3.jpg"};
+    EXPECT_TRUE(ShowsNames(two)) << "the second dialog did not open where the first was left";
+    EXPECT_EQ(Folders()[3], photos_);
+    EXPECT_EQ(Folders()[4], photos_);
+
+    SelectRow(0);
+    if (HasFatalFailure()) return;
+    dialog = OpenDialog(IDS_LISTE_ADD_PICTURES);
+    ASSERT_NE(dialog, nullptr) << "no open-file dialog the third time";
     ASSERT_TRUE(PickFile(dialog, L"e.jpg"));
-    EXPECT_TRUE(ShowsNames({L"r1.jpg", L"c d.jpg", L"a b.jpg", L"r2.jpg", L"e.jpg", L"r3.jpg"}));
-    EXPECT_EQ(Folders()[4], photos_) << "the second dialog did not open where the first was left";
+    std::vector<std::wstring> three = two;
+    three.insert(three.begin() + 1, L"e.jpg");
+    EXPECT_TRUE(ShowsNames(three));
     EXPECT_EQ(ListBytes(), e2e::InCodePage(folder_ / L"r1.jpg", CP_ACP) + "\r\n" +
                                e2e::InCodePage(folder_ / L"r2.jpg", CP_ACP) + "\r\n" +
                                e2e::InCodePage(folder_ / L"r3.jpg", CP_ACP) + "\r\n")
         << "saved before Enregistrer";
 
     ASSERT_TRUE(Undo());
-    EXPECT_TRUE(ShowsNames({L"r1.jpg", L"c d.jpg", L"a b.jpg", L"r2.jpg", L"r3.jpg"}));
-    EXPECT_TRUE(SavedAs({folder_ / L"r1.jpg", photos_ + L"\\c d.jpg", photos_ + L"\\a b.jpg",
-                         folder_ / L"r2.jpg", folder_ / L"r3.jpg"}));
+    EXPECT_TRUE(ShowsNames(two));
+    const std::vector<std::wstring> saved = {folder_ / L"r1.jpg",    photos_ + L"\\e.jpg",
+                                             folder_ / L"r2.jpg",    photos_ + L"\\c d.jpg",
+                                             photos_ + L"\\a b.jpg", folder_ / L"r3.jpg"};
+    ASSERT_TRUE(SavedAs(saved));
+
+    // File-by-file mode's dialog opens there too, the same dialog for the run.
+    ASSERT_TRUE(BackInFront());
+    PressButton(IDS_LISTE_CLOSE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(liste_); })) << "the window stayed: " << InputState(liste_);
+    Do(Move::Fichier);
+    if (HasFatalFailure()) return;
+    dialog = WaitForOpenDialog(process_->id(), window_);
+    ASSERT_NE(dialog, nullptr) << "no open-file dialog in file-by-file mode";
+    ASSERT_TRUE(PickFile(dialog, L"e.jpg"));
+    std::string appended;
+    for (const std::wstring& path : saved) appended += e2e::InCodePage(path, CP_ACP) + "\r\n";
+    appended += e2e::InCodePage(photos_ + L"\\e.jpg", CP_ACP) + "\r\n";
+    EXPECT_TRUE(WaitUntil([&] { return ListBytes() == appended; })) << ListBytes();
+    dialog = WaitForOpenDialog(process_->id(), window_);
+    ASSERT_NE(dialog, nullptr) << "file-by-file mode's dialog did not come back";
+    EXPECT_TRUE(CancelDialog(dialog));
 }
 
 // A folder with subfolders, after the selected row, the picker opening where the last picture was picked:
