@@ -211,9 +211,10 @@ void CALLBACK MoveListeToAnotherDpi(HWND, UINT, UINT_PTR timer, DWORD) {
     seen.column_before = static_cast<int>(SendMessageW(view, LVM_GETCOLUMNWIDTH, 0, 0));
     RECT current{};
     GetWindowRect(liste, &current);
-    // Smaller than the screen, which bounds a window's size.
+    // Smaller than the screen, which bounds a window's size, and no smaller than the window's least size at
+    // the new DPI, which its column of buttons sets.
     seen.suggested =
-        RECT{current.left + 10, current.top + 20, current.left + 10 + 900, current.top + 20 + 700};
+        RECT{current.left + 10, current.top + 20, current.left + 10 + 900, current.top + 20 + 740};
     SendMessageW(liste, WM_DPICHANGED, MAKEWPARAM(seen.dpi * 3 / 2, seen.dpi * 3 / 2),
                  reinterpret_cast<LPARAM>(&seen.suggested));
     seen.sent = true;

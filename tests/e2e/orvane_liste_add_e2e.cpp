@@ -118,9 +118,14 @@ protected:
         return testing::AssertionFailure() << "the list holds:\n" << ListBytes() << "\nnot:\n" << expected;
     }
     std::vector<std::wstring> Folders() const { return ListViewTexts(view_, 2); }
+    void TearDown() override {
+        OrvaneListeWindow::TearDown();
+        if (!big_.empty()) RunUnix(L"rm -rf '" + UnixPathOf(big_) + L"'");
+    }
 
     std::wstring photos_;
     std::wstring album_;
+    std::wstring big_;  // made by a case on the Unix side, and taken away so
 };
 
 // Two names with spaces typed at once, as the dialog takes several, in the folder the dialog opens in: that
@@ -227,6 +232,55 @@ TEST_F(OrvaneListeAdd, AFolderGoesInAfterTheSelectedRowWithItsSubfoldersOrAlone)
     EXPECT_TRUE(SavedAs({folder_ / L"r1.jpg", folder_ / L"r2.jpg", album_ + L"\\1.jpg", album_ + L"\\2.jpg",
                          album_ + L"\\sub 2\\y.jpg", album_ + L"\\sub 2\\deep\\z.jpg",
                          album_ + L"\\sub 10\\x.jpg", folder_ / L"r3.jpg", folder_ / L"r3.jpg"}));
+}
+
+// A folder added with its subfolders is read as a dropped folder is: with progress past a moment, and Esc
+// stops it, inserting nothing and leaving no change for Ctrl+Z to take back.
+TEST_F(OrvaneListeAdd, EscStopsTheReadOfAFolderAndItsSubfoldersWithNothingInserted) {
+    big_ = folder_ / L"beaucoup";
+    // From the Unix side: so many files made through Wine would take most of the case's time.
+    const std::wstring unix_folder = UnixPathOf(folder_.path());
+    ASSERT_FALSE(unix_folder.empty());
+    ASSERT_EQ(
+        RunUnix(L"cd '" + unix_folder +
+                L"' && mkdir beaucoup && cd beaucoup && : > v.jpg && for i in $(seq 200); do mkdir s$i && "
+                L"(cd s$i && seq -f 'vue%g.jpg' 1000 | xargs touch); done && touch ../fait.unix"),
+        0u);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return GetFileAttributesW((folder_ / L"fait.unix").c_str()) != INVALID_FILE_ATTRIBUTES; },
+        120s));
+    Open();
+    if (HasFatalFailure()) return;
+    // A picture of the folder picked first, so that the picker opens on it.
+    HWND dialog = OpenDialog(IDS_LISTE_ADD_PICTURES);
+    ASSERT_NE(dialog, nullptr) << "no open-file dialog: " << InputState(liste_);
+    ASSERT_TRUE(PickFile(dialog, big_ + L"\\v.jpg"));
+    const std::vector<std::wstring> before = {L"r1.jpg", L"v.jpg", L"r2.jpg", L"r3.jpg"};
+    ASSERT_TRUE(ShowsNames(before));
+
+    HWND picker = OpenDialog(IDS_LISTE_ADD_FOLDER);
+    ASSERT_NE(picker, nullptr) << "no folder picker: " << InputState(liste_);
+    ASSERT_TRUE(PickInTree(picker, false));
+    HWND asked = AskedOfSubfolders(big_);
+    ASSERT_NE(asked, nullptr);
+    PressAltKey(AccessKeyOf(IDS_LISTE_ANSWER_WITH_SUBFOLDERS));
+    const std::wstring said = Said(IDS_BATCH_READING, {L"\x01"});
+    const std::wstring reading = said.substr(0, said.find(L'\x01'));
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(liste_).starts_with(reading); }))
+        << "no progress: " << Utf8(TextOf(liste_));
+    EXPECT_TRUE(IsWindowVisible(Control(liste_, IDC_LISTE_PROGRESS))) << "no progress bar";
+    ASSERT_TRUE(BackInFront());
+    PressKey(VK_ESCAPE);
+    const HWND note = Control(liste_, IDC_LISTE_NOTE);
+    ASSERT_TRUE(
+        WaitUntil([&] { return TextOf(note).find(Said(IDS_LISTE_DROP_STOPPED)) != std::wstring::npos; }, 60s))
+        << "the note says: " << Utf8(TextOf(note)) << ", the caption: " << Utf8(TextOf(liste_));
+    EXPECT_TRUE(IsWindow(liste_)) << "Esc closed the window";
+    EXPECT_TRUE(ShowsNames(before));
+
+    // The last change is still the picture's.
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(ShowsNames({L"r1.jpg", L"r2.jpg", L"r3.jpg"}));
 }
 
 }  // namespace
