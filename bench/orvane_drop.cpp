@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,12 +73,35 @@ void Pump() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
+// A wait the bench cannot get past: it says what it waited for and ends the run, rather than hang it.
+class Stuck : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Takes the window's messages until done() or the bound, whichever comes first: what the window still has to
+// do may come as a posted message or a timer (its controls are made on one).
+template <typename Done>
+bool PumpUntil(Done done, std::chrono::milliseconds bound) {
+    const auto until = Clock::now() + bound;
+    while (!done()) {
+        if (Clock::now() >= until) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        Pump();
+    }
+    return true;
+}
+
+// The longest the bench waits for a drop's lines once the drop's own handling has returned, or for a box
+// to close: far past any round's time, and still an end when the window never gets there.
+constexpr std::chrono::seconds kBound{60};
+
 // Watches a drop from a second thread: its end is the moment the list holds all its bytes and the window
 // shows the confirmation, before the box that lists the paths refused for the code page (Greek names whose
 // short name opens another file), which it closes, since its answer is the user's time.
 class Watcher {
 public:
-    explicit Watcher(HWND text2) : text2_(text2), thread_([this] { Run(); }) {}
+    // Text2 is looked up at each look: the window makes its controls only once it is idle.
+    explicit Watcher(HWND window) : window_(window), thread_([this] { Run(); }) {}
     ~Watcher() {
         stop_ = true;
         thread_.join();
@@ -91,6 +115,21 @@ public:
     }
     std::optional<Clock::time_point> Done() const {
         return done_ ? std::optional<Clock::time_point>(done_at_.load()) : std::nullopt;
+    }
+    // Whether the list holds its bytes and, if asked, the window shows its confirmation; from either thread.
+    bool Reached() const {
+        WIN32_FILE_ATTRIBUTE_DATA list{};
+        return expected_ != 0 && (!confirmation_ || IsWindowVisible(GetDlgItem(window_, IDC_TEXT2))) &&
+               GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list) &&
+               list.nFileSizeLow == expected_;
+    }
+    // What the drop shows, for a wait that ran out.
+    std::string Seen() const {
+        WIN32_FILE_ATTRIBUTE_DATA list{};
+        const bool listed = GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list) != FALSE;
+        return "the list holds " + (listed ? std::to_string(list.nFileSizeLow) : std::string("no")) +
+               " bytes of " + std::to_string(expected_.load()) + ", the confirmation is " +
+               (IsWindowVisible(GetDlgItem(window_, IDC_TEXT2)) ? "shown" : "hidden");
     }
 
 private:
@@ -106,10 +145,7 @@ private:
     }
     void Run() {
         while (!stop_) {
-            WIN32_FILE_ATTRIBUTE_DATA list{};
-            if (!done_ && expected_ != 0 && (!confirmation_ || IsWindowVisible(text2_)) &&
-                GetFileAttributesExW(kList.c_str(), GetFileExInfoStandard, &list) &&
-                list.nFileSizeLow == expected_) {
+            if (!done_ && Reached()) {
                 done_at_ = Clock::now();
                 done_ = true;
             }
@@ -117,12 +153,14 @@ private:
             EnumWindows(Find, reinterpret_cast<LPARAM>(&box));
             if (box != nullptr) {
                 PostMessageW(box, WM_COMMAND, IDOK, 0);
-                while (IsWindow(box) && !stop_) Sleep(1);
+                // A box that takes no IDOK is asked again at the next look.
+                const auto until = Clock::now() + std::chrono::seconds(5);
+                while (IsWindow(box) && IsWindowVisible(box) && !stop_ && Clock::now() < until) Sleep(1);
             }
             Sleep(1);
         }
     }
-    const HWND text2_;
+    const HWND window_;
     std::atomic<bool> stop_{false};
     std::atomic<DWORD> expected_{0};
     std::atomic<bool> confirmation_{true};
@@ -132,6 +170,24 @@ private:
 };
 
 Watcher* watcher = nullptr;
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// The end of a drop or a press whose handling returned at `returned`: when the lines were all there by
+// then, the moment the watcher saw them (it looks every millisecond or so, and may see them late); else the
+// moment they came, the window's messages taken meanwhile.
+Clock::time_point EndOf(Clock::time_point returned, const std::string& what) {
+    if (!watcher->Done() && !watcher->Reached()) {
+        if (!PumpUntil([] { return watcher->Done().has_value(); }, kBound))
+            throw Stuck(what + " never ended: " + watcher->Seen());
+        return *watcher->Done();
+    }
+    if (!PumpUntil([] { return watcher->Done().has_value(); }, kBound))
+        throw Stuck(what + " was seen ended but never by the watcher: " + watcher->Seen());
+    return std::min(returned, *watcher->Done());
+}
 
 // Drops the folder and returns the time until the window had written its lines and shown the confirmation,
 // in seconds; expected_bytes 0: until the window has handled the drop.
@@ -143,10 +199,7 @@ double Drop(orvane::Principale& principale, const std::wstring& folder, DWORD ex
     principale.OfferPaths({folder});
     Pump();
     Clock::time_point end = Clock::now();
-    if (expected_bytes != 0) {
-        while (!watcher->Done()) Sleep(1);
-        end = std::min(end, *watcher->Done());
-    }
+    if (expected_bytes != 0) end = EndOf(end, "the drop of " + Narrow(folder));
     return std::chrono::duration<double>(end - start).count();
 }
 
@@ -231,10 +284,7 @@ double Confirm(HWND window, DWORD expected_bytes = 0) {
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_COMMAND1, BN_CLICKED),
                  reinterpret_cast<LPARAM>(command1));
     Clock::time_point end = Clock::now();
-    if (expected_bytes != 0) {
-        while (!watcher->Done()) Sleep(1);
-        end = std::min(end, *watcher->Done());
-    }
+    if (expected_bytes != 0) end = EndOf(end, "\"&Confirmer\"");
     Pump();
     return std::chrono::duration<double>(end - start).count();
 }
@@ -302,9 +352,7 @@ struct Row {
     std::size_t lines;
 };
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
+int Run(int argc, wchar_t** argv) {
     std::vector<int> sizes = {1000, 10000};
     // A size followed by "a" (50000a) is dropped with ASCII names only: the Greek drop of a big folder takes
     // many minutes under Wine.
@@ -324,8 +372,12 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     principale.Load();
-    Pump();
-    Watcher watching(GetDlgItem(principale.hwnd(), IDC_TEXT2));
+    // Its controls are made on a timer once it is idle: every round starts with them there.
+    if (!PumpUntil([&] { return GetDlgItem(principale.hwnd(), IDC_TEXT2) != nullptr; }, kBound)) {
+        std::fprintf(stderr, "the window never made its controls\n");
+        return 1;
+    }
+    Watcher watching(principale.hwnd());
     watcher = &watching;
     // "memory ascii" or "memory greek": the memory of one drop on a window that has done nothing else, in a
     // process of its own, so that no earlier drop has left the heap room that hides the growth.
@@ -420,12 +472,29 @@ int wmain(int argc, wchar_t** argv) {
             std::fprintf(stderr, "the memory of a drop could not be measured: error %lu\n", GetLastError());
             return 1;
         }
-        WaitForSingleObject(process.hProcess, INFINITE);
+        // Far past a drop of 10,000 Greek names under Wine: one that has not ended by then is stuck.
+        const DWORD waited = WaitForSingleObject(process.hProcess, 10 * 60 * 1000);
+        if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
+        if (waited != WAIT_OBJECT_0) {
+            std::fprintf(stderr, "the memory of a drop (%ls) was not measured in ten minutes\n", kind);
+            return 1;
+        }
     }
     const bool confirmed = ConfirmBench(principale.hwnd());
     DeleteFileW(kList.c_str());
     DeleteFileW(kBareList.c_str());
     return confirmed ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const Stuck& stuck) {
+        std::fprintf(stderr, "%s\n", stuck.what());
+        return 1;
+    }
 }

@@ -24,6 +24,18 @@ constexpr UINT kOpenList = 100;
 constexpr int kButtons = 12;
 constexpr UINT kFirstButton = 200;
 
+// A window class with the arrow cursor and the dialog face, as both of the floor's windows are.
+ATOM RegisterPlainClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
+    type.lpfnWndProc = procedure;
+    type.hInstance = instance;
+    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    type.lpszClassName = name;
+    return RegisterClassExW(&type);
+}
+
 // The list window's floor.
 struct ListWindow {
     std::wstring file;
@@ -132,14 +144,8 @@ void OpenList(HWND owner, const std::wstring& file) {
     list.file = file;
     g_list = &list;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = ListProcedure;
-    type.hInstance = instance;
-    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    type.lpszClassName = kListClass;
-    RegisterClassExW(&type);
+    // Registered by the first opening; a later one finds it there.
+    static_cast<void>(RegisterPlainClass(instance, kListClass, ListProcedure));
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
@@ -253,14 +259,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show)
     const std::wstring_view arguments = command_line;
     if (arguments.starts_with(L"liste ")) g_list_file = arguments.substr(6);
     if (FAILED(OleInitialize(nullptr))) return 1;
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = Procedure;
-    type.hInstance = instance;
-    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    type.lpszClassName = kClass;
-    if (RegisterClassExW(&type) == 0) return 1;
+    if (RegisterPlainClass(instance, kClass, Procedure) == 0) return 1;
     HMENU menu = nullptr;
     if (!g_list_file.empty()) {
         menu = CreateMenu();

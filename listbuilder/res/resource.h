@@ -270,6 +270,21 @@
 #define IDS_LISTE_LOSE_ONE 937
 #define IDS_LISTE_LOSE_MANY 938
 #define IDS_PICTURE_MISSING 939
+// The list window's other lists: a copy of the rows saved under another name, another list read into them;
+// and every row selected (Ctrl+A).
+#define IDC_LISTE_SAVE_COPY 1060
+#define IDS_LISTE_SAVE_COPY 1061
+#define IDC_LISTE_OPEN_OTHER 1062
+#define IDS_LISTE_OPEN_OTHER 1063
+#define IDC_LISTE_SELECT_ALL 1064
+#define IDS_LISTE_COPY_IS_LIST 1065
+#define IDS_LISTE_LIST_FILTER 1066
+#define IDS_LISTE_COPY_FAILED 1067
+#define IDS_LISTE_COPY_SAVED 1068
+#define IDS_LISTE_OTHER_READ 1069
+#define IDS_LISTE_OTHER_READ_FAILED 1070
+#define IDS_LISTE_COPY_TITLE 1071
+#define IDS_LISTE_OTHER_TITLE 1072
 // What a preview or a thumbnail shows instead of a picture, or says of it (%1 the format found).
 #define IDS_PICTURE_UNSUPPORTED 800
 #define IDS_PICTURE_UNOPENABLE 801

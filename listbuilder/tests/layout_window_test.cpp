@@ -211,8 +211,8 @@ void CALLBACK MoveListeToAnotherDpi(HWND, UINT, UINT_PTR timer, DWORD) {
     seen.column_before = static_cast<int>(SendMessageW(view, LVM_GETCOLUMNWIDTH, 0, 0));
     RECT current{};
     GetWindowRect(liste, &current);
-    // Smaller than the screen, which bounds a window's size, and no smaller than the window's least size at
-    // the new DPI, which its column of buttons sets.
+    // Smaller than the screen, which bounds a window's size, and taller than the window's least height at the
+    // new DPI, which bounds it too.
     seen.suggested =
         RECT{current.left + 10, current.top + 20, current.left + 10 + 900, current.top + 20 + 740};
     SendMessageW(liste, WM_DPICHANGED, MAKEWPARAM(seen.dpi * 3 / 2, seen.dpi * 3 / 2),

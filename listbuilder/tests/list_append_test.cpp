@@ -337,12 +337,14 @@ TEST_P(ListFileHeld, AppendWaitsForAWriterOnly) {
     ASSERT_TRUE(holder.Holding()) << "the holder never held the file";
     if (c.deleted_meanwhile) {
         ASSERT_TRUE(DeleteFileW(list_.c_str()));
-        // Windows refuses any open of a file whose deletion is pending; Wine 8 opens it, and reports no
-        // deletion pending on the handle either, so that there the wait cannot be told from a plain open.
+        // Windows refuses any open of a file whose deletion is pending. Wine (8 and 10 alike) opens it, gives
+        // its attributes, and says no deletion is pending, on a handle opened since or on the holder's own:
+        // the file is gone only at the last close. There the wait cannot be told from a plain open, and
+        // nothing the system documents tells the append that the file is going.
         if (UniqueHandle(CreateFileW(list_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
             holder.Release();
-            GTEST_SKIP() << "this system opens a file whose deletion is pending";
+            GTEST_SKIP() << "this system opens a file whose deletion is pending (Wine does)";
         }
     }
 

@@ -2,6 +2,8 @@
 // nothing outside the client area.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/window/liste_layout.hpp"
 
 namespace orvane {
@@ -48,7 +50,9 @@ TEST(ListeLayout, ThePaneHasAFairShareBesideTheRowsAtEverySize) {
         // Narrow: two fifths would be under the least, which it then gets.
         {600, 400, 96, false, false, 160, 218},
         // Narrower still: half and half.
-        {480, 300, 96, false, false, 129, 129},
+        {480, 340, 96, false, false, 129, 129},
+        // Too short for the ten buttons in one column: two, and the rows and the pane share what is left.
+        {984, 300, 96, false, false, 226, 340},
         // Wide.
         {1900, 1000, 96, false, false, 671, 1007},
         // Nothing left: nothing negative.
@@ -88,19 +92,31 @@ TEST(ListeLayout, AtItsLeastSizeEveryButtonShowsWholeAndApartWhateverTheirCount)
         int dpi;
         std::size_t buttons;
         bool note, progress;
+        int most_height;  // 0: a screen tall enough for one column
+        int columns;      // the buttons' columns at the least size
     };
-    for (const Case& c : {Case{96, 11, false, false}, Case{96, 12, true, true}, Case{144, 12, false, true},
-                          Case{192, 11, true, false}, Case{96, 1, false, false}}) {
-        SCOPED_TRACE(testing::Message() << c.buttons << " buttons at " << c.dpi << " dpi"
-                                        << (c.note ? ", note" : "") << (c.progress ? ", progress" : ""));
+    for (const Case& c : {Case{96, 11, false, false, 0, 1}, Case{96, 12, true, true, 0, 1},
+                          Case{144, 12, false, true, 0, 1}, Case{192, 11, true, false, 0, 1},
+                          Case{96, 1, false, false, 0, 1}, Case{96, 17, false, false, 740, 1},
+                          // 17 buttons at 150 % on a 768-pixel screen: two columns of 9 and 8.
+                          Case{144, 17, false, false, 740, 2}, Case{144, 17, true, true, 740, 2},
+                          Case{96, 17, false, false, 220, 3}, Case{96, 3, false, false, 10, 3}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.buttons << " buttons at " << c.dpi << " dpi" << (c.note ? ", note" : "")
+                     << (c.progress ? ", progress" : "") << ", screen " << c.most_height);
         ListeMeasures m = AtDpi(c.dpi, c.note, c.progress);
         m.buttons = c.buttons;
         m.least_rows = 100 * c.dpi / 96;
+        m.most_height = c.most_height;
         const Extent least = ListeLeastClient(m);
         const ListePlaces places = ListeLayout(least.width, least.height, m);
         ASSERT_EQ(places.buttons.size(), c.buttons);
+        std::set<int> lefts;
+        int lowest = 0;
         for (std::size_t i = 0; i < places.buttons.size(); ++i) {
             const Box& button = places.buttons[i];
+            lefts.insert(button.left);
+            lowest = std::max(lowest, button.top + button.height);
             EXPECT_TRUE(Inside(button, least.width - m.margin, least.height - m.margin)) << "button " << i;
             EXPECT_EQ(button.width, m.button_width);
             EXPECT_TRUE(Apart(button, places.rows));
@@ -108,14 +124,22 @@ TEST(ListeLayout, AtItsLeastSizeEveryButtonShowsWholeAndApartWhateverTheirCount)
             if (c.progress) {
                 EXPECT_TRUE(Apart(button, places.progress));
             }
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_TRUE(Apart(button, places.buttons[j])) << "buttons " << j << " and " << i;
+            }
+            // In tab order down each column, then on to the next.
             if (i > 0) {
-                EXPECT_TRUE(Apart(button, places.buttons[i - 1]));
+                const Box& before = places.buttons[i - 1];
+                EXPECT_TRUE(button.top > before.top ? button.left == before.left : button.left > before.left)
+                    << "button " << i;
             }
         }
-        // Not a pixel more than it needs: the last button ends a margin above the bottom (or the progress).
-        const Box& last = places.buttons.back();
-        EXPECT_EQ(last.top + last.height + m.margin + (c.progress ? m.progress_height + m.gap : 0),
-                  least.height);
+        EXPECT_EQ(static_cast<int>(lefts.size()), c.columns);
+        if (c.most_height > 0 && c.columns < static_cast<int>(c.buttons)) {
+            EXPECT_LE(least.height, c.most_height);
+        }
+        // Not a pixel more than it needs: the lowest button ends a margin above the bottom (or the progress).
+        EXPECT_EQ(lowest + m.margin + (c.progress ? m.progress_height + m.gap : 0), least.height);
         EXPECT_GE(places.rows.width, m.least_rows);
         EXPECT_GE(places.pane.width, m.least_rows);
         EXPECT_TRUE(Inside(places.pane, least.width, least.height));

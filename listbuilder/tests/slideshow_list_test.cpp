@@ -448,6 +448,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 3}}},
                                {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 1}}},
                                {LineState::kOk, LineState::kOk, LineState::kDuplicateOf}},
+                    // The twin of an earlier row, told after that row was drawn, and again the same.
+                    RetoldCase{"TwinOfARowToldBefore",
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {{L"c:\\a.jpg", {1, 1}}, {L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
+                               {LineState::kOk, LineState::kOk, LineState::kDuplicateOf}},
                     RetoldCase{"FirstTwinGone",
                                {{L"c:\\b.jpg", {1, 2}}, {L"c:\\B~1.JPG", {1, 2}}},
                                {{L"c:\\B~1.JPG", {1, 2}}},
@@ -680,6 +685,28 @@ TEST(Undo, StepsBackInOrderAndKnowsTheSavedState) {
     EXPECT_FALSE(list.CanUndo());
     EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"b", L"a"}));
     EXPECT_FALSE(list.Touched(0));
+}
+
+TEST(ReplaceAll, AnotherListInOneUndoWrittenAsTheSaveWritesIt) {
+    SlideshowList list = Ansi("c:\\a.jpg\r\nc:\\b.jpg\r\n");
+    list.MoveDown({0});
+    const std::wstring other[] = {L"c:\\x.jpg", L"", L"c:\\\u00e9t\u00e9.jpg"};
+    EXPECT_EQ(list.ReplaceAll(other), (Selection{0, 1, 2}));
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\x.jpg", L"", L"c:\\\u00e9t\u00e9.jpg"}));
+    EXPECT_TRUE(list.modified());
+    // The file as read stays the list's: a save still knows whether it changed on disk meanwhile.
+    EXPECT_EQ(list.file_bytes(), "c:\\a.jpg\r\nc:\\b.jpg\r\n");
+    EXPECT_EQ(Serialize(list, Latin1).bytes, "c:\\x.jpg\r\n\r\nc:\\\xe9t\xe9.jpg\r\n");
+    // One undo takes the whole list back to what it was before, the earlier move still there.
+    list.Undo();
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\b.jpg", L"c:\\a.jpg"}));
+    list.Undo();
+    EXPECT_FALSE(list.modified());
+    // An empty list read in empties the rows, and is undone too.
+    EXPECT_EQ(list.ReplaceAll({}), Selection{});
+    EXPECT_EQ(list.size(), 0u);
+    list.Undo();
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"c:\\a.jpg", L"c:\\b.jpg"}));
 }
 
 TEST(Undo, ADifferentChangeAtTheSavedDepthIsStillModified) {

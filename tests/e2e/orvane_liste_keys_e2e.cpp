@@ -66,6 +66,18 @@ protected:
                std::to_string(bounds.bottom) + ", the view's client y " + std::to_string(client.top) + ".." +
                std::to_string(client.bottom);
     }
+    // A command that asks for a file or a folder shows its dialog: given up by Esc, which gives the window
+    // back.
+    testing::AssertionResult GiveUpItsDialog(int id) const {
+        if (id != IDC_LISTE_SAVE_COPY && id != IDC_LISTE_OPEN_OTHER && id != IDC_LISTE_ADD_PICTURES &&
+            id != IDC_LISTE_ADD_FOLDER)
+            return testing::AssertionSuccess();
+        // The folder picker is a box of its own, with no file name box.
+        const HWND dialog = id == IDC_LISTE_ADD_FOLDER ? WaitForBoxOwnedBy(process_->id(), liste_)
+                                                       : WaitForOpenDialog(process_->id(), liste_);
+        if (dialog == nullptr) return testing::AssertionFailure() << "its dialog did not show";
+        return CancelDialog(dialog);
+    }
     // The thumbnails by the toggle's access key: a single stroke, which must arrive.
     testing::AssertionResult ShowThumbnails() const {
         PressAltKey('G');
@@ -120,6 +132,10 @@ TEST_F(OrvaneListeKeys, ThumbnailsScrollToTheEndByEndTheArrowsAndTheScrollBar) {
         EXPECT_TRUE(WaitUntil([&] { return RowInView(last); }, 5s)) << "the scroll bar: " << Where(last);
         ASSERT_TRUE(MoveTo(CentreOf(view_)));
 
+        // The view is kept for the window's next opening: the rows again, so that the next case opens on
+        // them.
+        PressAltKey('G');
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETVIEW, 0, 0) == LV_VIEW_DETAILS; }, 5s));
         Close();
         if (HasFatalFailure()) return;
     }
@@ -194,20 +210,6 @@ TEST_F(OrvaneListeKeys, AKeyRightAfterAnAltShortcutIsNotLostToTheWindowMenu) {
 
 // Each access key runs its command with the focus left in the rows; a menu, a question and a box closed give
 // it back to the rows.
-// A button whose command shows a dialog first: the dialog is left by Esc, and the focus comes back to where
-// it was.
-testing::AssertionResult CancelledItsDialog(DWORD pid, HWND liste, int id) {
-    if (id != IDC_LISTE_ADD_PICTURES && id != IDC_LISTE_ADD_FOLDER) return testing::AssertionSuccess();
-    HWND dialog = nullptr;
-    if (!WaitUntil([&] {
-            dialog = FindOpenDialog(pid, liste);
-            if (dialog == nullptr) dialog = WaitForBoxOwnedBy(pid, liste, std::chrono::milliseconds(0));
-            return dialog != nullptr;
-        }))
-        return testing::AssertionFailure() << "its dialog did not show";
-    return CancelDialog(dialog);
-}
-
 TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions) {
     ListPictures(4);
     if (HasFatalFailure()) return;
@@ -222,9 +224,9 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
         const HWND control = Control(liste_, button.id);
         ASSERT_NE(control, nullptr);
         AltLetGoFirst(static_cast<WORD>(LOBYTE(VkKeyScanW(letter))));
-        ASSERT_TRUE(CancelledItsDialog(process_->id(), liste_, button.id));
         // A button pressed by its key would take the focus at once; give it the time to.
         Sleep(300);
+        ASSERT_TRUE(GiveUpItsDialog(button.id));
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(liste_) == view_; }, 3s)) << InputState(liste_);
         if (button.id == IDC_LISTE_THUMBNAILS) {
             EXPECT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETVIEW, 0, 0) == LV_VIEW_ICON; }, 3s))
@@ -250,8 +252,8 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
         SCOPED_TRACE(Utf8(std::wstring(1, letter)) + " alone");
         const LRESULT view = SendMessageW(view_, LVM_GETVIEW, 0, 0);
         PressKey(static_cast<WORD>(LOBYTE(VkKeyScanW(letter))));
-        ASSERT_TRUE(CancelledItsDialog(process_->id(), liste_, button.id));
         Sleep(300);
+        ASSERT_TRUE(GiveUpItsDialog(button.id));
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(liste_) == pane; }, 3s)) << InputState(liste_);
         if (button.id == IDC_LISTE_THUMBNAILS) {
             EXPECT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETVIEW, 0, 0) != view; }, 3s))

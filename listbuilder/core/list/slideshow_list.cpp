@@ -541,6 +541,18 @@ Selection SlideshowList::Insert(std::size_t at, std::span<const std::wstring> te
     return Do(std::move(record));
 }
 
+Selection SlideshowList::ReplaceAll(std::span<const std::wstring> texts) {
+    Record record;
+    for (std::size_t i = 0; i < lines_.size(); ++i) record.out.emplace_back(i, lines_[i]);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        Line line;
+        line.text = static_cast<std::uint32_t>(texts_.size());
+        texts_.push_back(texts[k]);
+        record.in.emplace_back(k, line);
+    }
+    return Do(std::move(record));
+}
+
 std::size_t SlideshowList::RemoveWhere(bool duplicates, const FileOracle* missing, bool not_shown) {
     // What the disk says now, not what it said when the rows were drawn: a file made since stays.
     if (missing) CheckFiles(0, lines_.size(), *missing);

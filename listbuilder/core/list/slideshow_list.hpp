@@ -132,6 +132,9 @@ public:
     Selection MoveTo(const Selection& selection, std::size_t at);
     // New lines (full paths, as a drop on the main window makes them) before row `at`.
     Selection Insert(std::size_t at, std::span<const std::wstring> texts);
+    // These lines in place of every line there, in one undo record: another list read into the rows. Returns
+    // the rows put in.
+    Selection ReplaceAll(std::span<const std::wstring> texts);
     // Remove every duplicate (keeping the first), every line the file system says is missing (asking it
     // afresh about every line first), or both in one undo record. Return how many lines went. A duplicate is
     // any line, whatever its state, that compares equal (PathKey) to an earlier one, blank lines aside, and a

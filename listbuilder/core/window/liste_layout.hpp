@@ -28,6 +28,9 @@ struct ListeMeasures {
     int least_pane = 160;
     // The narrowest the rows and the pane are let be when the window is made as small as it goes.
     int least_rows = 100;
+    // The tallest client area the window's screen holds, 0 when unknown: on a screen too short for one
+    // column of buttons, the least size takes as many columns as it needs.
+    int most_height = 0;
 };
 
 struct ListePlaces {
@@ -39,7 +42,8 @@ struct ListePlaces {
 };
 
 // The pane takes two fifths of the width the rows and the pane share, and never less than least_pane unless
-// the rows would be left less than it: at any size each keeps a fair share, neither ever negative.
+// the rows would be left less than it: at any size each keeps a fair share, neither ever negative. The
+// buttons go down one column, and on into more, side by side, when the height does not hold them all.
 ListePlaces ListeLayout(int client_width, int client_height, const ListeMeasures& measures);
 
 struct Extent {
@@ -49,7 +53,7 @@ struct Extent {
 };
 
 // The smallest client area at which every button shows whole and apart, and the rows and the pane keep
-// least_rows each.
+// least_rows each: the buttons in one column, or in the fewest that fit most_height.
 Extent ListeLeastClient(const ListeMeasures& measures);
 
 struct ListeColumn {

@@ -32,10 +32,9 @@ constexpr wchar_t kListeClass[] = L"OrvaneListe";
 // the dialog manager or the focused list-view sees it, and a change of wording moves the key with it.
 HACCEL MakeKeys(const std::vector<HWND>& buttons) {
     std::vector<ACCEL> keys = {
-        {FALT | FVIRTKEY, VK_UP, IDC_LISTE_UP},
-        {FALT | FVIRTKEY, VK_DOWN, IDC_LISTE_DOWN},
-        {FVIRTKEY, VK_DELETE, IDC_LISTE_REMOVE},
-        {FCONTROL | FVIRTKEY, 'Z', IDC_LISTE_UNDO},
+        {FALT | FVIRTKEY, VK_UP, IDC_LISTE_UP},           {FALT | FVIRTKEY, VK_DOWN, IDC_LISTE_DOWN},
+        {FVIRTKEY, VK_DELETE, IDC_LISTE_REMOVE},          {FCONTROL | FVIRTKEY, 'Z', IDC_LISTE_UNDO},
+        {FCONTROL | FVIRTKEY, 'A', IDC_LISTE_SELECT_ALL},
     };
     for (HWND button : buttons) {
         wchar_t text[128] = L"";
@@ -121,6 +120,8 @@ void Liste::RunModal(HWND owner) {
                                                        IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR | LR_SHARED));
     window_class.lpszClassName = kListeClass;
     std::optional<Failure> failure = Register(window_class);
+    bool maximized = false;
+    bool thumbnails = false;
     if (!failure) {
         HDC screen = GetDC(nullptr);
         dpi_ = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
@@ -131,8 +132,9 @@ void Liste::RunModal(HWND owner) {
         const int height = MulDiv(600, dpi_, 96);
         RECT owner_place{};
         GetWindowRect(owner, &owner_place);
-        const RECT place{owner_place.left + 20, owner_place.top + 20, owner_place.left + 20 + width,
-                         owner_place.top + 20 + height};
+        RECT place{owner_place.left + 20, owner_place.top + 20, owner_place.left + 20 + width,
+                   owner_place.top + 20 + height};
+        maximized = KeptPlace(place, thumbnails);
         // WS_EX_ACCEPTFILES takes the older WM_DROPFILES without linking shell32, which the start would load.
         failure = Create(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kListeClass, L"",
                          WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place, owner, nullptr);
@@ -153,10 +155,11 @@ void Liste::RunModal(HWND owner) {
         }));
     // Laid out before the rows come: the view is then sized while it holds none.
     LayOut();
+    if (thumbnails) Thumbnails_Click();
     Load(true);
     SetTimer(hwnd(), kLookAgainTimer, 1000, nullptr);
     EnableWindow(owner, FALSE);
-    ShowWindow(hwnd(), SW_SHOW);
+    ShowWindow(hwnd(), maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
     SetFocus(view_);
 
     MSG message;
@@ -181,6 +184,7 @@ void Liste::RunModal(HWND owner) {
             DispatchMessageW(&message);
         }
     }
+    if (hwnd() != nullptr && IsWindow(hwnd()) != FALSE) KeepPlace();
     // The owner is enabled before this window goes, so the activation goes back to it, not elsewhere.
     EnableWindow(owner, TRUE);
     drop_target_.Revoke();
@@ -425,12 +429,18 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_GETMINMAXINFO: {
             if (buttons_.empty() || IsIconic(hwnd())) break;
-            const Extent least = ListeLeastClient(Measures());
             // The frame as it is at the window's DPI: the window's rectangle less its client area.
             RECT outer{};
             RECT client{};
             GetWindowRect(hwnd(), &outer);
             GetClientRect(hwnd(), &client);
+            ListeMeasures measures = Measures();
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            if (GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST), &monitor))
+                measures.most_height = (monitor.rcWork.bottom - monitor.rcWork.top) -
+                                       ((outer.bottom - outer.top) - client.bottom);
+            const Extent least = ListeLeastClient(measures);
             auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
             limits.ptMinTrackSize.x = least.width + (outer.right - outer.left) - client.right;
             limits.ptMinTrackSize.y = least.height + (outer.bottom - outer.top) - client.bottom;
@@ -576,6 +586,15 @@ LRESULT Liste::OnCommand(UINT id) {
         case IDC_LISTE_ADD_FOLDER:
             AddFolder_Click();
             break;
+        case IDC_LISTE_SAVE_COPY:
+            SaveCopy_Click();
+            break;
+        case IDC_LISTE_OPEN_OTHER:
+            OpenOther_Click();
+            break;
+        case IDC_LISTE_SELECT_ALL:
+            SelectAll();
+            break;
         case IDC_LISTE_CLOSE:
         case IDCANCEL:
             if (Checking()) {
@@ -595,6 +614,7 @@ LRESULT Liste::OnNotify(NMHDR& header) {
     }
     if (header.hwndFrom != view_) return 0;
     if (header.code == LVN_GETDISPINFOW) OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));
+    if (header.code == LVN_ODFINDITEMW) return OnFindItem(reinterpret_cast<const NMLVFINDITEMW&>(header));
     if (header.code == LVN_BEGINDRAG) BeginRowDrag();
     if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED) QueueSelectionChanged();
     if (header.code == NM_CUSTOMDRAW && pictures_) {

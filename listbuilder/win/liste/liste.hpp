@@ -150,6 +150,21 @@ private:
     // The folder the user picks in the system's folder picker, opening where the last pick was; nothing for
     // a cancel or a picker that could not show (said in a box).
     std::optional<std::wstring> PickFolder();
+    // Another list (liste_several.cpp): the rows written to a file the user names, as "Enregistrer" writes
+    // them, the list left as it is; or another list file read into the rows in place of those shown, one
+    // undo, unsaved.
+    void SaveCopy_Click();
+    void OpenOther_Click();
+    // The file the save-as (save) or open dialog gives, starting in the folder of the last; none on a cancel.
+    std::optional<std::wstring> AskListName(bool save);
+    // Type-ahead: the row after the focused one whose name begins so (or is so), case aside, wrapping round.
+    LRESULT OnFindItem(const NMLVFINDITEMW& find);
+    void SelectAll();
+    // The window's size, place and view, kept for its next opening while Orvane runs: the place it opens at
+    // (place given the default, kept when on a screen still), whether it shows thumbnails, and whether it
+    // opens maximised.
+    static bool KeptPlace(RECT& place, bool& thumbnails);
+    void KeepPlace() const;
 
     // opening: the first screen's long paths are looked up too, while the lines are counted.
     void Load(bool opening = false);
