@@ -269,6 +269,21 @@
 #define IDS_LISTE_LOSE_NONE 936
 #define IDS_LISTE_LOSE_ONE 937
 #define IDS_LISTE_LOSE_MANY 938
+// "Trier…": its button, its menu's items and what it says.
+#define IDC_LISTE_SORT 960
+#define IDS_LISTE_SORT 961
+#define IDS_LISTE_SORT_NAME 962
+#define IDS_LISTE_SORT_TAKEN 963
+#define IDS_LISTE_SORT_FILE_DATE 964
+#define IDS_LISTE_SORT_FOLDER 965
+#define IDS_LISTE_SORT_REVERSE 966
+#define IDS_LISTE_SORT_READING 967
+#define IDS_LISTE_SORT_STOPPED 968
+#define IDM_LISTE_SORT_NAME 970
+#define IDM_LISTE_SORT_TAKEN 971
+#define IDM_LISTE_SORT_FILE_DATE 972
+#define IDM_LISTE_SORT_FOLDER 973
+#define IDM_LISTE_SORT_REVERSE 974
 #define IDS_PICTURE_MISSING 939
 // The list window's other lists: a copy of the rows saved under another name, another list read into them;
 // and every row selected (Ctrl+A).

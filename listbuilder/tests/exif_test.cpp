@@ -1,4 +1,4 @@
-// A camera's orientation read from a JPEG's or a TIFF's bytes, and pixels turned as it says.
+// A camera's orientation and date read from a JPEG's or a TIFF's bytes, and pixels turned as it says.
 #include "core/pictures/exif.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -207,6 +208,145 @@ TEST(PictureOrientation, PixelsAsShown) {
     EXPECT_EQ(shown, std::vector<std::uint32_t>(6, 99));
     OrientPixels(stored, {3, 2}, 6, std::span(shown).first(5));
     EXPECT_EQ(shown, std::vector<std::uint32_t>(6, 99));
+}
+
+// A TIFF whose IFD0 holds DateTime (when given) and a pointer to an Exif IFD holding DateTimeOriginal (when
+// given), each date's 20 bytes after the IFDs. type and count are the dates' entries'.
+struct Dated {
+    const char* date_time = nullptr;
+    const char* original = nullptr;
+    std::uint16_t type = kAscii;
+    std::uint32_t count = 20;
+    std::uint32_t exif_at = 0;  // the Exif IFD's offset when not 0, in place of where it is
+};
+Bytes DatedTiff(bool big_endian, const Dated& dated) {
+    Bytes bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            const int shift = 8 * (big_endian ? size - 1 - i : i);
+            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+        }
+    };
+    const std::uint32_t ifd0_entries = (dated.date_time ? 1 : 0) + 1;
+    const std::uint32_t exif = 8 + 2 + 12 * ifd0_entries + 4;
+    const std::uint32_t exif_entries = dated.original ? 1 : 0;
+    const std::uint32_t data = exif + 2 + 12 * exif_entries + 4;
+    bytes = big_endian ? Bytes{'M', 'M', 0, 42} : Bytes{'I', 'I', 42, 0};
+    put(8, 4);
+    put(ifd0_entries, 2);
+    if (dated.date_time) {
+        put(0x0132, 2), put(dated.type, 2), put(dated.count, 4), put(data, 4);
+    }
+    put(0x8769, 2), put(kLong, 2), put(1, 4), put(dated.exif_at != 0 ? dated.exif_at : exif, 4);
+    put(0, 4);
+    put(exif_entries, 2);
+    if (dated.original) {
+        put(0x9003, 2), put(dated.type, 2), put(dated.count, 4), put(data + 20, 4);
+    }
+    put(0, 4);
+    for (const char* text : {dated.date_time, dated.original}) {
+        Bytes field(20, 0);
+        if (text)
+            std::copy(text, text + std::min<std::size_t>(19, std::char_traits<char>::length(text)),
+                      field.begin());
+        bytes.insert(bytes.end(), field.begin(), field.end());
+    }
+    return bytes;
+}
+
+LocalStamp At(int year, int month, int day, int hour, int minute, int second) {
+    return LocalStampOf(year, month, day, hour, minute, second).value();
+}
+
+TEST(PictureDate, LocalStampsCountTheCalendar) {
+    EXPECT_EQ(At(1, 1, 1, 0, 0, 0), 0);
+    EXPECT_EQ(At(2020, 12, 31, 23, 59, 59) + 1, At(2021, 1, 1, 0, 0, 0));
+    EXPECT_EQ(At(2024, 2, 28, 12, 0, 0) + 86400, At(2024, 2, 29, 12, 0, 0));
+    EXPECT_EQ(At(2024, 2, 29, 0, 0, 0) + 86400, At(2024, 3, 1, 0, 0, 0));
+    EXPECT_EQ(At(2023, 2, 28, 0, 0, 0) + 86400, At(2023, 3, 1, 0, 0, 0));
+    EXPECT_EQ(At(2000, 2, 29, 0, 0, 0) + 86400, At(2000, 3, 1, 0, 0, 0));
+    EXPECT_EQ(At(1999, 1, 1, 0, 0, 0) - At(1998, 1, 1, 0, 0, 0), 365 * 86400);
+    EXPECT_EQ(At(2001, 1, 1, 0, 0, 0) - At(2000, 1, 1, 0, 0, 0), 366 * 86400);
+    EXPECT_EQ(At(1901, 1, 1, 0, 0, 0) - At(1900, 1, 1, 0, 0, 0), 365 * 86400);
+    const int no_days[][3] = {{2023, 2, 29}, {1900, 2, 29}, {2021, 4, 31}, {2021, 13, 1},
+                              {2021, 0, 1},  {2021, 1, 0},  {0, 1, 1}};
+    for (const auto& d : no_days)
+        EXPECT_FALSE(LocalStampOf(d[0], d[1], d[2], 0, 0, 0)) << d[0] << "-" << d[1] << "-" << d[2];
+    EXPECT_FALSE(LocalStampOf(2021, 1, 1, 24, 0, 0));
+    EXPECT_FALSE(LocalStampOf(2021, 1, 1, 0, 60, 0));
+    EXPECT_FALSE(LocalStampOf(2021, 1, 1, 0, 0, 61));
+}
+
+TEST(PictureDate, TakenAsTheExifSaysInAJpegOrATiffOfEitherByteOrder) {
+    const LocalStamp original = At(2019, 7, 14, 9, 30, 5);
+    const LocalStamp changed = At(2021, 1, 2, 18, 4, 59);
+    struct Case {
+        const char* what;
+        Dated dated;
+        std::optional<LocalStamp> taken;
+    };
+    const Case cases[] = {
+        {"DateTimeOriginal before DateTime", {"2021:01:02 18:04:59", "2019:07:14 09:30:05"}, original},
+        {"DateTimeOriginal alone", {nullptr, "2019:07:14 09:30:05"}, original},
+        {"DateTime alone", {"2021:01:02 18:04:59", nullptr}, changed},
+        {"neither", {nullptr, nullptr}, std::nullopt},
+        {"an unknown DateTimeOriginal, zeros", {"2021:01:02 18:04:59", "0000:00:00 00:00:00"}, changed},
+        {"an unknown DateTimeOriginal, blanks", {"2021:01:02 18:04:59", "    :  :     :  :  "}, changed},
+        {"a day that is none", {nullptr, "2019:02:30 09:30:05"}, std::nullopt},
+        {"dashes for colons", {nullptr, "2019-07-14 09:30:05"}, std::nullopt},
+        {"a T between date and time", {nullptr, "2019:07:14T09:30:05"}, std::nullopt},
+        {"a letter in a number", {"2021:01:02 18:o4:59", nullptr}, std::nullopt},
+        {"a cut text", {nullptr, "2019:07:14 09:30"}, std::nullopt},
+        {"not ASCII", {"2021:01:02 18:04:59", "2019:07:14 09:30:05", kShort}, std::nullopt},
+        {"a count too short", {"2021:01:02 18:04:59", "2019:07:14 09:30:05", kAscii, 10}, std::nullopt},
+        {"the Exif IFD past the end",
+         {"2021:01:02 18:04:59", "2019:07:14 09:30:05", kAscii, 20, 5000},
+         changed},
+        {"the Exif IFD near 4 GiB",
+         {"2021:01:02 18:04:59", "2019:07:14 09:30:05", kAscii, 20, 0xFFFFFFF0u},
+         changed},
+    };
+    for (bool big_endian : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(big_endian ? "MM, " : "II, ") + c.what);
+            const Bytes tiff = DatedTiff(big_endian, c.dated);
+            EXPECT_EQ(ExifDateTaken(tiff), c.taken) << "tiff";
+            EXPECT_EQ(ExifDateTaken(Jpeg({kJfif, ExifSegment(tiff)})), c.taken) << "jpeg";
+        }
+    }
+}
+
+TEST(PictureDate, NoneFromMalformedBytes) {
+    const Bytes tiff = DatedTiff(false, {"2021:01:02 18:04:59", "2019:07:14 09:30:05"});
+    const auto cut = [](Bytes bytes, std::size_t less) {
+        bytes.resize(bytes.size() - std::min(less, bytes.size()));
+        return bytes;
+    };
+    const auto poked = [](Bytes bytes, std::size_t at, std::uint8_t value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    // The dates' texts are the last 40 bytes: the original's cut, the one of IFD0 is still there.
+    EXPECT_EQ(ExifDateTaken(cut(tiff, 5)), At(2021, 1, 2, 18, 4, 59));
+    struct Case {
+        const char* what;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"both texts cut", cut(tiff, 25)},
+        {"the IFDs cut", cut(tiff, 60)},
+        {"no byte order", poked(tiff, 0, 'X')},
+        {"the wrong magic number", poked(tiff, 2, 43)},
+        {"IFD0 past the end", poked(tiff, 4, 250)},
+        {"an entry count larger than IFD0", poked(tiff, 8, 200)},
+        {"an Exif segment longer than the file", cut(Jpeg({ExifSegment(tiff)}), 30)},
+        {"only an APP1 that is not Exif", Jpeg({kJfif, kOtherApp1})},
+        {"an Exif header alone", Jpeg({Segment(0xE1, {'E', 'x', 'i', 'f', 0, 0})})},
+        {"a png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}},
+        {"the start of a jpeg only", {0xFF, 0xD8}},
+        {"nothing", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExifDateTaken(c.file), std::nullopt) << c.what;
 }
 
 }  // namespace

@@ -159,6 +159,24 @@ inline std::string WithOrientation(const std::string& jpeg, std::uint16_t orient
     return jpeg.substr(0, at) + segment + body + jpeg.substr(at);
 }
 
+// The jpeg with an APP1 Exif segment whose Exif IFD says when it was taken (DateTimeOriginal, "YYYY:MM:DD
+// HH:MM:SS"), put after the start of image.
+inline std::string WithDateTaken(const std::string& jpeg, const char* taken) {
+    std::string tiff("II*\0", 4);
+    PutTiff(tiff, 8, 4, false);
+    PutTiff(tiff, 1, 2, false);
+    PutTiffEntry(tiff, {0x8769, 4, 1, 8 + 2 + 12 + 4}, false);
+    PutTiff(tiff, 0, 4, false);
+    PutTiff(tiff, 1, 2, false);
+    PutTiffEntry(tiff, {0x9003, 2, 20, 8 + 2 + 12 + 4 + 2 + 12 + 4}, false);
+    PutTiff(tiff, 0, 4, false);
+    tiff += std::string(taken, 19) + '\0';
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    std::string segment = "\xFF\xE1";
+    PutTiff(segment, static_cast<std::uint32_t>(body.size() + 2), 2, true);
+    return jpeg.substr(0, 2) + segment + body + jpeg.substr(2);
+}
+
 // An uncompressed RGB TIFF of the quarters, in either byte order, with the camera's orientation (1 to 8) in
 // its first IFD.
 inline std::string TiffOfQuarters(std::uint32_t width, std::uint32_t height, std::uint16_t orientation,

@@ -375,6 +375,19 @@ TEST_F(PictureDecoding, ShownAsItsCameraSays) {
     ExpectQuarters(photo, 40, shown[6]);
 }
 
+// The date taken comes with the decode, from the bytes it read: a sort by date need not read them again.
+TEST_F(PictureDecoding, TheDateTakenComesWithTheDecode) {
+    const std::string jpeg = Encoded(GUID_ContainerFormatJpeg, 64, 48);
+    const Picture dated =
+        decoder_.Decode(Put(L"daté.jpg", test::WithDateTaken(jpeg, "2019:07:14 09:30:05")), {32, 32});
+    EXPECT_EQ(static_cast<int>(dated.state), static_cast<int>(PictureState::kShown));
+    EXPECT_EQ(dated.taken, LocalStampOf(2019, 7, 14, 9, 30, 5));
+    EXPECT_EQ(decoder_.Decode(Put(L"sans.jpg", jpeg), {32, 32}).taken, std::nullopt);
+    // Unreadable as a picture, its Exif is still read.
+    const std::string cut = test::WithDateTaken(jpeg, "2001:02:03 04:05:06").substr(0, 200) + "\xFF\xD9";
+    EXPECT_EQ(decoder_.Decode(Put(L"coupé.jpg", cut), {32, 32}).taken, LocalStampOf(2001, 2, 3, 4, 5, 6));
+}
+
 TEST_F(PictureDecoding, TransparentPixelsArePremultiplied) {
     // Transparent pixels carry no colour, so AlphaBlend lets what is behind them show: through WIC for an
     // icon, through DrawIconEx for a cursor.

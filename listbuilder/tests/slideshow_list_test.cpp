@@ -648,6 +648,42 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    L"abcdef",
                    {2, 3}},
+        ChangeCase{"ReorderAll",
+                   [](SlideshowList& l) {
+                       const std::size_t order[] = {5, 0, 4, 1, 3, 2};
+                       return l.Reorder({0, 1, 2, 3, 4, 5}, order);
+                   },
+                   L"faebdc",
+                   {0, 1, 2, 3, 4, 5}},
+        ChangeCase{"ReorderAmongPlaces",
+                   [](SlideshowList& l) {
+                       const std::size_t order[] = {4, 1, 0};
+                       return l.Reorder({0, 1, 4}, order);
+                   },
+                   L"ebcdaf",
+                   {0, 1, 4}},
+        ChangeCase{"ReorderAsTheyAre",
+                   [](SlideshowList& l) {
+                       const std::size_t order[] = {1, 3};
+                       return l.Reorder({1, 3}, order);
+                   },
+                   L"abcdef",
+                   {1, 3}},
+        // Anything but a permutation of the places would lose a line or copy one: nothing is done.
+        ChangeCase{"ReorderNotAPermutation",
+                   [](SlideshowList& l) {
+                       const std::size_t order[] = {1, 1, 3};
+                       return l.Reorder({1, 2, 3}, order);
+                   },
+                   L"abcdef",
+                   {1, 2, 3}},
+        ChangeCase{"ReorderOutsideThePlaces",
+                   [](SlideshowList& l) {
+                       const std::size_t order[] = {5, 1};
+                       return l.Reorder({1, 2}, order);
+                   },
+                   L"abcdef",
+                   {1, 2}},
         ChangeCase{"Insert",
                    [](SlideshowList& l) {
                        const std::wstring texts[] = {L"x", L"y"};
@@ -663,6 +699,20 @@ INSTANTIATE_TEST_SUITE_P(
                    L"abcdefx",
                    {6}}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+
+// A sort taken back selects the places it worked among, moved or not, so that the next sort works among
+// them again: a whole list's undone sort leaves the whole list selected.
+TEST(Undo, OfAReorderGivesBackEveryPlace) {
+    SlideshowList list = Ansi("a\r\nb\r\nc\r\nd\r\n");
+    const std::size_t swap_first[] = {1, 0, 2, 3};
+    EXPECT_EQ(list.Reorder({0, 1, 2, 3}, swap_first), (Selection{0, 1, 2, 3}));
+    EXPECT_EQ(list.Undo(), (Selection{0, 1, 2, 3}));
+    const std::size_t among[] = {3, 2, 0};
+    EXPECT_EQ(list.Reorder({0, 2, 3}, among), (Selection{0, 2, 3}));
+    EXPECT_EQ(Texts(list), (std::vector<std::wstring>{L"d", L"b", L"c", L"a"}));
+    EXPECT_EQ(list.Undo(), (Selection{0, 2, 3}));
+    EXPECT_FALSE(list.CanUndo());
+}
 
 TEST(Undo, StepsBackInOrderAndKnowsTheSavedState) {
     SlideshowList list = Ansi("a\r\nb\r\nc\r\n");

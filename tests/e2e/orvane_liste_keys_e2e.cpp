@@ -224,6 +224,12 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
         const HWND control = Control(liste_, button.id);
         ASSERT_NE(control, nullptr);
         AltLetGoFirst(static_cast<WORD>(LOBYTE(VkKeyScanW(letter))));
+        // "Trier…" opens its menu, which Esc closes with nothing sorted.
+        if (button.id == IDC_LISTE_SORT) {
+            ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) > 0; }, 3s)) << "no menu";
+            PressKey(VK_ESCAPE);
+            ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == 0; }, 3s));
+        }
         // A button pressed by its key would take the focus at once; give it the time to.
         Sleep(300);
         ASSERT_TRUE(GiveUpItsDialog(button.id));
@@ -252,6 +258,11 @@ TEST_F(OrvaneListeKeys, TheFocusStaysInTheRowsThroughAccessKeysMenusAndQuestions
         SCOPED_TRACE(Utf8(std::wstring(1, letter)) + " alone");
         const LRESULT view = SendMessageW(view_, LVM_GETVIEW, 0, 0);
         PressKey(static_cast<WORD>(LOBYTE(VkKeyScanW(letter))));
+        if (button.id == IDC_LISTE_SORT) {
+            ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) > 0; }, 3s)) << "no menu";
+            PressKey(VK_ESCAPE);
+            ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == 0; }, 3s));
+        }
         Sleep(300);
         ASSERT_TRUE(GiveUpItsDialog(button.id));
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(liste_) == pane; }, 3s)) << InputState(liste_);

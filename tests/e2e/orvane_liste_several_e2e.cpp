@@ -270,7 +270,7 @@ TEST_F(OrvaneListeSeveral, TheWindowOpensAgainAtItsSizePlaceAndView) {
     ASSERT_TRUE(BackInFront());
     PressAltKey('G');
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view_, LVM_GETVIEW, 0, 0) == LV_VIEW_DETAILS; }));
-    ASSERT_TRUE(SetWindowPos(liste_, nullptr, -5000, -5000, 800, 600, SWP_NOZORDER));
+    ASSERT_TRUE(SetWindowPos(liste_, nullptr, -5000, -5000, 800, 640, SWP_NOZORDER));
     ASSERT_TRUE(BringToFront(liste_));
     CloseUnchanged();
     if (HasFatalFailure()) return;
@@ -278,7 +278,7 @@ TEST_F(OrvaneListeSeveral, TheWindowOpensAgainAtItsSizePlaceAndView) {
     if (HasFatalFailure()) return;
     GetWindowRect(liste_, &now);
     EXPECT_EQ(now.right - now.left, 800);
-    EXPECT_EQ(now.bottom - now.top, 600);
+    EXPECT_EQ(now.bottom - now.top, 640);
     EXPECT_NE(MonitorFromRect(&now, MONITOR_DEFAULTTONULL), nullptr)
         << now.left << "," << now.top << ": off every screen";
     EXPECT_EQ(SendMessageW(view_, LVM_GETVIEW, 0, 0), LV_VIEW_DETAILS);

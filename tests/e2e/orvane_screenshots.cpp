@@ -1,7 +1,7 @@
 // The README's pictures of Orvane, taken by scripts/screenshots: folder mode with a folder of sample images
 // listed in its four columns, file-by-file mode after a pick, and the window after a drop of pictures and a
 // note from the sample folder, its status bar telling the count, and the list window over some of its lines,
-// as 24-bit BMPs of the whole screen.
+// with its menu "Trier…" open, as 24-bit BMPs of the whole screen.
 // Usage: orvane_screenshots SAMPLE_FOLDER OUT_FOLDER (Windows paths). Orvane starts in the sample folder's
 // parent and opens it in Dir1.
 #include <gtest/gtest.h>
@@ -134,6 +134,14 @@ TEST_F(OrvaneScreenshots, TheListWindow) {
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view, LVM_GETVIEW, 0, 0) == LV_VIEW_ICON; }))
         << "the thumbnails did not show";
     Save(L"orvane-vignettes");
+    PressAltKey('G');
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(view, LVM_GETVIEW, 0, 0) == LV_VIEW_DETAILS; }));
+    // The menu of "Trier…", opened by its key, under its button.
+    PressAltKey('T');
+    ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) > 0; })) << "no sort menu";
+    Save(L"orvane-trier");
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleMenuCount(process_->id()) == 0; }));
     PostMessageW(liste, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(liste); }));
 }

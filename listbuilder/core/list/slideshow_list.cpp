@@ -529,6 +529,23 @@ Selection SlideshowList::MoveTo(const Selection& selection, std::size_t at) {
     return moved ? Do(std::move(record)) : rows;
 }
 
+Selection SlideshowList::Reorder(const Selection& places, std::span<const std::size_t> order) {
+    const Selection rows = Clean(places, lines_.size());
+    // Anything but a permutation of the places would lose or copy lines.
+    std::vector<std::size_t> sorted(order.begin(), order.end());
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted != rows) return rows;
+    if (std::equal(rows.begin(), rows.end(), order.begin())) return rows;
+    // Every place, moved or not: its undo then selects them all again, and a sort after it works among the
+    // same places as the one taken back.
+    Record record;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        record.out.emplace_back(rows[k], lines_[rows[k]]);
+        record.in.emplace_back(rows[k], lines_[order[k]]);
+    }
+    return Do(std::move(record));
+}
+
 Selection SlideshowList::Insert(std::size_t at, std::span<const std::wstring> texts) {
     at = std::min(at, lines_.size());
     Record record;

@@ -130,6 +130,9 @@ public:
     Selection Remove(const Selection& selection);
     // Puts the rows before the row that is at `at` now (size() for the end), keeping their order: a drag.
     Selection MoveTo(const Selection& selection, std::size_t at);
+    // Puts the rows of places (ascending) in the order given: order[k], one of places, goes into places[k]
+    // (a sort). One undo record when any moves, whose Undo gives the places back; returns the places.
+    Selection Reorder(const Selection& places, std::span<const std::size_t> order);
     // New lines (full paths, as a drop on the main window makes them) before row `at`.
     Selection Insert(std::size_t at, std::span<const std::wstring> texts);
     // These lines in place of every line there, in one undo record: another list read into the rows. Returns

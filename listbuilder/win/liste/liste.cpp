@@ -486,6 +486,9 @@ LRESULT Liste::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case kStatesWanted:
             AskStates();
             return 0;
+        case kDatesRead:
+            // Only wakes the wait of a sort that reads dates.
+            return 0;
         case kHandedOverMessage:
             if (lparam != 0) {
                 handed_over_bytes_ += *reinterpret_cast<const std::string*>(lparam);
@@ -595,6 +598,9 @@ LRESULT Liste::OnCommand(UINT id) {
         case IDC_LISTE_SELECT_ALL:
             SelectAll();
             break;
+        case IDC_LISTE_SORT:
+            Sort_Click();
+            break;
         case IDC_LISTE_CLOSE:
         case IDCANCEL:
             if (Checking()) {
@@ -616,6 +622,7 @@ LRESULT Liste::OnNotify(NMHDR& header) {
     if (header.code == LVN_GETDISPINFOW) OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));
     if (header.code == LVN_ODFINDITEMW) return OnFindItem(reinterpret_cast<const NMLVFINDITEMW&>(header));
     if (header.code == LVN_BEGINDRAG) BeginRowDrag();
+    if (header.code == LVN_COLUMNCLICK) ColumnClicked(reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
     if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED) QueueSelectionChanged();
     if (header.code == NM_CUSTOMDRAW && pictures_) {
         auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/list/slideshow_list.hpp"
+#include "core/list/sort_order.hpp"
 #include "core/paths/dropped.hpp"
 #include "core/pictures/stamped_cache.hpp"
 #include "win/base/busy_loop.hpp"
@@ -30,6 +31,10 @@ class CommonDialog;
 class ListePictures;
 struct ListeMeasures;
 struct Question;
+
+// What passes while the list window walks its list (a check, a drop read, a sort's dates):
+// liste_commands.cpp.
+WhileBusy DuringListWork(const MSG& message, HWND window, UINT drop_pending);
 
 class Liste final : public Window {
 public:
@@ -165,6 +170,20 @@ private:
     // opens maximised.
     static bool KeptPlace(RECT& place, bool& thumbnails);
     void KeepPlace() const;
+    // "Trier…" (liste_sort.cpp): its menu under the button, each item a sort of the rows selected when
+    // several are, else of all, in one undo record.
+    void Sort_Click();
+    void SortBy(SortKey key);
+    void ReverseRows();
+    // A click on a column's header: "Nom" and "Dossier" sort by it, the same again with nothing changed
+    // between reverses.
+    void ColumnClicked(int column);
+    // The dates of the items' files, read on a thread of their own while the window takes its messages, with
+    // progress once it is long and Esc to stop: false when stopped (or the window closed meanwhile).
+    [[nodiscard]] bool ReadDates(SortKey key, std::vector<SortItem>& items, std::optional<BusyLoop>& loop);
+    // Woken when the dates' thread is done.
+    static constexpr UINT kDatesRead = WM_APP + 0x3C0;
+    static constexpr DWORD kSortProgressDelayMs = 200;
 
     // opening: the first screen's long paths are looked up too, while the lines are counted.
     void Load(bool opening = false);
@@ -250,6 +269,14 @@ private:
     // One blank image of a thumbnail's size: the room the icon view keeps for each.
     HIMAGELIST thumbnail_room_ = nullptr;
     std::wstring cell_;  // the text last given to the view, alive until it asks again
+    // The last sort by a header: its column, and the lines of its places as it left them; a click on the same
+    // header that finds them so reverses them.
+    struct HeaderSort {
+        int column = 0;
+        Selection places;
+        std::vector<std::wstring> texts;
+    };
+    std::optional<HeaderSort> header_sort_;
 };
 
 }  // namespace orvane

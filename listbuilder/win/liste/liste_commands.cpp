@@ -543,8 +543,6 @@ void Liste::QueueDrop(std::vector<std::wstring> paths, POINT client) {
     PostMessageW(hwnd(), kDropPending, 0, 0);
 }
 
-namespace {
-
 // What passes while the list window walks its list (a check, a drop read): nothing that could change the list
 // may run meanwhile. Input waits for nothing, since the work is short and a key is not typed ahead; a drop or
 // a command is posted again once the work is over; the close box, Alt+F4 or a close posted stop it, then the
@@ -567,8 +565,6 @@ WhileBusy DuringListWork(const MSG& message, HWND window, UINT drop_pending) {
         return WhileBusy::kDrop;
     return WhileBusy::kDispatch;
 }
-
-}  // namespace
 
 void Liste::InsertDropped() {
     while (!drops_.empty() && !done_) {

@@ -298,6 +298,8 @@ struct ListePictures::Parts {
     // What was found wrong with each path decoded, so the state column and the thumbnails of failures need no
     // decode again while their files keep their stamps.
     std::unordered_map<std::wstring, Known> known;
+    // What decodes found of dates taken: a few dozen bytes a file decoded.
+    std::unordered_map<std::wstring, ListePictures::TakenDate> taken;
     // The rows drawn whose thumbnails are not there yet, with their paths.
     std::vector<std::pair<std::size_t, std::wstring>> wanted;
 };
@@ -353,6 +355,9 @@ bool ListePictures::TakeResults(bool thumbnails) {
     bool changed = false;
     for (PictureResult& result : parts_->worker.TakeResults()) {
         if (!result.picture) continue;
+        if (result.picture->taken && result.picture->stamp.found)
+            parts_->taken.insert_or_assign(result.path,
+                                           TakenDate{result.picture->stamp, *result.picture->taken});
         const std::wstring said = StateText(result.path);
         const Known known{result.picture->state, result.picture->found, result.picture->stamp};
         if (known.state == PictureState::kShown) {
@@ -374,6 +379,12 @@ bool ListePictures::TakeResults(bool thumbnails) {
         parts_->pane.Show({shown.path, std::move(result.picture), shown.name, {}});
     }
     return changed;
+}
+
+std::optional<ListePictures::TakenDate> ListePictures::KnownTaken(const std::wstring& path) const {
+    const auto found = parts_->taken.find(path);
+    if (found == parts_->taken.end()) return std::nullopt;
+    return found->second;
 }
 
 int ListePictures::ThumbnailSide() const {

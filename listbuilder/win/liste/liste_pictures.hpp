@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/pictures/exif.hpp"
+#include "core/pictures/stamped_cache.hpp"
 #include "win/base/failure.hpp"
 
 namespace orvane {
@@ -59,6 +61,14 @@ public:
     // found of them.
     void AskFacts(std::vector<FactsAsk> asks);
     [[nodiscard]] std::vector<FactsResult> TakeFacts();
+
+    // The date taken that a decode of the file found in its Exif, with the stamp the file had then: a sort by
+    // date takes it while the file keeps that stamp, without reading the file again.
+    struct TakenDate {
+        FileStamp stamp;
+        LocalStamp taken = 0;
+    };
+    std::optional<TakenDate> KnownTaken(const std::wstring& path) const;
 
     // The rows have changed (moved, removed, put in): the rows last shown are no longer known.
     void ForgetShown();

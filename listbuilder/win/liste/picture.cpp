@@ -493,6 +493,8 @@ Picture PictureDecoder::Decode(const std::wstring& path, PixelSize box) {
     }
     picture.file_bytes = file.size;
     const std::span<const std::uint8_t> bytes(file.bytes);
+    // Read here at little cost, so that a sort by date need not read the file again.
+    picture.taken = ExifDateTaken(bytes.first(std::min(bytes.size(), kExifHeadBytes)));
     picture.found = SniffFormat(bytes.first(std::min(bytes.size(), kSniffBytes)));
     if (picture.found == PictureFormat::kJpeg &&
         !JpegEnded(bytes.last(std::min(bytes.size(), kJpegTailBytes)))) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/list/slideshow_list.hpp"
+#include "core/pictures/exif.hpp"
 #include "core/pictures/picture_kinds.hpp"
 #include "core/pictures/stamped_cache.hpp"
 #include "win/base/failure.hpp"
@@ -39,6 +40,7 @@ struct Picture {
     PixelSize pixels;                               // its size upright, as shown; 0 × 0 when not known
     std::uint64_t file_bytes = 0;                   // the file's size, when it could be opened
     FileStamp stamp;                                // the file's, taken before it was read
+    std::optional<LocalStamp> taken;                // the date taken its Exif gives, from the bytes read
     // The picture fitted to the box asked (FitInBox): premultiplied BGRA, top-down, drawn.width a row, in
     // memory of its own rather than a DIB section (one mapping each: thousands of tiny thumbnails would use
     // up the address space). Empty when there is nothing to show: every state but kShown, kMisnamed.
