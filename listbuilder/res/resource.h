@@ -252,6 +252,17 @@
 #define IDS_LISTE_CHECK_STOPPED 932
 // A drop on the list window stopped by Esc while its folders were read.
 #define IDS_LISTE_DROP_STOPPED 1020
+// The list window's commands that add pictures or a folder after the selected row, the folder picker's title,
+// the question of a folder's subfolders (%1 the folder) and its answers.
+#define IDC_LISTE_ADD_PICTURES 1040
+#define IDC_LISTE_ADD_FOLDER 1041
+#define IDS_LISTE_ADD_PICTURES 1042
+#define IDS_LISTE_ADD_FOLDER 1043
+#define IDS_LISTE_PICK_FOLDER 1044
+#define IDS_LISTE_ASK_SUBFOLDERS 1045
+#define IDS_LISTE_ANSWER_WITH_SUBFOLDERS 1046
+#define IDS_LISTE_ANSWER_FOLDER_ONLY 1047
+#define IDS_LISTE_NO_FOLDER_PICKER 1048
 #define IDS_LISTE_LINES_ONE 933
 #define IDS_LISTE_LINES_MANY 934
 #define IDS_LISTE_SAVED_LINES 935

@@ -71,6 +71,69 @@ TEST(OrvaneDropPlan, EveryImagePatternIsTakenInAnyCase) {
     EXPECT_EQ(plan.skipped.Count(), 0u);
 }
 
+TEST(OrvaneDropPlan, FilesPickedInADialogKeepTheOrderGivenAndAreSkippedAsDroppedOnes) {
+    const DropPlan plan = PlanDrop(
+        {File(L"c:\\b\\img10.jpg"), File(L"c:\\a\\z.gif"), File(L"c:\\b\\img2.jpg"),
+         File(L"c:\\b\\notes.txt"), Folder(L"c:\\albums"), File(L"c:\\a\\m.gif"), File(L"c:\\b\\img10.jpg")},
+        DropOrder::kAsGiven);
+    EXPECT_EQ(Steps(plan),
+              (std::vector<std::wstring>{L"F c:\\b\\img10.jpg", L"F c:\\a\\z.gif", L"F c:\\b\\img2.jpg",
+                                         L"D c:\\albums", L"F c:\\a\\m.gif", L"F c:\\b\\img10.jpg"}));
+    ASSERT_EQ(plan.skipped.Count(), 1u);
+    EXPECT_EQ(plan.skipped.Named()[0].reason, SkipReason::kNotImage);
+}
+
+// A tree of folders as their listings give them, in no order, for FolderTree.
+struct Tree {
+    std::vector<std::pair<std::wstring, std::vector<std::wstring>>> listings;
+    std::vector<std::wstring> asked;
+    std::vector<std::wstring> operator()(const std::wstring& folder) {
+        asked.push_back(folder);
+        for (const auto& [listed, names] : listings)
+            if (listed == folder) return names;
+        return {};
+    }
+};
+
+TEST(OrvaneFolderTree, EachFolderComesBeforeItsSubfoldersInExplorersOrderEachWithAllBelowIt) {
+    Tree tree{{{L"c:\\photos", {L"vacances 10", L"Hiver", L"vacances 2"}},
+               {L"c:\\photos\\vacances 2", {L"plage", L"Montagne"}},
+               {L"c:\\photos\\Hiver", {L"ski"}},
+               {L"c:\\photos\\vacances 2\\Montagne", {L"sommet"}}},
+              {}};
+    const std::optional<std::vector<std::wstring>> walked =
+        FolderTree(L"c:\\photos", [&](const std::wstring& folder) { return tree(folder); });
+    const std::vector<std::wstring> expected = {L"c:\\photos",
+                                                L"c:\\photos\\Hiver",
+                                                L"c:\\photos\\Hiver\\ski",
+                                                L"c:\\photos\\vacances 2",
+                                                L"c:\\photos\\vacances 2\\Montagne",
+                                                L"c:\\photos\\vacances 2\\Montagne\\sommet",
+                                                L"c:\\photos\\vacances 2\\plage",
+                                                L"c:\\photos\\vacances 10"};
+    ASSERT_TRUE(walked);
+    EXPECT_EQ(*walked, expected);
+    EXPECT_EQ(tree.asked, expected) << "each folder is listed once";
+    // A drive's root takes no second backslash.
+    Tree root{{{L"d:\\", {L"b", L"a"}}}, {}};
+    EXPECT_EQ(FolderTree(L"d:\\", [&](const std::wstring& folder) { return root(folder); }),
+              (std::vector<std::wstring>{L"d:\\", L"d:\\a", L"d:\\b"}));
+}
+
+TEST(OrvaneFolderTree, AStopAnswersNothingAndListsNoMore) {
+    Tree tree{{{L"c:\\p", {L"a", L"b", L"c"}}}, {}};
+    std::vector<std::size_t> counts;
+    const auto walked = FolderTree(
+        L"c:\\p", [&](const std::wstring& folder) { return tree(folder); },
+        [&](std::size_t folders) {
+            counts.push_back(folders);
+            return folders < 2;
+        });
+    EXPECT_FALSE(walked);
+    EXPECT_EQ(counts, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(tree.asked, (std::vector<std::wstring>{L"c:\\p", L"c:\\p\\a"}));
+}
+
 TEST(OrvaneDropPlan, NothingDroppedPlansNothing) {
     const DropPlan plan = PlanDrop({});
     EXPECT_TRUE(plan.steps.empty());

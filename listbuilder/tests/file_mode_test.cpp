@@ -318,6 +318,63 @@ TEST(OrvaneCommonDialog, FilterEntriesAndFileNameGoToTheDialogAndCancelEmptiesIt
     EXPECT_EQ(dialog.FileName(), L"");
 }
 
+// Each part ended by a NUL, and the whole by a second one.
+std::wstring Buffer(std::initializer_list<const wchar_t*> parts) {
+    std::wstring buffer;
+    for (const wchar_t* part : parts) buffer += std::wstring(part) + L'\0';
+    return buffer + L'\0';
+}
+
+// Several files at once: the same filter and flags but OFN_ALLOWMULTISELECT, the buffer read as the dialog
+// leaves it, and the next show, of either kind, opening in the folder of the pick.
+TEST(OrvaneCommonDialog, ManyPicksAreReadAsTheDialogGivesThemAndTheNextShowOpensInTheirFolder) {
+    struct Case {
+        const char* name;
+        std::wstring buffer;  // as the dialog leaves it, NULs and all
+        std::vector<std::wstring> paths;
+        const wchar_t* next_folder;
+    };
+    const Case cases[] = {
+        {"one file: its full path", Buffer({L"c:\\x y\\a b.jpg"}), {L"c:\\x y\\a b.jpg"}, L"c:\\x y\\"},
+        {"two: the folder then the names, in the dialog's order",
+         Buffer({L"c:\\x y", L"c d.jpg", L"a b.jpg"}),
+         {L"c:\\x y\\c d.jpg", L"c:\\x y\\a b.jpg"},
+         L"c:\\x y\\"},
+        {"in a drive's root", Buffer({L"d:\\", L"a.gif", L"b.gif"}), {L"d:\\a.gif", L"d:\\b.gif"}, L"d:\\"},
+        {"a name typed whole",
+         Buffer({L"c:\\x", L"a.gif", L"e:\\z\\b.gif"}),
+         {L"c:\\x\\a.gif", L"e:\\z\\b.gif"},
+         L"c:\\x\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DWORD flags = 0;
+        std::wstring filter;
+        std::vector<std::wstring> starts;  // "<none>" for the system's choice
+        CommonDialog dialog([&](OPENFILENAMEW& d, DWORD& error) {
+            flags = d.Flags;
+            filter = FilterOf(d);
+            starts.push_back(d.lpstrInitialDir != nullptr ? d.lpstrInitialDir : L"<none>");
+            if (d.nMaxFile < c.buffer.size()) return FALSE;
+            std::copy(c.buffer.begin(), c.buffer.end(), d.lpstrFile);
+            error = 0;
+            return TRUE;
+        });
+        dialog.SetFilter(PicturesFilter());
+        ASSERT_FALSE(dialog.ShowOpenMany(nullptr));
+        EXPECT_EQ(flags, static_cast<DWORD>(OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT));
+        EXPECT_EQ(filter, Said(IDS_FILTER_IMAGES) + L"|" + std::wstring(kTouimPatterns) + L"|");
+        EXPECT_EQ(dialog.FileNames(), c.paths);
+        EXPECT_EQ(dialog.FileName(), c.paths.front());
+        EXPECT_EQ(dialog.LastFolder(), c.next_folder);
+        ASSERT_FALSE(dialog.ShowOpen(nullptr));
+        EXPECT_EQ(flags, static_cast<DWORD>(OFN_EXPLORER | OFN_FILEMUSTEXIST)) << "one file at a time again";
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_EQ(starts[0], L"<none>");
+        EXPECT_EQ(starts[1], c.next_folder);
+    }
+}
+
 TEST(OrvaneCommonDialog, ExtendedErrorsAreNamedInTheReport) {
     struct Case {
         DWORD code;

@@ -214,9 +214,10 @@ void CALLBACK MoveListeToAnotherDpi(HWND, UINT, UINT_PTR timer, DWORD) {
     GetMonitorInfoW(MonitorFromWindow(liste, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
     // No larger than the screen, which bounds a window's size, and as tall as it, never under the window's
-    // least height at the new DPI, which bounds it too: that least is made to fit the screen.
+    // least height at the new DPI, which bounds it too: that least is made to fit the screen. 125 %: at 150 %
+    // the window's seventeen buttons fit the tests' 1024 × 768 screen neither in one column nor in two.
     seen.suggested = RECT{work.left + 10, work.top, work.left + 10 + 900, work.bottom};
-    SendMessageW(liste, WM_DPICHANGED, MAKEWPARAM(seen.dpi * 3 / 2, seen.dpi * 3 / 2),
+    SendMessageW(liste, WM_DPICHANGED, MAKEWPARAM(seen.dpi * 5 / 4, seen.dpi * 5 / 4),
                  reinterpret_cast<LPARAM>(&seen.suggested));
     seen.sent = true;
     GetWindowRect(liste, &seen.window);
@@ -255,15 +256,15 @@ TEST(OrvaneListeDpiChange, TakesTheSuggestedRectangleAndScalesItsFontColumnsAndL
     EXPECT_TRUE(EqualRect(&seen.window, &seen.suggested))
         << seen.window.left << "," << seen.window.top << " " << seen.window.right - seen.window.left << "x"
         << seen.window.bottom - seen.window.top;
-    EXPECT_NEAR(seen.font_after, seen.font_before * 1.5, 1);
-    EXPECT_NEAR(seen.column_after, seen.column_before * 1.5, 1);
+    EXPECT_NEAR(seen.font_after, seen.font_before * 1.25, 1);
+    EXPECT_NEAR(seen.column_after, seen.column_before * 1.25, 1);
     // The margins and the buttons' size are in the new DPI's pixels, laid out in the new client area.
-    EXPECT_NEAR(seen.view_after.left, seen.view_before.left * 1.5, 1);
-    EXPECT_NEAR(seen.view_after.top, seen.view_before.top * 1.5, 1);
+    EXPECT_NEAR(seen.view_after.left, seen.view_before.left * 1.25, 1);
+    EXPECT_NEAR(seen.view_after.top, seen.view_before.top * 1.25, 1);
     EXPECT_NEAR(seen.button_after.right - seen.button_after.left,
-                (seen.button_before.right - seen.button_before.left) * 1.5, 1);
+                (seen.button_before.right - seen.button_before.left) * 1.25, 1);
     EXPECT_NEAR(seen.button_after.bottom - seen.button_after.top,
-                (seen.button_before.bottom - seen.button_before.top) * 1.5, 1);
+                (seen.button_before.bottom - seen.button_before.top) * 1.25, 1);
     EXPECT_EQ(seen.button_after.right, seen.client.right - seen.view_after.left);
     EXPECT_EQ(seen.view_after.bottom, seen.client.bottom - seen.view_after.left);
 }

@@ -27,7 +27,8 @@ add_executable(orvane_e2e orvane_app.cpp orvane_e2e.cpp orvane_faults_e2e.cpp or
                           orvane_liste_finish31_e2e.cpp
                           orvane_liste_several_e2e.cpp
                           orvane_batch_e2e.cpp
-                          orvane_liste_sort_e2e.cpp)
+                          orvane_liste_sort_e2e.cpp
+                          orvane_liste_add_e2e.cpp)
 target_link_libraries(orvane_e2e PRIVATE e2e_driver e2e_drag orvane_texts orvane_core GTest::gtest_main version oleacc ole32 oleaut32
                                          uuid)
 target_include_directories(orvane_e2e PRIVATE ${ORVANE_E2E_INCLUDES})

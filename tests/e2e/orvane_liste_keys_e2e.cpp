@@ -66,10 +66,15 @@ protected:
                std::to_string(bounds.bottom) + ", the view's client y " + std::to_string(client.top) + ".." +
                std::to_string(client.bottom);
     }
-    // A command that asks for a file shows its dialog: given up by Esc, which gives the window back.
+    // A command that asks for a file or a folder shows its dialog: given up by Esc, which gives the window
+    // back.
     testing::AssertionResult GiveUpItsDialog(int id) const {
-        if (id != IDC_LISTE_SAVE_COPY && id != IDC_LISTE_OPEN_OTHER) return testing::AssertionSuccess();
-        const HWND dialog = WaitForOpenDialog(process_->id(), liste_);
+        if (id != IDC_LISTE_SAVE_COPY && id != IDC_LISTE_OPEN_OTHER && id != IDC_LISTE_ADD_PICTURES &&
+            id != IDC_LISTE_ADD_FOLDER)
+            return testing::AssertionSuccess();
+        // The folder picker is a box of its own, with no file name box.
+        const HWND dialog = id == IDC_LISTE_ADD_FOLDER ? WaitForBoxOwnedBy(process_->id(), liste_)
+                                                       : WaitForOpenDialog(process_->id(), liste_);
         if (dialog == nullptr) return testing::AssertionFailure() << "its dialog did not show";
         return CancelDialog(dialog);
     }

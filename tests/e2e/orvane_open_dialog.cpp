@@ -89,23 +89,24 @@ HWND FileNameEdit(HWND dialog) {
 }
 
 testing::AssertionResult TypeFileName(HWND dialog, const std::wstring& text) {
-    HWND edit = FileNameEdit(dialog);
-    if (edit == nullptr) return testing::AssertionFailure() << "the dialog has no file name box";
-    if (!BringToFront(dialog))
-        return testing::AssertionFailure() << "the open-file dialog did not come to the front";
+    return TypeInto(dialog, FileNameEdit(dialog), text);
+}
+
+testing::AssertionResult TypeInto(HWND dialog, HWND edit, const std::wstring& text) {
+    if (edit == nullptr) return testing::AssertionFailure() << "the dialog has no such box";
+    if (!BringToFront(dialog)) return testing::AssertionFailure() << "the dialog did not come to the front";
     if (!WaitUntil([&] { return FocusOf(dialog) == edit; }))
-        return testing::AssertionFailure() << "the file name box did not take the focus";
+        return testing::AssertionFailure() << "the box did not take the focus";
     const std::wstring before = TextOf(edit);
     if (!before.empty())
-        return testing::AssertionFailure() << "the file name box is not empty: \"" << Utf8(before) << "\"";
+        return testing::AssertionFailure() << "the box is not empty: \"" << Utf8(before) << "\"";
     std::wstring typed;
     for (wchar_t c : text) {
         SendUnicode(c);
         typed += c;
         if (!WaitUntil([&] { return TextOf(edit) == typed; })) {
             return testing::AssertionFailure()
-                   << "typed \"" << Utf8(typed) << "\", the file name box shows \"" << Utf8(TextOf(edit))
-                   << "\"";
+                   << "typed \"" << Utf8(typed) << "\", the box shows \"" << Utf8(TextOf(edit)) << "\"";
         }
     }
     return testing::AssertionSuccess();

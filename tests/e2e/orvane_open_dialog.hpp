@@ -31,6 +31,8 @@ HWND FileNameEdit(HWND dialog);
 // Types text into the file name box, one character at a time (KEYEVENTF_UNICODE), each seen in the box before
 // the next is sent.
 testing::AssertionResult TypeFileName(HWND dialog, const std::wstring& text);
+// The same into an empty edit box of a dialog, once it has the focus.
+testing::AssertionResult TypeInto(HWND dialog, HWND edit, const std::wstring& text);
 // Presses a key in a dialog of ours once it is in front, then waits for the dialog to close. The key is sent
 // once: a second Enter could pick a file twice.
 testing::AssertionResult PressAndWaitClosed(HWND dialog, WORD key, const char* key_name,

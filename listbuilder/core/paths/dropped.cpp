@@ -96,7 +96,7 @@ std::wstring PlainFullPath(std::wstring_view path) {
     return plain;
 }
 
-DropPlan PlanDrop(std::vector<DroppedItem> items) {
+DropPlan PlanDrop(std::vector<DroppedItem> items, DropOrder order) {
     DropPlan plan;
     const PatternList images(kTouimPatterns);
     // A folder step holds its path; a file step stands for the group of its folder's files, filled later.
@@ -113,6 +113,9 @@ DropPlan PlanDrop(std::vector<DroppedItem> items) {
             group_at_step.push_back(0);
         } else if (!images.Matches(LastComponent(item.path))) {
             plan.skipped.Add(item.path, SkipReason::kNotImage);
+        } else if (order == DropOrder::kAsGiven) {
+            plan.steps.push_back({DropStep::kFile, std::move(item.path)});
+            group_at_step.push_back(0);
         } else {
             const auto [at, added] =
                 group_of_folder.try_emplace(FoldedName(FolderOf(item.path)), groups.size());
@@ -144,6 +147,26 @@ DropPlan PlanDrop(std::vector<DroppedItem> items) {
     }
     plan.steps = std::move(steps);
     return plan;
+}
+
+std::optional<std::vector<std::wstring>> FolderTree(
+    std::wstring root, const SubfoldersOf& subfolders_of,
+    const std::function<bool(std::size_t folders)>& going_on) {
+    std::vector<std::wstring> tree;
+    // The folders still to walk, the next one last.
+    std::vector<std::wstring> ahead;
+    ahead.push_back(std::move(root));
+    while (!ahead.empty()) {
+        if (going_on && !going_on(tree.size())) return std::nullopt;
+        std::wstring folder = std::move(ahead.back());
+        ahead.pop_back();
+        std::vector<std::wstring> names = subfolders_of(folder);
+        std::stable_sort(names.begin(), names.end(),
+                         [](const std::wstring& a, const std::wstring& b) { return ExplorerLess(a, b); });
+        for (auto name = names.rbegin(); name != names.rend(); ++name) ahead.push_back(PathIn(folder, *name));
+        tree.push_back(std::move(folder));
+    }
+    return tree;
 }
 
 std::wstring JoinHandOver(std::span<const std::wstring> paths) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,10 +71,23 @@ struct DropPlan {
 // name as a device, nor drops a dot: the checks on the path as it was given came first.
 std::wstring PlainFullPath(std::wstring_view path);
 
-// The items in the drag's order, except that the files taken from one folder come together, in Explorer's
-// order of their names, where the first of them was. Folders keep their place; a file is taken when its name
-// matches the all-images patterns. Moves the paths out of items.
-DropPlan PlanDrop(std::vector<DroppedItem> items);
+// How a plan orders the files: those of one folder together, in Explorer's order of their names, where the
+// first of them was (a drag, whose order is the source's whim); or each where it was given (a pick in a
+// dialog, whose order is the user's).
+enum class DropOrder { kByFolder, kAsGiven };
+
+// The items in the drag's order, but for the files as order says. Folders keep their place; a file is taken
+// when its name matches the all-images patterns. Moves the paths out of items.
+DropPlan PlanDrop(std::vector<DroppedItem> items, DropOrder order = DropOrder::kByFolder);
+
+// A folder and every folder under it, each before its subfolders and they in Explorer's order of their names,
+// each with all of its own below it before the next: the order in which a folder added with its subfolders
+// gives its pictures. subfolders_of names a folder's subfolders (none for one that cannot be read); going_on,
+// asked before each folder with the count so far, stops the walk by answering false: nothing then.
+using SubfoldersOf = std::function<std::vector<std::wstring>(const std::wstring& folder)>;
+[[nodiscard]] std::optional<std::vector<std::wstring>> FolderTree(
+    std::wstring root, const SubfoldersOf& subfolders_of,
+    const std::function<bool(std::size_t folders)>& going_on = {});
 
 // The paths one Orvane hands to another: each followed by a NUL.
 std::wstring JoinHandOver(std::span<const std::wstring> paths);

@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "core/paths/folder_listing.hpp"
+#include "core/paths/patterns.hpp"
 #include "res/resource.h"
 #include "win/base/late_bound.hpp"
 #include "win/base/texts.hpp"
@@ -68,6 +70,14 @@ CommonDialog::CommonDialog() : show_(SystemDialog) {}
 CommonDialog::CommonDialog(ShowStep show) : show_(std::move(show)) {}
 
 std::optional<Failure> CommonDialog::ShowOpen(HWND owner) {
+    return Show(owner, 0);
+}
+
+std::optional<Failure> CommonDialog::ShowOpenMany(HWND owner) {
+    return Show(owner, OFN_ALLOWMULTISELECT);
+}
+
+std::optional<Failure> CommonDialog::Show(HWND owner, DWORD more_flags) {
     // The dialog wants "description\0patterns\0...\0\0" where the component takes '|' between the parts.
     std::vector<wchar_t> filter(filter_.begin(), filter_.end());
     for (wchar_t& c : filter) {
@@ -89,16 +99,45 @@ std::optional<Failure> CommonDialog::ShowOpen(HWND owner) {
     // Without a folder of our own, the first show opens where the system's default puts it.
     dialog.lpstrInitialDir = last_folder_.empty() ? nullptr : last_folder_.c_str();
     // The dialog itself tells the user, in the system's language, when a typed name names no file.
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST;
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | more_flags;
     DWORD error = 0;
     if (show_(dialog, error)) {
-        file_name_ = name.data();
+        if ((more_flags & OFN_ALLOWMULTISELECT) != 0) {
+            file_names_ = PickedPaths(std::wstring_view(name.data(), name.size()));
+            file_name_ = file_names_.empty() ? std::wstring() : file_names_.front();
+        } else {
+            file_name_ = name.data();
+            file_names_ = {file_name_};
+        }
         last_folder_ = FolderOf(file_name_);
         return std::nullopt;
     }
     file_name_.clear();
+    file_names_.clear();
     if (error == 0) return std::nullopt;
     return Failure{ResourceString(IDS_DIALOG_FAILED), L"", 0, CommonDialogErrorText(error)};
+}
+
+std::wstring PicturesFilter() {
+    return ResourceString(IDS_FILTER_IMAGES) + L"|" + std::wstring(kTouimPatterns);
+}
+
+std::vector<std::wstring> PickedPaths(std::wstring_view buffer) {
+    std::vector<std::wstring_view> parts;
+    while (!buffer.empty() && buffer.front() != L'\0') {
+        const size_t end = buffer.find(L'\0');
+        parts.push_back(buffer.substr(0, end));
+        buffer.remove_prefix(end == std::wstring_view::npos ? buffer.size() : end + 1);
+    }
+    if (parts.size() <= 1) return {parts.begin(), parts.end()};
+    std::vector<std::wstring> paths;
+    paths.reserve(parts.size() - 1);
+    const auto whole = [](std::wstring_view name) {
+        return name.starts_with(L"\\\\") || (name.size() >= 2 && name[1] == L':');
+    };
+    for (size_t i = 1; i < parts.size(); ++i)
+        paths.push_back(whole(parts[i]) ? std::wstring(parts[i]) : PathIn(parts.front(), parts[i]));
+    return paths;
 }
 
 std::wstring CommonDialogErrorText(DWORD code) {

@@ -81,7 +81,7 @@ DroppedLines Stopped() {
 
 }  // namespace
 
-DroppedLines LinesOfDrop(std::vector<std::wstring> paths, const DropProgress& going_on) {
+DroppedLines LinesOfDrop(std::vector<std::wstring> paths, const DropProgress& going_on, DropOrder order) {
     std::vector<DroppedItem> items;
     items.reserve(paths.size());
     // Paths refused for a name as they were given, by the append's own check. The file system is not asked of
@@ -103,7 +103,7 @@ DroppedLines LinesOfDrop(std::vector<std::wstring> paths, const DropProgress& go
         }
     }
     std::vector<std::wstring>().swap(paths);
-    DropPlan plan = PlanDrop(std::move(items));
+    DropPlan plan = PlanDrop(std::move(items), order);
 
     std::vector<ListEntry> lines;
     lines.reserve(plan.steps.size());
@@ -130,6 +130,17 @@ DroppedLines LinesOfDrop(std::vector<std::wstring> paths, const DropProgress& go
     }
     if (stopped(lines.size())) return Stopped();
     return {std::move(lines), std::move(refused), std::move(plan.skipped), std::move(plan.steps)};
+}
+
+std::vector<std::wstring> SubfoldersToAdd(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    if (ReadFolder(folder, &names, nullptr) != 0) return {};
+    constexpr DWORD kLeftOut = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_REPARSE_POINT;
+    std::erase_if(names, [&](const std::wstring& name) {
+        const DWORD attributes = GetFileAttributesW(PathIn(folder, name).c_str());
+        return attributes == INVALID_FILE_ATTRIBUTES || (attributes & kLeftOut) != 0;
+    });
+    return names;
 }
 
 std::vector<std::wstring> FullPaths(const std::vector<ListEntry>& lines) {

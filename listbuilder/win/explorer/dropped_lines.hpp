@@ -28,7 +28,13 @@ struct DroppedLines {
 };
 // Called as the lines grow, with their count so far; an answer of false stops the reading.
 using DropProgress = std::function<bool(std::size_t lines)>;
-DroppedLines LinesOfDrop(std::vector<std::wstring> paths, const DropProgress& going_on = {});
+DroppedLines LinesOfDrop(std::vector<std::wstring> paths, const DropProgress& going_on = {},
+                         DropOrder order = DropOrder::kByFolder);
+
+// The subfolders of folder a folder added with its subfolders goes down into: those Explorer shows (hidden
+// and system ones left out, as a folder's files are) that are no link elsewhere, which could lead back up;
+// none when it cannot be listed.
+std::vector<std::wstring> SubfoldersToAdd(const std::wstring& folder);
 
 // Each line as one full path.
 std::vector<std::wstring> FullPaths(const std::vector<ListEntry>& lines);

@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "win/base/child_control.hpp"
 #include "win/controls/accessible.hpp"
+#include "win/controls/common_dialog.hpp"
 #include "win/liste/liste_open.hpp"
 #include "win/liste/liste_pictures.hpp"
 #include "win/liste/liste_questions.hpp"
@@ -78,8 +79,8 @@ BOOL CALLBACK FindListe(HWND window, LPARAM lparam) {
 
 }  // namespace
 
-void OpenListe(HWND owner, const std::wstring& list_file) {
-    Liste liste(list_file);
+void OpenListe(HWND owner, const std::wstring& list_file, CommonDialog* pictures) {
+    Liste liste(list_file, pictures);
     liste.RunModal(owner);
 }
 
@@ -95,7 +96,13 @@ void ListeHandedOver(HWND owner, std::string bytes) {
         SendMessageW(liste, Liste::kHandedOverMessage, 0, reinterpret_cast<LPARAM>(&bytes));
 }
 
-Liste::Liste(std::wstring list_file) : list_file_(std::move(list_file)) {}
+Liste::Liste(std::wstring list_file, CommonDialog* pictures)
+    : list_file_(std::move(list_file)), pictures_dialog_(pictures) {
+    if (pictures_dialog_ == nullptr) {
+        own_dialog_ = std::make_unique<CommonDialog>();
+        pictures_dialog_ = own_dialog_.get();
+    }
+}
 
 Liste::~Liste() {
     // The worker's thread ends before the window's font and images go.
@@ -572,6 +579,12 @@ LRESULT Liste::OnCommand(UINT id) {
             break;
         case IDC_LISTE_THUMBNAILS:
             Thumbnails_Click();
+            break;
+        case IDC_LISTE_ADD_PICTURES:
+            AddPictures_Click();
+            break;
+        case IDC_LISTE_ADD_FOLDER:
+            AddFolder_Click();
             break;
         case IDC_LISTE_SAVE_COPY:
             SaveCopy_Click();

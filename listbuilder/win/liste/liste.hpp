@@ -20,6 +20,7 @@
 #include "core/list/slideshow_list.hpp"
 #include "core/list/sort_order.hpp"
 #include "core/list/state_questions.hpp"
+#include "core/paths/dropped.hpp"
 #include "core/pictures/stamped_cache.hpp"
 #include "win/base/busy_loop.hpp"
 #include "win/base/window.hpp"
@@ -27,6 +28,7 @@
 
 namespace orvane {
 
+class CommonDialog;
 class ListePictures;
 struct ListeMeasures;
 struct Question;
@@ -37,7 +39,8 @@ WhileBusy DuringListWork(const MSG& message, HWND window, UINT drop_pending);
 
 class Liste final : public Window {
 public:
-    explicit Liste(std::wstring list_file);
+    // pictures: the open-file dialog "Ajouter des images…" shows (liste_open.hpp); the window's own if none.
+    explicit Liste(std::wstring list_file, CommonDialog* pictures = nullptr);
     ~Liste() override;
     // Shows the window over owner, disabled meanwhile, and returns once it is closed.
     void RunModal(HWND owner);
@@ -150,6 +153,14 @@ private:
     // Thumbnails in place of the rows' columns, or back: the same view and rows, so every command works
     // alike.
     void Thumbnails_Click();
+    // Pictures picked in the open-file dialog, or a folder's (liste_add.cpp), put in after the last selected
+    // row (at the end when none is) as a drop puts them in.
+    void AddPictures_Click();
+    void AddFolder_Click();
+    size_t AddedAt() const;
+    // The folder the user picks in the system's folder picker, opening where the last pick was; nothing for
+    // a cancel or a picker that could not show (said in a box).
+    std::optional<std::wstring> PickFolder();
     // Another list (liste_several.cpp): the rows written to a file the user names, as "Enregistrer" writes
     // them, the list left as it is; or another list file read into the rows in place of those shown, one
     // undo, unsaved.
@@ -242,6 +253,10 @@ private:
     struct PendingDrop {
         size_t at;
         std::vector<std::wstring> paths;
+        // Picked in a dialog: the files in the order given rather than grouped by folder.
+        DropOrder order = DropOrder::kByFolder;
+        // A folder added with every folder under it, walked as its read begins.
+        bool subfolders = false;
     };
     std::vector<PendingDrop> drops_;
     bool states_queued_ = false;
@@ -259,6 +274,8 @@ private:
     std::unordered_map<std::wstring, std::wstring> long_paths_;
     DropTarget drop_target_;
     std::unique_ptr<ListePictures> pictures_;
+    std::unique_ptr<CommonDialog> own_dialog_;
+    CommonDialog* pictures_dialog_ = nullptr;
     // One blank image of a thumbnail's size: the room the icon view keeps for each.
     HIMAGELIST thumbnail_room_ = nullptr;
     std::wstring cell_;  // the text last given to the view, alive until it asks again

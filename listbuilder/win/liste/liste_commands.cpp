@@ -584,7 +584,7 @@ void Liste::InsertDropped() {
         const DWORD start = GetTickCount();
         DWORD last = start;
         bool shown = false;
-        DroppedLines dropped = LinesOfDrop(std::move(drop.paths), [&](size_t lines) {
+        const auto going_on = [&](size_t lines) {
             const DWORD now = GetTickCount();
             if (now - last < kWalkBreathMs) return check_ == CheckState::kRunning;
             last = now;
@@ -596,7 +596,20 @@ void Liste::InsertDropped() {
             }
             Breathe(*loop);
             return check_ == CheckState::kRunning;
-        });
+        };
+        DroppedLines dropped;
+        if (drop.subfolders && drop.paths.size() == 1) {
+            // The walk down is part of the read: its progress and Esc are the read's.
+            std::optional<std::vector<std::wstring>> tree = FolderTree(
+                std::move(drop.paths.front()), SubfoldersToAdd, [&](size_t) { return going_on(0); });
+            if (tree) {
+                dropped = LinesOfDrop(std::move(*tree), going_on, drop.order);
+            } else {
+                dropped.stopped = true;
+            }
+        } else {
+            dropped = LinesOfDrop(std::move(drop.paths), going_on, drop.order);
+        }
         if (shown) ShowProgress(false);
         const bool close = check_ == CheckState::kClosing;
         check_ = CheckState::kIdle;

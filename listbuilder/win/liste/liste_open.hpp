@@ -8,8 +8,12 @@
 
 namespace orvane {
 
-// Shows the list window over owner, which takes no input meanwhile, and returns once it is closed.
-void OpenListe(HWND owner, const std::wstring& list_file);
+class CommonDialog;
+
+// Shows the list window over owner, which takes no input meanwhile, and returns once it is closed. pictures:
+// the open-file dialog its "Ajouter des images…" shows, file-by-file mode's, so that both open where the last
+// pick was; the window's own when none is given.
+void OpenListe(HWND owner, const std::wstring& list_file, CommonDialog* pictures = nullptr);
 
 // The list window open over owner, on this thread, or null.
 HWND ListeOver(HWND owner);

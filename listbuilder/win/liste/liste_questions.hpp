@@ -17,6 +17,8 @@ struct ListeButton {
 };
 // In their tab order, after the list-view.
 inline constexpr ListeButton kListeButtons[] = {
+    {IDC_LISTE_ADD_PICTURES, IDS_LISTE_ADD_PICTURES},
+    {IDC_LISTE_ADD_FOLDER, IDS_LISTE_ADD_FOLDER},
     {IDC_LISTE_UP, IDS_LISTE_UP},
     {IDC_LISTE_DOWN, IDS_LISTE_DOWN},
     {IDC_LISTE_REMOVE, IDS_LISTE_REMOVE},
@@ -70,7 +72,13 @@ inline constexpr Answer kUnwritableOneAnswers[] = {{IDOK, IDS_LISTE_ANSWER_WITHO
 // The same of one line, said in the singular.
 inline constexpr Question kUnwritableOne{IDS_LISTE_UNWRITABLE_ONE, kUnwritableOneAnswers, IDCANCEL};
 
-inline constexpr const Question* kListeQuestions[] = {&kAskSave, &kAskReadOnly, &kChangedOnDisk, &kUnwritable,
-                                                      &kUnwritableOne};
+inline constexpr Answer kAskSubfoldersAnswers[] = {{IDYES, IDS_LISTE_ANSWER_WITH_SUBFOLDERS},
+                                                   {IDNO, IDS_LISTE_ANSWER_FOLDER_ONLY},
+                                                   {IDCANCEL, IDS_LISTE_ANSWER_CANCEL}};
+// A folder to add that has subfolders (%1 the folder): the folder alone adds the least.
+inline constexpr Question kAskSubfolders{IDS_LISTE_ASK_SUBFOLDERS, kAskSubfoldersAnswers, IDNO};
+
+inline constexpr const Question* kListeQuestions[] = {&kAskSave,    &kAskReadOnly,   &kChangedOnDisk,
+                                                      &kUnwritable, &kUnwritableOne, &kAskSubfolders};
 
 }  // namespace orvane

@@ -590,7 +590,7 @@ void Principale::ImageType_Click(const ImageType& type) {
 }
 
 void Principale::Voir_Click() {
-    OpenListe(hwnd(), paths_.list_file);
+    OpenListe(hwnd(), paths_.list_file, &common_dialog1_);
 }
 
 void Principale::mod_Click() {

@@ -14,7 +14,7 @@ void Principale::Fichier_Click() {
     if (!ControlsMade()) return;
     Apply(kFichier);
     filtre = kTouimPatterns;
-    common_dialog1_.SetFilter(ResourceString(IDS_FILTER_IMAGES) + L"|" + filtre);
+    common_dialog1_.SetFilter(PicturesFilter());
     for (;;) {
         // A failure of the dialog itself or of an append ends the loop: showing again would only fail again.
         // The window stays in the mode, Text1 on the last path appended; earlier lines stay in the file.
