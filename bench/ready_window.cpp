@@ -21,7 +21,8 @@ namespace {
 constexpr wchar_t kClass[] = L"OrvaneBenchReadyWindow";
 constexpr wchar_t kListClass[] = L"OrvaneBenchListWindow";
 constexpr UINT kOpenList = 100;
-constexpr int kButtons = 12;
+// As many as the list window's kListeButtons.
+constexpr int kButtons = 17;
 constexpr UINT kFirstButton = 200;
 
 // A window class with the arrow cursor and the dialog face, as both of the floor's windows are.
